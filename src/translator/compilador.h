@@ -1,0 +1,94 @@
+// The translator of Código Lumivara. A Tradutor turns a program text and a
+// help text (lists of Windows-1252 lines) into the batch listing `compilado`:
+// a fixed header, the translation of every program line by `compilador`, the
+// optional help section for "/?" and the end label. The word list `palavras`
+// and the option-menu name `nomedasopcoes` live in the same object;
+// `nomedasopcoes` is never reset by a build, so the workbench keeps one
+// Tradutor for its whole run. Failures throw ErroIndice or ErroES carrying
+// the 1-based program line (Erro::linha()).
+#pragma once
+
+#include <cstddef>
+#include <ctime>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "util/erro.h"
+
+namespace lumivara {
+
+// The batch listing: whole lines, only appended, stored contiguously with
+// their CR LF so that writing it is a single pass.
+class Listagem {
+ public:
+  std::size_t size() const noexcept { return fins_.size(); }
+  bool empty() const noexcept { return fins_.empty(); }
+  std::string_view operator[](std::size_t i) const noexcept;  // without CR LF
+  std::string_view bytes() const noexcept { return dados_; }  // CR LF after every line
+  void clear() noexcept;
+  void push_back(std::string_view linha);
+  std::vector<std::string> linhas() const;
+
+ private:
+  std::string dados_;
+  std::vector<std::size_t> fins_;  // offset just past each line's CR LF
+};
+
+// The mouse cursors a build shows and restores.
+enum class Cursor { Ampulheta, Padrao, IBeam };
+// Where a cursor is set: the main window, then `programa`, then `ajuda`.
+enum class Alvo { Janela, Programa, Ajuda };
+
+// What a build shows while it runs. Every method has a do-nothing default.
+class Observador {
+ public:
+  virtual ~Observador() = default;
+  // The fixed caption "Código Lumivara - Compilando (0%)" at the start.
+  virtual void legenda(const std::string& /*texto*/) {}
+  virtual void cursor(Alvo /*alvo*/, Cursor /*cursor*/) {}
+  // Program line k of n is done; legendadeprogresso(k, n) is the caption.
+  virtual void progresso(std::size_t /*k*/, std::size_t /*n*/) {}
+};
+
+// The progress caption after line k of n: "Código Lumivara - Compilando (p%)".
+std::string legendadeprogresso(std::size_t k, std::size_t n);
+
+// Date and time texts of the header's third line.
+struct DataHora {
+  std::string data;  // short date, Windows-1252
+  std::string hora;  // long time, Windows-1252
+};
+using Relogio = std::function<DataHora()>;
+
+// The clock of the system: SOURCE_DATE_EPOCH when set, otherwise now; LC_TIME's
+// %x and %X, or dd/mm/yyyy and hh:mm:ss under the C locale.
+Relogio relogiodosistema();
+
+class Tradutor {
+ public:
+  explicit Tradutor(Relogio relogio = relogiodosistema());
+
+  // Builds the listing. On failure `compilado` keeps what was appended and
+  // `palavras` the words of the failing line.
+  void compilarprojeto(const std::vector<std::string>& programa,
+                       const std::vector<std::string>& ajuda,
+                       std::string_view prefixodata, Observador* observador = nullptr);
+
+  // Translates the words in `palavras` (at least one) into `compilado`.
+  void compilador();
+
+  const Listagem& compilado() const noexcept { return compilado_; }
+  std::vector<std::string>& palavras() noexcept { return palavras_; }
+  const std::vector<std::string>& palavras() const noexcept { return palavras_; }
+  const std::string& nomedasopcoes() const noexcept { return nomedasopcoes_; }
+
+ private:
+  Relogio relogio_;
+  Listagem compilado_;
+  std::vector<std::string> palavras_;
+  std::string nomedasopcoes_;
+};
+
+}  // namespace lumivara

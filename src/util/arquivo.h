@@ -1,0 +1,49 @@
+// Text files of lines, as every document and batch file of the system is
+// stored: Windows-1252 bytes, each line ended by CR LF on writing. Reading
+// ends a line at CR (a following LF belongs to the line end), keeps a lone LF
+// as an ordinary character, and stops at the first Ctrl-Z. File names are
+// given in the operating system's encoding; failures throw ErroES.
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "util/erro.h"
+
+namespace lumivara {
+
+// Creates nome, or cuts an existing file to zero bytes.
+void criararquivo(const std::filesystem::path& nome);
+
+// Appends linha and CR LF to the existing file nome, first cutting it at a
+// Ctrl-Z found among its last 128 bytes. A missing file is an error.
+void gravarlinha(const std::filesystem::path& nome, std::string_view linha);
+
+// Calls acao for each line of nome, in order; at least one line is delivered.
+// The view passed to acao is valid only during the call.
+void lerlinhas(const std::filesystem::path& nome,
+               const std::function<void(std::string_view)>& acao);
+
+// Writes exactly the bytes of conteudo to nome, atomically: a temporary file
+// in the same folder, flushed and renamed over the target, keeping an existing
+// file's permissions. A character device or a FIFO is written straight into;
+// a symbolic link keeps pointing at the replaced file. On failure the old file
+// stays whole and no temporary file is left.
+void gravarconteudo(const std::filesystem::path& nome, std::string_view conteudo);
+
+// The whole-text writer: the bytes that criararquivo followed by one
+// gravarlinha per line would give, written once through gravarconteudo.
+void gravartexto(const std::filesystem::path& nome, std::span<const std::string> linhas);
+
+// Whether nome names an existing regular file (following symbolic links).
+// A folder, FIFO or device is no file.
+bool arquivoexiste(const std::filesystem::path& nome);
+
+// Throws the ErroES that writing nome would raise (missing folder, folder that
+// may not be written, a folder as the name), without creating or changing it.
+void verificargravacao(const std::filesystem::path& nome);
+
+}  // namespace lumivara

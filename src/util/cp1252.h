@@ -1,0 +1,48 @@
+// The Windows-1252 code page, the encoding of every text inside the system.
+// All 256 bytes round-trip: the five bytes the code page leaves undefined
+// (81, 8D, 8F, 90, 9D) map to the C1 controls of the same value. A character
+// with no byte in the code page is never replaced silently: conversions to
+// Windows-1252 report it with its position.
+#pragma once
+
+#include <cstddef>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "util/erro.h"
+
+namespace lumivara {
+
+// The Unicode code point of a byte.
+char32_t cp1252paraunicode(unsigned char byte);
+
+// The byte of a code point, or nothing when the code page has none.
+std::optional<unsigned char> unicodeparacp1252(char32_t caractere);
+
+std::string cp1252parautf8(std::string_view texto);
+std::u16string cp1252parautf16(std::string_view texto);
+
+// A character that has no Windows-1252 byte, at a 0-based position counted in
+// characters (code points) of the input.
+class ErroCodificacao : public Erro {
+ public:
+  ErroCodificacao(char32_t caractere, std::size_t posicao);
+  char32_t caractere() const noexcept { return caractere_; }
+  std::size_t posicao() const noexcept { return posicao_; }
+
+ private:
+  char32_t caractere_;
+  std::size_t posicao_;
+};
+
+// Throw ErroCodificacao for the first character without a byte. Invalid UTF-8
+// or an unpaired surrogate counts as such a character (U+FFFD).
+std::string utf8paracp1252(std::string_view texto);
+std::string utf16paracp1252(std::u16string_view texto);
+
+// A file name held as Windows-1252 text, in the operating system's encoding.
+std::filesystem::path caminhodecp1252(std::string_view nome);
+
+}  // namespace lumivara
