@@ -1,0 +1,21 @@
+// Runs a command as a whole process, as a user would, and reports its wall
+// time and peak memory. Standard input comes from a file or /dev/null and
+// standard output goes to a file, so `cmd < in > out` needs no shell.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace lumivara::bench {
+
+struct Execucao {
+  double segundos = 0;     // wall time from spawn to exit
+  long picokb = 0;         // peak resident set of the child, in KiB
+  int status = 0;          // exit status (0 = success)
+};
+
+// Throws std::runtime_error when the command cannot be started or fails.
+Execucao executar(const std::vector<std::string>& argumentos, const std::string& entrada,
+                  const std::string& saida, const std::vector<std::string>& ambiente = {});
+
+}  // namespace lumivara::bench
