@@ -8,9 +8,11 @@
 // the 1-based program line (Erro::linha()).
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <ctime>
 #include <functional>
+#include <initializer_list>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -25,15 +27,56 @@ class Listagem {
  public:
   std::size_t size() const noexcept { return fins_.size(); }
   bool empty() const noexcept { return fins_.empty(); }
-  std::string_view operator[](std::size_t i) const noexcept;  // without CR LF
+  std::string_view operator[](std::size_t i) const noexcept;  // without CR LF; i < size()
   std::string_view bytes() const noexcept { return dados_; }  // CR LF after every line
   void clear() noexcept;
   void push_back(std::string_view linha);
+  // Appends one line made of the pieces joined with nothing between them. No
+  // piece may view into this listing.
+  void juntar(std::initializer_list<std::string_view> pedacos);
+  // Room for about `bytes` bytes (CR LF included) in `linhas` lines.
+  void reserve(std::size_t bytes, std::size_t linhas);
   std::vector<std::string> linhas() const;
 
  private:
   std::string dados_;
   std::vector<std::size_t> fins_;  // offset just past each line's CR LF
+};
+
+// The words of the program line being translated, indexed from 0. Reading an
+// index past the end is the missing-word failure (ErroIndice). Emptying keeps
+// the strings' capacity, so translating a long program allocates almost
+// nothing per line.
+class Palavras {
+ public:
+  using const_iterator = std::vector<std::string>::const_iterator;
+
+  std::size_t size() const noexcept { return quantas_; }
+  bool empty() const noexcept { return quantas_ == 0; }
+  // The word at i; throws ErroIndice(i) when i >= size().
+  const std::string& operator[](std::size_t i) const;
+  // Replaces the word at i by texto (which may view any word, i included);
+  // throws ErroIndice(i) when i >= size().
+  void definir(std::size_t i, std::string_view texto);
+  // Replaces the word at i by the pieces joined; a piece may view any word.
+  void definir(std::size_t i, std::initializer_list<std::string_view> pedacos);
+  void push_back(std::string_view palavra);
+  void clear() noexcept { quantas_ = 0; }
+
+  const_iterator begin() const noexcept { return itens_.begin(); }
+  const_iterator end() const noexcept {
+    return itens_.begin() + static_cast<std::ptrdiff_t>(quantas_);
+  }
+  std::vector<std::string> lista() const { return {begin(), end()}; }
+
+  friend bool operator==(const Palavras& a, const std::vector<std::string>& b) {
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin());
+  }
+
+ private:
+  std::vector<std::string> itens_;  // the first quantas_ are the words
+  std::size_t quantas_ = 0;
+  std::string troca_;  // where definir joins pieces before it swaps them in
 };
 
 // The mouse cursors a build shows and restores.
@@ -76,19 +119,22 @@ class Tradutor {
                        const std::vector<std::string>& ajuda,
                        std::string_view prefixodata, Observador* observador = nullptr);
 
-  // Translates the words in `palavras` (at least one) into `compilado`.
+  // Translates the words in `palavras` (at least one) into `compilado` and
+  // empties `palavras`. On failure `palavras` keeps the words as the rules
+  // left them.
   void compilador();
 
   const Listagem& compilado() const noexcept { return compilado_; }
-  std::vector<std::string>& palavras() noexcept { return palavras_; }
-  const std::vector<std::string>& palavras() const noexcept { return palavras_; }
+  Palavras& palavras() noexcept { return palavras_; }
+  const Palavras& palavras() const noexcept { return palavras_; }
   const std::string& nomedasopcoes() const noexcept { return nomedasopcoes_; }
 
  private:
   Relogio relogio_;
   Listagem compilado_;
-  std::vector<std::string> palavras_;
+  Palavras palavras_;
   std::string nomedasopcoes_;
+  std::string linha_;  // the final line being joined, kept for its capacity
 };
 
 }  // namespace lumivara

@@ -1,0 +1,381 @@
+// The line translator: the per-word rules, the first-word rules and the
+// final line. Rules are data: tables of keyword and action, tried in their
+// order, each testing the word as the rules before it left it.
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "translator/compilador.h"
+#include "translator/interno.h"
+#include "translator/letrasgrandes.h"
+#include "util/arquivo.h"
+#include "util/cp1252.h"
+
+namespace lumivara {
+
+namespace {
+
+// What a rule works on.
+struct Linha {
+  Palavras& palavras;
+  Listagem& compilado;
+  std::string& nomedasopcoes;
+};
+
+// When the word at index i equals `chave`, `acao` runs with i and `texto`.
+struct Regra {
+  std::string_view chave;
+  void (*acao)(Linha&, std::size_t i, std::string_view texto);
+  std::string_view texto = {};
+};
+
+// A word-for-word replacement inside a rule: {word, what it becomes}.
+struct Troca {
+  std::string_view de;
+  std::string_view para;
+};
+
+// Applies the replacements in order to word i, each testing it afresh.
+template <std::size_t N>
+void trocarem(Palavras& palavras, std::size_t i, const std::array<Troca, N>& trocas) {
+  for (const Troca& t : trocas) {
+    if (palavras[i] == t.de) palavras.definir(i, t.para);
+  }
+}
+
+// ---------------------------------------------------------------------------
+// Actions shared by both tables.
+
+void trocar(Linha& l, std::size_t i, std::string_view texto) { l.palavras.definir(i, texto); }
+
+// ---------------------------------------------------------------------------
+// Per-word actions.
+
+void comentario(Linha& l, std::size_t i, std::string_view) {
+  for (std::size_t j = i; j < l.palavras.size(); ++j) l.palavras.definir(j, "");
+}
+
+void abrirbloco(Linha& l, std::size_t i, std::string_view) {
+  Palavras& p = l.palavras;
+  const std::string& nome = p[i + 1];
+  p.definir(i, "GOTO");
+  std::string abertura;  // each word followed by a blank, unlike the final line
+  for (const std::string& palavra : p) {
+    abertura += palavra;
+    abertura += ' ';
+  }
+  l.compilado.push_back(abertura);
+  l.compilado.juntar({"GOTO BL", nome});
+  l.compilado.juntar({":", nome});
+  for (std::size_t j = 0; j < p.size(); ++j) p.definir(j, " ");
+}
+
+// ---------------------------------------------------------------------------
+// First-word actions (i is always 0).
+
+void copiar(Linha& l, std::size_t, std::string_view) {
+  l.palavras.definir(0, "COPY");
+  if (l.palavras[2] == "PARA") l.palavras.definir(2, "");
+}
+
+void apagar(Linha& l, std::size_t, std::string_view) {
+  const bool arquivo = l.palavras[1].find('.') != std::string::npos;
+  l.palavras.definir(0, arquivo ? "DEL" : "RD");
+}
+
+void mover(Linha& l, std::size_t, std::string_view) {
+  Palavras& p = l.palavras;
+  const std::string& origem = p[1];
+  const std::string& destino = p[3];
+  l.compilado.juntar({"COPY ", origem, " ", destino});
+  p.definir(0, "DEL");
+  if (p[2] == "PARA") p.definir(2, "");
+  p.definir(3, "");
+}
+
+constexpr std::array<Troca, 2> chavesdedir = {{
+    {"P\xC1" "G", "/P"},
+    {"SUBN\xCD" "VEIS", "/S"},
+}};
+
+void listarpasta(Linha& l, std::size_t, std::string_view) {
+  l.palavras.definir(0, "DIR");
+  for (std::size_t j = 0; j < l.palavras.size(); ++j) trocarem(l.palavras, j, chavesdedir);
+}
+
+void pausa(Linha& l, std::size_t, std::string_view) {
+  l.compilado.push_back("ECHO Pressione Ctrl+Break para sair");
+  l.palavras.definir(0, "PAUSE");
+}
+
+void pasta(Linha& l, std::size_t, std::string_view) {
+  l.compilado.juntar({"CD\\", l.palavras[1]});
+  l.palavras.definir(0, "");
+  l.palavras.definir(1, "");
+}
+
+constexpr std::array<Troca, 2> abertura_de_tipos = {{
+    {"ABRA-OS", ") DO %%A"},
+    {"ABRA-OS(ESP)", ") DO CALL %%A"},
+}};
+
+void tipos(Linha& l, std::size_t, std::string_view) {
+  l.palavras.definir(0, "FOR %%A IN (");
+  trocarem(l.palavras, 2, abertura_de_tipos);
+}
+
+// texto is the command that replaces word 0; the printer redirection goes
+// right behind word 1.
+void imprimir(Linha& l, std::size_t, std::string_view texto) {
+  l.palavras.definir(0, texto);
+  l.palavras.definir(1, {l.palavras[1], " > LPT1"});
+}
+
+void fecharbloco(Linha& l, std::size_t, std::string_view) {
+  l.palavras.definir(0, {":BL", l.palavras[1]});
+  l.palavras.definir(1, "");
+}
+
+void escolha(Linha& l, std::size_t, std::string_view) {
+  l.palavras.definir(0, {"CHOICE/C:", l.palavras[1], "/N"});
+  l.palavras.definir(1, "");
+}
+
+// Puts blanks before word 1 so that words 1 onwards, each measured with one
+// blank behind it, end up centred (divisor 2) or right-aligned (divisor 1)
+// in 80 columns.
+void alinhar(Linha& l, long long divisor) {
+  static constexpr std::string_view brancos =
+      "                                                                                ";
+  Palavras& p = l.palavras;
+  p.definir(0, "ECHO");
+  long long medida = 0;
+  for (std::size_t j = 1; j < p.size(); ++j) medida += static_cast<long long>(p[j].size()) + 1;
+  const long long recuo = (80 - medida) / divisor;  // truncates toward zero, as div
+  if (recuo <= 0) return;
+  p.definir(1, {brancos.substr(0, static_cast<std::size_t>(recuo)), p[1]});
+}
+
+void centralizar(Linha& l, std::size_t, std::string_view) { alinhar(l, 2); }
+void alinharadireita(Linha& l, std::size_t, std::string_view) { alinhar(l, 1); }
+
+void letrao(Linha& l, std::size_t, std::string_view) {
+  Palavras& p = l.palavras;
+  std::array<std::string, 5> linhas;
+  for (std::size_t j = 1; j < p.size(); ++j) {
+    const Letra* letra = letragrande(p[j]);
+    if (letra == nullptr) continue;
+    for (std::size_t r = 0; r < linhas.size(); ++r) linhas[r] += letra->linhas[r];
+  }
+  for (const std::string& linha : linhas) l.compilado.juntar({"ECHO ", linha});
+  for (std::size_t j = 0; j < p.size(); ++j) p.definir(j, "");
+}
+
+void opcoes(Linha& l, std::size_t, std::string_view) {
+  Palavras& p = l.palavras;
+  p.definir(0, {"CHOICE /C:", p[1]});
+  p.definir(1, "");
+  l.nomedasopcoes = p[2];
+  p.definir(2, "");
+}
+
+void opcao(Linha& l, std::size_t, std::string_view) {
+  const std::string& numero = l.palavras[1];
+  const std::string& nome = l.nomedasopcoes;
+  l.compilado.juntar({"IF ERRORLEVEL == ", numero, " GOTO A", nome, numero});
+  l.compilado.juntar({"GOTO B", nome, numero});
+  l.compilado.juntar({":A", nome, numero});
+  l.palavras.definir(0, "");
+  l.palavras.definir(1, "");
+}
+
+void fimdaopcao(Linha& l, std::size_t, std::string_view) {
+  l.compilado.juntar({"GOTO ", l.nomedasopcoes});
+  l.palavras.definir(0, {":B", l.nomedasopcoes, l.palavras[1]});
+  l.palavras.definir(1, "");
+}
+
+void fimdasopcoes(Linha& l, std::size_t, std::string_view) {
+  l.palavras.definir(0, {":", l.nomedasopcoes});
+}
+
+// Lists a text file read at build time, pausing after every 15 lines. Only a
+// regular file counts: a folder, FIFO or device would block or fail the read.
+void texto(Linha& l, std::size_t, std::string_view) {
+  const std::filesystem::path nome = caminhodecp1252(l.palavras[1]);
+  if (!arquivoexiste(nome)) return;
+  int contador = 1;
+  lerlinhas(nome, [&](std::string_view linha) {
+    acrescentarexibicao(l.compilado, linha);
+    if (contador == 15) {
+      l.compilado.push_back("PAUSE");
+      contador = 0;
+    }
+    ++contador;
+  });
+  l.palavras.definir(0, "");
+  l.palavras.definir(1, "");
+}
+
+// ---------------------------------------------------------------------------
+// The tables.
+
+// Stage 1: tried on every word of the line, in this order.
+constexpr std::array<Regra, 28> regrasdepalavra = {{
+    {"|", comentario},
+    {"$FIM", trocar, "GOTO fimlumivara"},
+    {"$ESCOLHA", trocar, "ERRORLEVEL"},
+    {"$EXISTE", trocar, "EXIST"},
+    {"$=", trocar, "=="},
+    {"$SE", trocar, "IF"},
+    {"$ENT\xC3" "O", trocar, ""},
+    {"V\xC1" "PARA", trocar, "GOTO"},
+    {"VAR->A", trocar, "%1"},
+    {"VAR->B", trocar, "%2"},
+    {"VAR->C", trocar, "%3"},
+    {"VAR->D", trocar, "%4"},
+    {"VAR->E", trocar, "%5"},
+    {"VAR->F", trocar, "%6"},
+    {"VAR->G", trocar, "%7"},
+    {"VAR->H", trocar, "%8"},
+    {"VAR->I", trocar, "%9"},
+    {"(VAR->A)", trocar, "\"%1\""},
+    {"(VAR->B)", trocar, "\"%2\""},
+    {"(VAR->C)", trocar, "\"%3\""},
+    {"(VAR->D)", trocar, "\"%4\""},
+    {"(VAR->E)", trocar, "\"%5\""},
+    {"(VAR->F)", trocar, "\"%6\""},
+    {"(VAR->G)", trocar, "\"%7\""},
+    {"(VAR->H)", trocar, "\"%8\""},
+    {"(VAR->I)", trocar, "\"%9\""},
+    {"\xAC", trocar, ""},  // ¬
+    {"$BLOCO", abrirbloco},
+}};
+
+// Stage 2: tried on word 0, in this order.
+constexpr std::array<Regra, 45> regrasdecomando = {{
+    {"COPIAR", copiar},
+    {"ENTRAR", trocar, ""},
+    {"ENTRARESP", trocar, "CALL"},
+    {"APAGAR", apagar},
+    {"APAGARSUBN\xCD" "VEIS", trocar, "DELTREE"},
+    {"MOVER", mover},
+    {"CRIAR\\", trocar, "MD"},
+    {"CRIAR.", trocar, "MORE >"},
+    {"CRIARFIM", trocar, "ECHO ^C"},
+    {"LIGARTELA", trocar, "ECHO ON"},
+    {"DESLTELA", trocar, "ECHO OFF"},
+    {"LIMPARTELA", trocar, "CLS"},
+    {"MOSTRAR", trocar, "ECHO"},
+    {"LINHA", trocar, "ECHO           ___________________________________________________________"},
+    {"LINHA-", trocar, "ECHO           -----------------------------------------------------------"},
+    {"LINHA.", trocar, "ECHO           ..........................................................."},
+    {"LINHA-.", trocar, "ECHO           -.-.-.-.-.-.-.-.-.-.-.-.-.-.-.-.-.-.-.-.-.-.-.-.-.-.-.-.-.-"},
+    {"LINHA-:", trocar, "ECHO           -:-:-:-:-:-:-:-:-:-:-:-:-:-:-:-:-:-:-:-:-:-:-:-:-:-:-:-:-:-"},
+    {"LINHA--:", trocar, "ECHO           --:--:--:--:--:--:--:--:--:--:--:--:--:--:--:--:--:--:--:--"},
+    {"LINHA-O", trocar, "ECHO           -O-O-O-O-O-O-O-O-O-O-O-O-O-O-O-O-O-O-O-O-O-O-O-O-O-O-O-O-O-"},
+    {"PR\xD3" "X.LINHA", trocar, "ECHO."},
+    {"MOSTRAR\\", listarpasta},
+    {"PAUSA", pausa},
+    {"PASTA", pasta},
+    {"UNIDADE", trocar, ""},
+    {"RENOMEAR", trocar, "REN"},
+    {"FORMATAR", trocar, "FORMAT"},
+    {"R\xD3" "TULO", trocar, "LABEL"},
+    {"MOSTRAR.", trocar, "TYPE"},
+    {"VERS\xC3" "O", trocar, "VER"},
+    {"TIPOS", tipos},
+    {"IMPRIMIR1", imprimir, "ECHO"},
+    {"IMPRIMIR", imprimir, "TYPE"},
+    {"/BLOCO", fecharbloco},
+    {"ESCOLHA", escolha},
+    {"COMPARAR", trocar, "FC"},
+    {">MOSTRAR<", centralizar},
+    {">>MOSTRAR", alinharadireita},
+    {"COMANDO_DE_LOTE:", trocar, ""},
+    {"LETR\xC3" "O", letrao},
+    {"OP\xC7\xD5" "ES", opcoes},
+    {"OP\xC7\xC3" "O:", opcao},
+    {"FIMDAOP\xC7\xC3" "O", fimdaopcao},
+    {"FIMDASOP\xC7\xD5" "ES", fimdasopcoes},
+    {"TEXTO", texto},
+}};
+
+// Finds the rule whose keyword equals a word, by open addressing over a hash
+// of the word's length and end bytes. Most words match no keyword and stop at
+// the first empty slot, so the pass over every word stays cheap.
+template <std::size_t N>
+class Indice {
+ public:
+  constexpr explicit Indice(const std::array<Regra, N>& regras) : regras_(regras) {
+    for (std::size_t p = 0; p < N; ++p) {
+      std::size_t s = espalhar(regras[p].chave);
+      while (posicoes_[s] != 0) s = (s + 1) % tamanho;
+      posicoes_[s] = static_cast<std::uint8_t>(p + 1);
+    }
+  }
+
+  // Position of the rule whose keyword equals palavra, or N.
+  std::size_t procurar(std::string_view palavra) const noexcept {
+    for (std::size_t s = espalhar(palavra); posicoes_[s] != 0; s = (s + 1) % tamanho) {
+      const std::size_t p = posicoes_[s] - 1u;
+      if (regras_[p].chave == palavra) return p;
+    }
+    return N;
+  }
+
+ private:
+  static constexpr std::size_t tamanho = 256;
+  static_assert(N < tamanho / 2);
+
+  static constexpr std::size_t espalhar(std::string_view palavra) noexcept {
+    if (palavra.empty()) return 0;
+    return (palavra.size() * 31u + static_cast<unsigned char>(palavra.front()) * 7u +
+            static_cast<unsigned char>(palavra.back())) %
+           tamanho;
+  }
+
+  const std::array<Regra, N>& regras_;
+  std::array<std::uint8_t, tamanho> posicoes_{};
+};
+
+constexpr Indice indicedepalavra(regrasdepalavra);
+constexpr Indice indicedecomando(regrasdecomando);
+
+// Runs the rules of a table in order on word i. Keywords are distinct, so the
+// next rule in order that acts is the one whose keyword equals the word as it
+// now stands, provided it comes after the last rule that acted; the rules in
+// between do not match and change nothing.
+template <std::size_t N>
+void aplicar(const std::array<Regra, N>& regras, const Indice<N>& indice, Linha& linha,
+             std::size_t i) {
+  for (std::size_t proxima = 0;;) {
+    const std::size_t p = indice.procurar(linha.palavras[i]);
+    if (p >= N || p < proxima) return;
+    regras[p].acao(linha, i, regras[p].texto);
+    proxima = p + 1;
+  }
+}
+
+}  // namespace
+
+void Tradutor::compilador() {
+  Linha linha{palavras_, compilado_, nomedasopcoes_};
+
+  const std::size_t n = palavras_.size();
+  for (std::size_t i = 0; i < n; ++i) aplicar(regrasdepalavra, indicedepalavra, linha, i);
+
+  aplicar(regrasdecomando, indicedecomando, linha, 0);
+
+  linha_.clear();
+  for (const std::string& palavra : palavras_) {
+    linha_ += ' ';
+    linha_ += palavra;
+  }
+  compilado_.push_back(linha_);
+  palavras_.clear();
+}
+
+}  // namespace lumivara

@@ -1,0 +1,21 @@
+// Pieces of the translator shared by the build driver and the line
+// translator, not part of its interface.
+#pragma once
+
+#include <string_view>
+
+#include "translator/compilador.h"
+
+namespace lumivara {
+
+// Appends the line that shows `linha` when the batch file runs: "ECHO " and
+// the line, or "ECHO." for an empty line (ECHO alone would report its state).
+inline void acrescentarexibicao(Listagem& compilado, std::string_view linha) {
+  if (linha.empty()) {
+    compilado.push_back("ECHO.");
+  } else {
+    compilado.juntar({"ECHO ", linha});
+  }
+}
+
+}  // namespace lumivara

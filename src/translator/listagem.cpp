@@ -1,0 +1,69 @@
+#include "translator/compilador.h"
+
+namespace lumivara {
+
+namespace {
+constexpr std::string_view fimdelinha = "\r\n";
+}
+
+std::string_view Listagem::operator[](std::size_t i) const noexcept {
+  const std::size_t inicio = i == 0 ? 0 : fins_[i - 1];
+  return std::string_view(dados_).substr(inicio, fins_[i] - inicio - fimdelinha.size());
+}
+
+void Listagem::clear() noexcept {
+  dados_.clear();
+  fins_.clear();
+}
+
+void Listagem::push_back(std::string_view linha) {
+  dados_.append(linha);
+  dados_.append(fimdelinha);
+  fins_.push_back(dados_.size());
+}
+
+void Listagem::juntar(std::initializer_list<std::string_view> pedacos) {
+  for (std::string_view pedaco : pedacos) dados_.append(pedaco);
+  dados_.append(fimdelinha);
+  fins_.push_back(dados_.size());
+}
+
+void Listagem::reserve(std::size_t bytes, std::size_t linhas) {
+  dados_.reserve(bytes);
+  fins_.reserve(linhas);
+}
+
+std::vector<std::string> Listagem::linhas() const {
+  std::vector<std::string> resultado;
+  resultado.reserve(size());
+  for (std::size_t i = 0; i < size(); ++i) resultado.emplace_back((*this)[i]);
+  return resultado;
+}
+
+const std::string& Palavras::operator[](std::size_t i) const {
+  if (i >= quantas_) throw ErroIndice(i);
+  return itens_[i];
+}
+
+void Palavras::definir(std::size_t i, std::string_view texto) {
+  if (i >= quantas_) throw ErroIndice(i);
+  itens_[i].assign(texto);  // assign copes with a view of itself
+}
+
+void Palavras::definir(std::size_t i, std::initializer_list<std::string_view> pedacos) {
+  if (i >= quantas_) throw ErroIndice(i);
+  troca_.clear();
+  for (std::string_view pedaco : pedacos) troca_.append(pedaco);
+  itens_[i].swap(troca_);
+}
+
+void Palavras::push_back(std::string_view palavra) {
+  if (quantas_ < itens_.size()) {
+    itens_[quantas_].assign(palavra);
+  } else {
+    itens_.emplace_back(palavra);
+  }
+  ++quantas_;
+}
+
+}  // namespace lumivara
