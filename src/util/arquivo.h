@@ -23,15 +23,18 @@ void criararquivo(const std::filesystem::path& nome);
 void gravarlinha(const std::filesystem::path& nome, std::string_view linha);
 
 // Calls acao for each line of nome, in order; at least one line is delivered.
-// The view passed to acao is valid only during the call.
+// The view passed to acao is valid only during the call. A folder is refused
+// with code 5.
 void lerlinhas(const std::filesystem::path& nome,
                const std::function<void(std::string_view)>& acao);
 
 // Writes exactly the bytes of conteudo to nome, atomically: a temporary file
 // in the same folder, flushed and renamed over the target, keeping an existing
-// file's permissions. A character device or a FIFO is written straight into;
-// a symbolic link keeps pointing at the replaced file. On failure the old file
-// stays whole and no temporary file is left.
+// file's permissions (and owner, for root). A character device or a FIFO is
+// written straight into; a symbolic link keeps pointing at the replaced file.
+// A folder, a block device or a socket, and a new file on the device file
+// system, are refused with code 5. On failure the old file stays whole and no
+// temporary file is left.
 void gravarconteudo(const std::filesystem::path& nome, std::string_view conteudo);
 
 // The whole-text writer: the bytes that criararquivo followed by one
@@ -42,8 +45,9 @@ void gravartexto(const std::filesystem::path& nome, std::span<const std::string>
 // A folder, FIFO or device is no file.
 bool arquivoexiste(const std::filesystem::path& nome);
 
-// Throws the ErroES that writing nome would raise (missing folder, folder that
-// may not be written, a folder as the name), without creating or changing it.
+// Throws the ErroES that gravarconteudo on nome would raise before writing
+// (missing folder, folder or file that may not be written, a folder as the
+// name), without creating or changing anything.
 void verificargravacao(const std::filesystem::path& nome);
 
 }  // namespace lumivara

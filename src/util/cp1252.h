@@ -25,7 +25,7 @@ std::string cp1252parautf8(std::string_view texto);
 std::u16string cp1252parautf16(std::string_view texto);
 
 // A character that has no Windows-1252 byte, at a 0-based position counted in
-// characters (code points) of the input.
+// characters (code points) of the input; the message names both.
 class ErroCodificacao : public Erro {
  public:
   ErroCodificacao(char32_t caractere, std::size_t posicao);

@@ -1,0 +1,485 @@
+#include "util/arquivo.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/uio.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <system_error>
+#include <utility>
+
+namespace lumivara {
+
+namespace {
+
+constexpr char kCtrlZ = '\x1A';
+constexpr std::size_t kCauda = 128;           // bytes searched for an old Ctrl-Z
+constexpr std::size_t kBloco = std::size_t{1} << 20;  // read size of lerlinhas
+
+// The name as the system calls take it. An empty name or one holding a NUL
+// (which the kernel would silently cut) names no file.
+const char* nativo(const std::filesystem::path& nome) {
+  if (nome.empty() || nome.native().find('\0') != std::string::npos) throw ErroES(3);
+  return nome.c_str();
+}
+
+std::filesystem::path pastade(const std::filesystem::path& nome) {
+  std::filesystem::path pasta = nome.parent_path();
+  return pasta.empty() ? std::filesystem::path(".") : pasta;
+}
+
+bool pastaexiste(const std::filesystem::path& nome) {
+  struct stat st;
+  return ::stat(pastade(nome).c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+// An errno of an operation on nome. A missing name inside a missing folder is
+// the folder's fault, which the table reports as an invalid name.
+[[noreturn]] void falhar(const std::filesystem::path& nome, int numero) {
+  if (numero == ENOENT && !pastaexiste(nome)) throw ErroES(3);
+  throw ErroES::deerrno(numero);
+}
+
+[[noreturn]] void falhar(int numero) { throw ErroES::deerrno(numero); }
+
+// An open file that is closed on every way out; fechar() reports the close's
+// own failure, which on network or full disks is where write errors show up.
+class Descritor {
+ public:
+  Descritor() = default;
+  explicit Descritor(int fd) : fd_(fd) {}
+  Descritor(const Descritor&) = delete;
+  Descritor& operator=(const Descritor&) = delete;
+  ~Descritor() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  int get() const { return fd_; }
+  void fechar() {
+    const int fd = std::exchange(fd_, -1);
+    // Linux releases the descriptor even when close is interrupted.
+    if (::close(fd) != 0 && errno != EINTR) falhar(errno);
+  }
+
+ private:
+  int fd_ = -1;
+};
+
+int abrir(const std::filesystem::path& nome, int modos, mode_t permissoes = 0) {
+  const char* c = nativo(nome);
+  for (;;) {
+    const int fd = ::open(c, modos | O_CLOEXEC, permissoes);
+    if (fd >= 0) return fd;
+    if (errno != EINTR) falhar(nome, errno);
+  }
+}
+
+struct stat estado(int fd) {
+  struct stat st;
+  if (::fstat(fd, &st) != 0) falhar(errno);
+  return st;
+}
+
+// While writing into a pipe, SIGPIPE is held back for this thread, so that a
+// reader that went away is the error EPIPE and does not end the program.
+class SemSigpipe {
+ public:
+  explicit SemSigpipe(bool ativo) : ativo_(ativo) {
+    if (!ativo_) return;
+    sigemptyset(&pipe_);
+    sigaddset(&pipe_, SIGPIPE);
+    sigset_t pendentes;
+    sigpending(&pendentes);
+    japendente_ = sigismember(&pendentes, SIGPIPE) == 1;
+    pthread_sigmask(SIG_BLOCK, &pipe_, &antiga_);
+  }
+  SemSigpipe(const SemSigpipe&) = delete;
+  SemSigpipe& operator=(const SemSigpipe&) = delete;
+  ~SemSigpipe() {
+    if (!ativo_) return;
+    if (!japendente_) {
+      const struct timespec zero = {0, 0};
+      while (sigtimedwait(&pipe_, nullptr, &zero) == SIGPIPE) {
+      }
+    }
+    pthread_sigmask(SIG_SETMASK, &antiga_, nullptr);
+  }
+
+ private:
+  bool ativo_;
+  bool japendente_ = false;
+  sigset_t pipe_{};
+  sigset_t antiga_{};
+};
+
+void escrevertudo(int fd, struct iovec* partes, int n) {
+  while (n > 0) {
+    const ssize_t escrito = ::writev(fd, partes, n);
+    if (escrito < 0) {
+      if (errno == EINTR) continue;
+      falhar(errno);
+    }
+    auto resta = static_cast<std::size_t>(escrito);
+    while (n > 0 && resta >= partes->iov_len) {
+      resta -= partes->iov_len;
+      ++partes;
+      --n;
+    }
+    if (n > 0) {
+      partes->iov_base = static_cast<char*>(partes->iov_base) + resta;
+      partes->iov_len -= resta;
+    }
+  }
+}
+
+void escrevertudo(int fd, std::string_view dados) {
+  // writev rejects more than SSIZE_MAX at once; pieces keep it simple.
+  constexpr std::size_t kMaximo = std::size_t{1} << 30;
+  while (!dados.empty()) {
+    const std::size_t n = std::min(dados.size(), kMaximo);
+    struct iovec parte = {const_cast<char*>(dados.data()), n};
+    escrevertudo(fd, &parte, 1);
+    dados.remove_prefix(n);
+  }
+}
+
+// Where a Ctrl-Z among the last 128 bytes of texto cuts it; texto.size() when
+// there is none.
+std::size_t cortectrlz(std::string_view texto) {
+  const std::size_t inicio = texto.size() - std::min(texto.size(), kCauda);
+  const std::size_t z = texto.find(kCtrlZ, inicio);
+  return z == std::string_view::npos ? texto.size() : z;
+}
+
+// The file a name stands for once symbolic links are followed: the one to
+// replace, with the links kept.
+struct Destino {
+  std::filesystem::path caminho;
+  bool existe = false;
+  struct stat st {};
+};
+
+Destino resolver(const std::filesystem::path& nome) {
+  Destino d;
+  d.caminho = nome;
+  for (int saltos = 0;; ++saltos) {
+    if (::lstat(nativo(d.caminho), &d.st) != 0) {
+      const int e = errno;
+      if (e != ENOENT) falhar(e);
+      if (!pastaexiste(d.caminho)) throw ErroES(3);
+      d.existe = false;
+      return d;
+    }
+    if (!S_ISLNK(d.st.st_mode)) {
+      d.existe = true;
+      return d;
+    }
+    if (saltos == 40) falhar(ELOOP);
+    std::error_code ec;
+    const std::filesystem::path alvo = std::filesystem::read_symlink(d.caminho, ec);
+    if (ec) falhar(ec.value());
+    d.caminho = alvo.is_absolute() ? alvo : d.caminho.parent_path() / alvo;
+  }
+}
+
+bool direto(const struct stat& st) { return S_ISCHR(st.st_mode) || S_ISFIFO(st.st_mode); }
+
+// Whether pasta lies on the device file system. Files are never made there:
+// only the devices themselves are written into.
+bool nosdispositivos(const std::filesystem::path& pasta) {
+  struct stat p, dev, raiz;
+  if (::stat(pasta.c_str(), &p) != 0 || ::stat("/dev", &dev) != 0 || ::stat("/", &raiz) != 0)
+    return false;
+  if (dev.st_dev != raiz.st_dev) return p.st_dev == dev.st_dev;
+  return p.st_dev == dev.st_dev && p.st_ino == dev.st_ino;
+}
+
+bool podeescrever(const std::filesystem::path& nome, int& numero) {
+  if (::faccessat(AT_FDCWD, nome.c_str(), W_OK, AT_EACCESS) == 0) return true;
+  numero = errno;
+  return false;
+}
+
+// The failures writing d would meet before any byte is written.
+void verificar(const Destino& d) {
+  int numero = 0;
+  if (d.existe) {
+    if (S_ISDIR(d.st.st_mode)) throw ErroES(5);
+    // A block device or socket holds no text and is no file to replace.
+    if (!S_ISREG(d.st.st_mode) && !direto(d.st)) throw ErroES(5);
+    if (!podeescrever(d.caminho, numero)) falhar(numero);
+    if (direto(d.st)) return;
+  }
+  const std::filesystem::path pasta = pastade(d.caminho);
+  if (nosdispositivos(pasta)) throw ErroES(5);
+  if (!podeescrever(pasta, numero)) falhar(d.caminho, numero);
+}
+
+void gravardireto(const std::filesystem::path& nome, std::string_view conteudo) {
+  // No O_TRUNC: devices and pipes have nothing to cut.
+  Descritor fd(abrir(nome, O_WRONLY));
+  const struct stat st = estado(fd.get());
+  {
+    SemSigpipe guarda(S_ISFIFO(st.st_mode) || S_ISSOCK(st.st_mode));
+    escrevertudo(fd.get(), conteudo);
+  }
+  // The name was swapped for a file since it was looked at: cut it as well.
+  if (S_ISREG(st.st_mode) && ::ftruncate(fd.get(), static_cast<off_t>(conteudo.size())) != 0)
+    falhar(errno);
+  fd.fechar();
+}
+
+std::string nometemporario(const std::filesystem::path& final) {
+  static std::atomic<unsigned> contador{0};
+  struct timespec agora;
+  clock_gettime(CLOCK_REALTIME, &agora);
+  const unsigned long long semente =
+      (static_cast<unsigned long long>(agora.tv_nsec) << 20) ^
+      (static_cast<unsigned long long>(::getpid()) << 8) ^ contador.fetch_add(1);
+  char sufixo[32];
+  std::snprintf(sufixo, sizeof sufixo, ".%llx.tmp", semente & 0xFFFFFFFFFFFFull);
+  // Room for the suffix within the 255 bytes a name may take.
+  const std::string base = final.filename().native().substr(0, 200);
+  return (pastade(final) / ("." + base + sufixo)).native();
+}
+
+// The new content being made beside the file it replaces; removed on every
+// way out unless it took the file's place.
+class Temporario {
+ public:
+  Temporario() = default;
+  Temporario(const Temporario&) = delete;
+  Temporario& operator=(const Temporario&) = delete;
+  ~Temporario() {
+    if (!nome_.empty()) ::unlink(nome_.c_str());
+  }
+
+  // An unnamed file in the folder of final, so that a crash leaves nothing;
+  // false where the file system cannot make one.
+  bool abrirsemnome(const std::filesystem::path& final, mode_t permissoes) {
+    for (;;) {
+      const int fd = ::open(pastade(final).c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, permissoes);
+      if (fd >= 0) {
+        fd_ = std::make_unique<Descritor>(fd);
+        return true;
+      }
+      if (errno == EINTR) continue;
+      if (errno == EOPNOTSUPP || errno == EISDIR || errno == EINVAL) return false;
+      falhar(final, errno);
+    }
+  }
+
+  void abrircomnome(const std::filesystem::path& final, mode_t permissoes) {
+    for (int tentativa = 0;; ++tentativa) {
+      std::string nome = nometemporario(final);
+      const int fd = ::open(nome.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, permissoes);
+      if (fd >= 0) {
+        nome_ = std::move(nome);
+        fd_ = std::make_unique<Descritor>(fd);
+        return;
+      }
+      if (errno == EINTR || (errno == EEXIST && tentativa < 100)) continue;
+      falhar(final, errno);
+    }
+  }
+
+  int fd() const { return fd_->get(); }
+
+  // Gives the unnamed file a name; false where neither way of linking works
+  // here (no /proc and no right to link by descriptor).
+  bool nomear(const std::filesystem::path& final) {
+    if (!nome_.empty()) return true;
+    const std::string proc = "/proc/self/fd/" + std::to_string(fd());
+    for (int tentativa = 0;; ++tentativa) {
+      std::string nome = nometemporario(final);
+      int r = ::linkat(AT_FDCWD, proc.c_str(), AT_FDCWD, nome.c_str(), AT_SYMLINK_FOLLOW);
+      if (r != 0 && (errno == ENOENT || errno == EPERM))
+        r = ::linkat(fd(), "", AT_FDCWD, nome.c_str(), AT_EMPTY_PATH);
+      if (r == 0) {
+        nome_ = std::move(nome);
+        return true;
+      }
+      if (errno == EEXIST && tentativa < 100) continue;
+      if (errno == ENOENT || errno == EPERM) return false;
+      falhar(errno);
+    }
+  }
+
+  void fechar() { fd_->fechar(); }
+
+  void substituir(const std::filesystem::path& final) {
+    if (::rename(nome_.c_str(), final.c_str()) != 0) falhar(final, errno);
+    nome_.clear();
+  }
+
+ private:
+  std::unique_ptr<Descritor> fd_;
+  std::string nome_;
+};
+
+// Writes conteudo into a new file beside d and renames it over d. Returns
+// false, having changed nothing, when the unnamed way is not available here.
+bool gravaratomico(const Destino& d, std::string_view conteudo, bool semnome) {
+  // An existing file's content is never readable by more people than before.
+  const mode_t permissoes = d.existe ? 0600 : 0666;
+  Temporario t;
+  if (semnome) {
+    if (!t.abrirsemnome(d.caminho, permissoes)) return false;
+  } else {
+    t.abrircomnome(d.caminho, permissoes);
+  }
+  if (d.existe) {
+    // Only root may give the file back its owner; chown must come before
+    // chmod, which it would otherwise undo for set-id bits.
+    if (::geteuid() == 0 && ::fchown(t.fd(), d.st.st_uid, d.st.st_gid) != 0) falhar(errno);
+    if (::fchmod(t.fd(), d.st.st_mode & 07777) != 0) falhar(errno);
+  }
+  escrevertudo(t.fd(), conteudo);
+  if (::fsync(t.fd()) != 0) falhar(errno);
+  if (!t.nomear(d.caminho)) return false;
+  t.fechar();
+  t.substituir(d.caminho);
+  // The rename itself reaches the disk with the folder; a folder that cannot
+  // be synced is no failure of the write.
+  const int pasta = ::open(pastade(d.caminho).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (pasta >= 0) {
+    ::fsync(pasta);
+    ::close(pasta);
+  }
+  return true;
+}
+
+}  // namespace
+
+void criararquivo(const std::filesystem::path& nome) {
+  Descritor fd(abrir(nome, O_WRONLY | O_CREAT | O_TRUNC, 0666));
+  fd.fechar();
+}
+
+void gravarlinha(const std::filesystem::path& nome, std::string_view linha) {
+  Descritor fd(abrir(nome, O_RDWR));
+  const struct stat st = estado(fd.get());
+  if (S_ISREG(st.st_mode)) {
+    char cauda[kCauda];
+    const auto tamanho = static_cast<std::size_t>(st.st_size);
+    const std::size_t n = std::min(tamanho, kCauda);
+    std::size_t lido = 0;
+    while (lido < n) {
+      const ssize_t r = ::pread(fd.get(), cauda + lido, n - lido, static_cast<off_t>(tamanho - n + lido));
+      if (r < 0 && errno == EINTR) continue;
+      if (r < 0) falhar(errno);
+      if (r == 0) break;
+      lido += static_cast<std::size_t>(r);
+    }
+    const std::size_t fim = tamanho - n + cortectrlz(std::string_view(cauda, lido));
+    if (fim != tamanho && ::ftruncate(fd.get(), static_cast<off_t>(fim)) != 0) falhar(errno);
+    if (::lseek(fd.get(), static_cast<off_t>(fim), SEEK_SET) < 0) falhar(errno);
+  }
+  char quebra[] = "\r\n";
+  struct iovec partes[2] = {{const_cast<char*>(linha.data()), linha.size()}, {quebra, 2}};
+  {
+    SemSigpipe guarda(S_ISFIFO(st.st_mode) || S_ISSOCK(st.st_mode));
+    escrevertudo(fd.get(), partes, 2);
+  }
+  fd.fechar();
+}
+
+void lerlinhas(const std::filesystem::path& nome,
+               const std::function<void(std::string_view)>& acao) {
+  Descritor fd(abrir(nome, O_RDONLY));
+  const struct stat st = estado(fd.get());
+  if (S_ISDIR(st.st_mode)) throw ErroES(5);
+  std::size_t tamanho = kBloco;
+  if (S_ISREG(st.st_mode)) {
+    ::posix_fadvise(fd.get(), 0, 0, POSIX_FADV_SEQUENTIAL);
+    // One more byte than the file, so that a small file takes one read.
+    tamanho = std::clamp<std::size_t>(static_cast<std::size_t>(st.st_size) + 1, 4096, kBloco);
+  }
+  const std::unique_ptr<char[]> bloco(new char[tamanho]);
+
+  std::string partida;       // start of a line that runs past the block
+  bool pularlf = false;      // the block before ended with a CR
+  bool entregou = false;
+  for (bool fimdotexto = false; !fimdotexto;) {
+    ssize_t lido = ::read(fd.get(), bloco.get(), tamanho);
+    if (lido < 0) {
+      if (errno == EINTR) continue;
+      falhar(errno);
+    }
+    if (lido == 0) break;
+    const char* p = bloco.get();
+    const char* fim = p + lido;
+    if (const void* z = std::memchr(p, kCtrlZ, static_cast<std::size_t>(lido))) {
+      fim = static_cast<const char*>(z);
+      fimdotexto = true;
+    }
+    if (pularlf && p < fim && *p == '\n') ++p;
+    pularlf = false;
+    while (p < fim) {
+      const auto* cr = static_cast<const char*>(std::memchr(p, '\r', static_cast<std::size_t>(fim - p)));
+      if (cr == nullptr) {
+        partida.append(p, fim);
+        break;
+      }
+      if (partida.empty()) {
+        acao(std::string_view(p, static_cast<std::size_t>(cr - p)));
+      } else {
+        partida.append(p, cr);
+        acao(partida);
+        partida.clear();
+      }
+      entregou = true;
+      p = cr + 1;
+      if (p < fim) {
+        if (*p == '\n') ++p;
+      } else if (!fimdotexto) {
+        pularlf = true;
+      }
+    }
+  }
+  // The end is tested only after a line, so there is always one; a text that
+  // ends with a line break has no empty line after it.
+  if (!partida.empty() || !entregou) acao(partida);
+  fd.fechar();
+}
+
+void gravarconteudo(const std::filesystem::path& nome, std::string_view conteudo) {
+  const Destino d = resolver(nome);
+  verificar(d);
+  if (d.existe && direto(d.st)) {
+    gravardireto(d.caminho, conteudo);
+    return;
+  }
+  if (!gravaratomico(d, conteudo, true)) gravaratomico(d, conteudo, false);
+}
+
+void gravartexto(const std::filesystem::path& nome, std::span<const std::string> linhas) {
+  std::size_t total = 0;
+  for (const auto& linha : linhas) total += linha.size() + 2;
+  std::string conteudo;
+  conteudo.reserve(total);
+  for (const auto& linha : linhas) {
+    // As gravarlinha does on the file: a Ctrl-Z near the end is cut off.
+    conteudo.resize(cortectrlz(conteudo));
+    conteudo += linha;
+    conteudo += "\r\n";
+  }
+  gravarconteudo(nome, conteudo);
+}
+
+bool arquivoexiste(const std::filesystem::path& nome) {
+  if (nome.empty() || nome.native().find('\0') != std::string::npos) return false;
+  struct stat st;
+  return ::stat(nome.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+void verificargravacao(const std::filesystem::path& nome) { verificar(resolver(nome)); }
+
+}  // namespace lumivara

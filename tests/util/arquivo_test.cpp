@@ -1,0 +1,403 @@
+#include "util/arquivo.h"
+
+#include <fcntl.h>
+#include <sys/mount.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <set>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+namespace lumivara {
+namespace {
+
+namespace fs = std::filesystem;
+using Linhas = std::vector<std::string>;
+
+void escrever(const fs::path& nome, std::string_view bytes) {
+  std::ofstream f(nome, std::ios::binary | std::ios::trunc);
+  f.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  ASSERT_TRUE(f.good()) << nome;
+}
+
+std::string ler(const fs::path& nome) {
+  std::ifstream f(nome, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(f), {});
+}
+
+Linhas linhasde(const fs::path& nome) {
+  Linhas v;
+  lerlinhas(nome, [&](std::string_view l) { v.emplace_back(l); });
+  return v;
+}
+
+// The message of the ErroES that acao throws, with its code behind it.
+std::string falha(const std::function<void()>& acao) {
+  try {
+    acao();
+  } catch (const ErroES& e) {
+    return std::string(e.what()) + " [" + std::to_string(e.codigo()) + "]";
+  } catch (const std::exception& e) {
+    return std::string("other exception: ") + e.what();
+  }
+  return "no error";
+}
+
+std::set<std::string> nomesem(const fs::path& pasta) {
+  std::set<std::string> nomes;
+  for (const auto& e : fs::directory_iterator(pasta)) nomes.insert(e.path().filename());
+  return nomes;
+}
+
+struct stat estadode(const fs::path& nome) {
+  struct stat st {};
+  EXPECT_EQ(::lstat(nome.c_str(), &st), 0) << nome;
+  return st;
+}
+
+class Arquivo : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string modelo = ::testing::TempDir() + "lumivara-arquivo-XXXXXX";
+    ASSERT_NE(::mkdtemp(modelo.data()), nullptr);
+    pasta_ = modelo;
+  }
+
+  void TearDown() override {
+    for (const auto& m : montagens_) ::umount2(m.c_str(), MNT_DETACH);
+    std::error_code ec;
+    fs::remove_all(pasta_, ec);
+  }
+
+  fs::path em(const std::string& nome) const { return pasta_ / nome; }
+
+  // A small tmpfs of our own at ponto; false where this system allows none.
+  bool montar(const fs::path& ponto, const char* opcoes) {
+    fs::create_directories(ponto);
+    if (::mount("tmpfs", ponto.c_str(), "tmpfs", 0, opcoes) != 0) return false;
+    montagens_.push_back(ponto);
+    return true;
+  }
+
+  static bool somenteleitura(const fs::path& ponto) {
+    return ::mount(nullptr, ponto.c_str(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr) == 0;
+  }
+
+  fs::path pasta_;
+  std::vector<fs::path> montagens_;
+};
+
+TEST_F(Arquivo, LerLinhas) {
+  struct Caso {
+    std::string bytes;
+    Linhas linhas;
+  };
+  const Caso casos[] = {
+      {"", {""}},
+      {"\r\n", {""}},
+      {"a\r\n\r\nb\r\n", {"a", "", "b"}},
+      {"a\r\nb", {"a", "b"}},
+      {"a\nb\n", {"a\nb\n"}},
+      {"a\r\n\x1A" "b", {"a"}},
+      {"a\rb", {"a", "b"}},
+      {"\x1A", {""}},
+      {"\x1A\r\nb", {""}},
+      {"a\x1A" "b\r\nc", {"a"}},
+      {"a\r\r\n", {"a", ""}},
+      {"a\r\n\n", {"a", "\n"}},
+      {"\r", {""}},
+      {"\r\r", {"", ""}},
+      {"a\r\n\x1A", {"a"}},
+      {std::string("a\0b\r\n", 5), {std::string("a\0b", 3)}},
+  };
+  const fs::path nome = em("t.txt");
+  for (const auto& c : casos) {
+    escrever(nome, c.bytes);
+    EXPECT_EQ(linhasde(nome), c.linhas) << testing::PrintToString(c.bytes);
+  }
+}
+
+TEST_F(Arquivo, LinhasQueAtravessamBlocos) {
+  // The reader takes 1 MiB at a time: put line ends on and around that edge,
+  // and lines longer than several blocks.
+  constexpr std::size_t kBloco = std::size_t{1} << 20;
+  const fs::path nome = em("grande.txt");
+  for (std::size_t tamanho : {kBloco - 2, kBloco - 1, kBloco}) {
+    for (const char* fimdelinha : {"\r\n", "\r"}) {
+      const Linhas esperadas = {std::string(tamanho, 'a'), "x", std::string(3 * kBloco + 7, 'c'), "", "d"};
+      std::string bytes;
+      for (const auto& l : esperadas) bytes += l + fimdelinha;
+      escrever(nome, bytes);
+      EXPECT_EQ(linhasde(nome), esperadas) << tamanho << (fimdelinha[1] ? " CR LF" : " CR");
+    }
+  }
+  escrever(nome, std::string(kBloco + 10, 'a') + "\r\nb\x1A" "c\r\n" + std::string(kBloco, 'z'));
+  EXPECT_EQ(linhasde(nome), (Linhas{std::string(kBloco + 10, 'a'), "b"}));
+}
+
+TEST_F(Arquivo, GravarLinhaPorLinhaELerDeVolta) {
+  const fs::path nome = em("prog.lum");
+  escrever(nome, std::string(100000, 'v'));
+  criararquivo(nome);
+  EXPECT_EQ(fs::file_size(nome), 0u);
+  EXPECT_EQ(linhasde(nome), Linhas{""});
+  for (const char* l : {"a", "", "b"}) gravarlinha(nome, l);
+  EXPECT_EQ(ler(nome), "a\r\n\r\nb\r\n");
+  EXPECT_EQ(linhasde(nome), (Linhas{"a", "", "b"}));
+
+  criararquivo(em("novo.lum"));
+  EXPECT_EQ(ler(em("novo.lum")), "");
+}
+
+TEST_F(Arquivo, GravarLinhaCortaOCtrlZDoFim) {
+  struct Caso {
+    std::string antes, linha, depois;
+  };
+  const std::string y100(100, 'y');
+  const Caso casos[] = {
+      {"", "", "\r\n"},
+      {"a\r\n\x1A", "b", "a\r\nb\r\n"},
+      {"a\x1A\r\n\x1A", "b", "ab\r\n"},
+      {y100 + "\x1A" + "q\x1Aq", "b", y100 + "b\r\n"},
+      // Only the last 128 bytes are searched.
+      {"\x1A" + std::string(127, 'y'), "b", "b\r\n"},
+      {"\x1A" + std::string(128, 'y'), "b", "\x1A" + std::string(128, 'y') + "b\r\n"},
+  };
+  const fs::path nome = em("t.bat");
+  for (const auto& c : casos) {
+    escrever(nome, c.antes);
+    gravarlinha(nome, c.linha);
+    EXPECT_EQ(ler(nome), c.depois) << testing::PrintToString(c.antes);
+  }
+}
+
+TEST_F(Arquivo, TextoInteiroDaOsMesmosBytesQueLinhaPorLinha) {
+  const Linhas textos[] = {
+      {},
+      {""},
+      {"a", "", "b"},
+      {"ECHO OFF", "caf\xE9 \x80", "a\nb"},
+      {"a\x1A", "b"},                              // gravarlinha cuts the Ctrl-Z away
+      {"x\x1Ay", "z", "\x1A"},                     // ...and keeps the last one
+      {std::string(200, 'p') + "\x1A", "q"},
+      {"\x1A" + std::string(200, 'p'), "q"},       // too far back to be cut
+  };
+  for (const auto& linhas : textos) {
+    criararquivo(em("linha.bat"));
+    for (const auto& l : linhas) gravarlinha(em("linha.bat"), l);
+    escrever(em("texto.bat"), std::string(5000, 'v'));
+    gravartexto(em("texto.bat"), linhas);
+    EXPECT_EQ(ler(em("texto.bat")), ler(em("linha.bat"))) << testing::PrintToString(linhas);
+  }
+  gravartexto(em("novo.bat"), Linhas{"a", "b"});
+  EXPECT_EQ(ler(em("novo.bat")), "a\r\nb\r\n");
+  EXPECT_EQ(nomesem(pasta_), (std::set<std::string>{"linha.bat", "texto.bat", "novo.bat"}));
+}
+
+TEST_F(Arquivo, FalhasDaTabela) {
+  escrever(em("arq.txt"), "a\r\n");
+  fs::create_directory(em("pasta"));
+  struct Caso {
+    const char* descricao;
+    std::function<void()> acao;
+    const char* esperado;
+  };
+  const Linhas texto = {"a", "b"};
+  const Caso casos[] = {
+      {"gravarlinha, no file", [&] { gravarlinha(em("falta.txt"), "x"); }, "File not found [2]"},
+      {"lerlinhas, no file", [&] { linhasde(em("falta.txt")); }, "File not found [2]"},
+      {"criararquivo, no folder", [&] { criararquivo(em("nao/x.txt")); }, "Invalid filename [3]"},
+      {"gravarlinha, no folder", [&] { gravarlinha(em("nao/x.txt"), "x"); }, "Invalid filename [3]"},
+      {"lerlinhas, no folder", [&] { linhasde(em("nao/x.txt")); }, "Invalid filename [3]"},
+      {"gravartexto, no folder", [&] { gravartexto(em("nao/x.txt"), texto); }, "Invalid filename [3]"},
+      {"verificargravacao, no folder", [&] { verificargravacao(em("nao/x.txt")); }, "Invalid filename [3]"},
+      {"criararquivo, file as folder", [&] { criararquivo(em("arq.txt/x")); }, "Invalid filename [3]"},
+      {"gravartexto, file as folder", [&] { gravartexto(em("arq.txt/x"), texto); }, "Invalid filename [3]"},
+      {"criararquivo, NUL in name", [&] { criararquivo(em(std::string("x\0y", 3))); }, "Invalid filename [3]"},
+      {"criararquivo, folder", [&] { criararquivo(em("pasta")); }, "File access denied [5]"},
+      {"gravarlinha, folder", [&] { gravarlinha(em("pasta"), "x"); }, "File access denied [5]"},
+      {"lerlinhas, folder", [&] { linhasde(em("pasta")); }, "File access denied [5]"},
+      {"gravartexto, folder", [&] { gravartexto(em("pasta"), texto); }, "File access denied [5]"},
+      {"verificargravacao, folder", [&] { verificargravacao(em("pasta")); }, "File access denied [5]"},
+      {"verificargravacao, new file among devices",
+       [&] { verificargravacao("/dev/lumivara-nao-existe"); }, "File access denied [5]"},
+      {"gravarlinha, full disk", [&] { gravarlinha("/dev/full", "x"); }, "I/O error 28 [28]"},
+      {"gravartexto, full disk", [&] { gravartexto("/dev/full", texto); }, "I/O error 28 [28]"},
+  };
+  for (const auto& c : casos) EXPECT_EQ(falha(c.acao), c.esperado) << c.descricao;
+  EXPECT_EQ(nomesem(pasta_), (std::set<std::string>{"arq.txt", "pasta"}));
+  EXPECT_TRUE(nomesem(em("pasta")).empty());
+  EXPECT_TRUE(S_ISCHR(estadode("/dev/full").st_mode));
+  EXPECT_FALSE(fs::exists("/dev/lumivara-nao-existe"));
+}
+
+TEST_F(Arquivo, SemDescritoresLivres) {
+  escrever(em("a.txt"), "a");
+  struct rlimit antigo;
+  ASSERT_EQ(::getrlimit(RLIMIT_NOFILE, &antigo), 0);
+  struct rlimit baixo = antigo;
+  baixo.rlim_cur = 64;
+  ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &baixo), 0);
+  std::vector<int> abertos;
+  for (int fd; (fd = ::open("/dev/null", O_RDONLY)) >= 0;) abertos.push_back(fd);
+  const int numero = errno;
+  const std::string lendo = falha([&] { linhasde(em("a.txt")); });
+  const std::string gravando = falha([&] { gravartexto(em("a.txt"), Linhas{"b"}); });
+  for (int fd : abertos) ::close(fd);
+  ::setrlimit(RLIMIT_NOFILE, &antigo);
+  ASSERT_EQ(numero, EMFILE);
+  EXPECT_EQ(lendo, "Too many open files [4]");
+  EXPECT_EQ(gravando, "Too many open files [4]");
+  EXPECT_EQ(ler(em("a.txt")), "a");
+}
+
+TEST_F(Arquivo, MontagemSomenteLeitura) {
+  const fs::path ponto = em("ro");
+  if (!montar(ponto, "size=64k")) GTEST_SKIP() << "no tmpfs mount here: " << std::strerror(errno);
+  escrever(ponto / "a.lum", "a\r\n");
+  if (!somenteleitura(ponto)) GTEST_SKIP() << "no read-only remount here: " << std::strerror(errno);
+  struct Caso {
+    const char* descricao;
+    std::function<void()> acao;
+  };
+  const Caso casos[] = {
+      {"criararquivo, existing", [&] { criararquivo(ponto / "a.lum"); }},
+      {"criararquivo, new", [&] { criararquivo(ponto / "b.lum"); }},
+      {"gravarlinha", [&] { gravarlinha(ponto / "a.lum", "x"); }},
+      {"gravartexto, existing", [&] { gravartexto(ponto / "a.lum", Linhas{"x"}); }},
+      {"gravartexto, new", [&] { gravartexto(ponto / "b.lum", Linhas{"x"}); }},
+      {"verificargravacao, existing", [&] { verificargravacao(ponto / "a.lum"); }},
+      {"verificargravacao, new", [&] { verificargravacao(ponto / "b.lum"); }},
+  };
+  for (const auto& c : casos) EXPECT_EQ(falha(c.acao), "File access denied [5]") << c.descricao;
+  EXPECT_EQ(linhasde(ponto / "a.lum"), Linhas{"a"});
+  EXPECT_EQ(nomesem(ponto), std::set<std::string>{"a.lum"});
+}
+
+TEST_F(Arquivo, DiscoCheioDeixaOArquivoAntigoInteiro) {
+  const fs::path ponto = em("pequeno");
+  if (!montar(ponto, "size=64k")) GTEST_SKIP() << "no tmpfs mount here: " << std::strerror(errno);
+  const fs::path nome = ponto / "prog.bat";
+  escrever(nome, "velho\r\n");
+  const Linhas grande(2000, std::string(100, 'x'));
+  EXPECT_EQ(falha([&] { gravartexto(nome, grande); }), "I/O error 28 [28]");
+  EXPECT_EQ(ler(nome), "velho\r\n");
+  EXPECT_EQ(nomesem(ponto), std::set<std::string>{"prog.bat"});
+  // Nothing is left holding the space either.
+  gravartexto(nome, Linhas(200, std::string(100, 'y')));
+  EXPECT_EQ(fs::file_size(nome), 200u * 102u);
+}
+
+TEST_F(Arquivo, SubstituirMantemPermissoesEDono) {
+  const fs::path nome = em("prog.bat");
+  escrever(nome, "velho\r\n");
+  ASSERT_EQ(::chmod(nome.c_str(), 0751), 0);
+  ASSERT_EQ(::lchown(nome.c_str(), 1234, 5678), 0);
+  gravartexto(nome, Linhas{"novo"});
+  const struct stat st = estadode(nome);
+  EXPECT_EQ(st.st_mode & 07777, 0751u);
+  EXPECT_EQ(st.st_uid, 1234u);
+  EXPECT_EQ(st.st_gid, 5678u);
+  EXPECT_EQ(ler(nome), "novo\r\n");
+
+  const mode_t mascara = ::umask(027);
+  gravartexto(em("novo.bat"), Linhas{"a"});
+  ::umask(mascara);
+  EXPECT_EQ(estadode(em("novo.bat")).st_mode & 07777, 0640u);
+  EXPECT_EQ(nomesem(pasta_), (std::set<std::string>{"prog.bat", "novo.bat"}));
+}
+
+TEST_F(Arquivo, LigacaoSimbolicaContinuaApontandoParaOArquivo) {
+  fs::create_directory(em("real"));
+  escrever(em("real/prog.lum"), "velho\r\n");
+  ASSERT_EQ(::chmod(em("real/prog.lum").c_str(), 0600), 0);
+  fs::create_symlink("real/prog.lum", em("atalho.lum"));
+  fs::create_symlink("atalho.lum", em("atalho2.lum"));
+  fs::create_symlink("real/novo.lum", em("pendente.lum"));
+
+  gravartexto(em("atalho2.lum"), Linhas{"novo"});
+  gravartexto(em("pendente.lum"), Linhas{"criado"});
+
+  EXPECT_EQ(fs::read_symlink(em("atalho.lum")), "real/prog.lum");
+  EXPECT_EQ(fs::read_symlink(em("atalho2.lum")), "atalho.lum");
+  EXPECT_EQ(fs::read_symlink(em("pendente.lum")), "real/novo.lum");
+  EXPECT_EQ(ler(em("real/prog.lum")), "novo\r\n");
+  EXPECT_EQ(ler(em("real/novo.lum")), "criado\r\n");
+  EXPECT_EQ(estadode(em("real/prog.lum")).st_mode & 07777, 0600u);
+  EXPECT_EQ(nomesem(em("real")), (std::set<std::string>{"prog.lum", "novo.lum"}));
+  EXPECT_EQ(nomesem(pasta_), (std::set<std::string>{"real", "atalho.lum", "atalho2.lum", "pendente.lum"}));
+}
+
+TEST_F(Arquivo, DispositivoRecebeDiretoEContinuaDispositivo) {
+  const struct stat antes = estadode("/dev/null");
+  ASSERT_TRUE(S_ISCHR(antes.st_mode));
+  verificargravacao("/dev/null");
+  gravartexto("/dev/null", Linhas{"a", "b"});
+  gravarconteudo("/dev/null", "x");
+  criararquivo("/dev/null");
+  gravarlinha("/dev/null", "x");
+  EXPECT_EQ(linhasde("/dev/null"), Linhas{""});
+  const struct stat depois = estadode("/dev/null");
+  EXPECT_TRUE(S_ISCHR(depois.st_mode));
+  EXPECT_EQ(depois.st_rdev, antes.st_rdev);
+  EXPECT_EQ(depois.st_ino, antes.st_ino);
+  EXPECT_EQ(depois.st_mode, antes.st_mode);
+}
+
+TEST_F(Arquivo, FifoRecebeDireto) {
+  const fs::path cano = em("cano");
+  ASSERT_EQ(::mkfifo(cano.c_str(), 0600), 0);
+  std::string recebido;
+  std::thread leitor([&] { recebido = ler(cano); });
+  gravartexto(cano, Linhas{"a", "b"});
+  leitor.join();
+  EXPECT_EQ(recebido, "a\r\nb\r\n");
+  EXPECT_TRUE(S_ISFIFO(estadode(cano).st_mode));
+  EXPECT_EQ(nomesem(pasta_), std::set<std::string>{"cano"});
+}
+
+TEST_F(Arquivo, FifoSemLeitorEErroENaoFimDoPrograma) {
+  const fs::path cano = em("cano");
+  ASSERT_EQ(::mkfifo(cano.c_str(), 0600), 0);
+  // More than a pipe holds, so the write must meet the closed end.
+  std::thread leitor([&] { ::close(::open(cano.c_str(), O_RDONLY)); });
+  const std::string resultado = falha([&] { gravarconteudo(cano, std::string(1 << 20, 'x')); });
+  leitor.join();
+  EXPECT_EQ(resultado, "I/O error 32 [32]");
+}
+
+TEST_F(Arquivo, ArquivoExisteSoParaArquivoComum) {
+  escrever(em("arq.txt"), "");
+  fs::create_directory(em("pasta"));
+  ASSERT_EQ(::mkfifo(em("cano").c_str(), 0600), 0);
+  fs::create_symlink("arq.txt", em("atalho"));
+  fs::create_symlink("falta", em("pendente"));
+  const std::pair<fs::path, bool> casos[] = {
+      {em("arq.txt"), true}, {em("atalho"), true},    {em("pasta"), false},
+      {em("cano"), false},   {em("pendente"), false}, {em("falta"), false},
+      {"/dev/null", false},  {"", false},
+  };
+  for (const auto& [nome, existe] : casos) EXPECT_EQ(arquivoexiste(nome), existe) << nome;
+}
+
+TEST_F(Arquivo, VerificarGravacaoNaoMudaNada) {
+  escrever(em("arq.txt"), "a\r\n");
+  verificargravacao(em("arq.txt"));
+  verificargravacao(em("novo.txt"));
+  EXPECT_EQ(ler(em("arq.txt")), "a\r\n");
+  EXPECT_EQ(nomesem(pasta_), std::set<std::string>{"arq.txt"});
+}
+
+}  // namespace
+}  // namespace lumivara
