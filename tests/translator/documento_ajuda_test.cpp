@@ -1,0 +1,320 @@
+// The help document shipped with the workbench teaches the language by
+// example. Every example in it is run through the real translator here, so
+// the document cannot drift from the rule tables.
+//
+// An example is a run of consecutive lines indented by exactly four blanks,
+// each "Tag: text":
+//   Arquivo NOME: a line of the text file NOME, present while building
+//   Exemplo:      a program line
+//   Ajuda:        a line of the help text
+//   Resultado:    a batch line of the program part (between "ECHO ON" and the
+//                 help section or the end label)
+//   Lote:         a line of the whole listing, header included
+//   Erro:         the message of the failed build
+// The document promises that blanks at both ends of these texts are not
+// shown, so both sides are compared with leading and trailing blanks removed;
+// inner blanks must match exactly. The header's date and time are the fixed
+// 05/03/2001 and 09:15:42.
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <algorithm>
+#include <cstddef>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <ostream>
+#include <set>
+#include <sstream>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "translator/compilador.h"
+#include "util/cp1252.h"
+
+namespace lumivara {
+namespace {
+
+namespace fs = std::filesystem;
+
+const fs::path& caminhododocumento() {
+  static const fs::path caminho =
+      fs::path(__FILE__).parent_path() / ".." / ".." / "doc" / "ajuda-lumivara.txt";
+  return caminho;
+}
+
+std::vector<std::string> linhasdodocumento() {
+  std::ifstream arquivo(caminhododocumento(), std::ios::binary);
+  std::vector<std::string> linhas;
+  std::string linha;
+  while (std::getline(arquivo, linha)) {
+    if (!linha.empty() && linha.back() == '\r') linha.pop_back();
+    linhas.push_back(linha);
+  }
+  return linhas;
+}
+
+std::string_view aparar(std::string_view texto) {
+  const auto inicio = texto.find_first_not_of(' ');
+  if (inicio == std::string_view::npos) return {};
+  return texto.substr(inicio, texto.find_last_not_of(' ') - inicio + 1);
+}
+
+enum class Marca { Arquivo, Exemplo, Ajuda, Resultado, Lote, Erro };
+
+struct LinhaMarcada {
+  Marca marca;
+  std::string arquivo;  // only for Marca::Arquivo
+  std::string texto;    // UTF-8, trimmed
+};
+
+// Reads "Tag: text" after the four-blank indent; false for any other line.
+bool lermarca(std::string_view linha, LinhaMarcada& saida) {
+  static const std::vector<std::pair<std::string_view, Marca>> marcas = {
+      {"Exemplo:", Marca::Exemplo}, {"Ajuda:", Marca::Ajuda},
+      {"Resultado:", Marca::Resultado}, {"Lote:", Marca::Lote},
+      {"Erro:", Marca::Erro}};
+  if (!linha.starts_with("    ") || linha.size() < 5 || linha[4] == ' ') return false;
+  std::string_view resto = linha.substr(4);
+  for (const auto& [etiqueta, marca] : marcas) {
+    if (resto.starts_with(etiqueta)) {
+      saida = {marca, {}, std::string(aparar(resto.substr(etiqueta.size())))};
+      return true;
+    }
+  }
+  if (resto.starts_with("Arquivo ")) {
+    const auto doispontos = resto.find(':');
+    if (doispontos == std::string_view::npos) return false;
+    std::string_view nome = resto.substr(8, doispontos - 8);
+    if (nome.empty() || nome.find(' ') != std::string_view::npos) return false;
+    saida = {Marca::Arquivo, std::string(nome),
+             std::string(aparar(resto.substr(doispontos + 1)))};
+    return true;
+  }
+  return false;
+}
+
+struct Caso {
+  std::size_t linha = 0;  // 1-based line of the document where it starts
+  std::map<std::string, std::vector<std::string>> arquivos;
+  std::vector<std::string> programa;
+  std::vector<std::string> ajuda;
+  std::vector<std::string> resultado;
+  std::vector<std::string> lote;
+  std::string erro;
+  bool temerro = false;
+  std::string defeito;  // why the block is malformed; empty when it is sound
+};
+
+// The blocks of marked lines, in order. Order inside a block: Arquivo lines,
+// Exemplo lines, Ajuda lines, then either Resultado lines, Lote lines or one
+// Erro line.
+std::vector<Caso> lercasos(const std::vector<std::string>& linhas) {
+  std::vector<Caso> casos;
+  std::size_t i = 0;
+  while (i < linhas.size()) {
+    LinhaMarcada m;
+    if (!lermarca(linhas[i], m)) {
+      ++i;
+      continue;
+    }
+    Caso caso;
+    caso.linha = i + 1;
+    int fase = 0;  // 0 files, 1 program, 2 help, 3 outcome
+    std::set<Marca> desfechos;
+    for (; i < linhas.size() && lermarca(linhas[i], m); ++i) {
+      const int fasedamarca = m.marca == Marca::Arquivo ? 0
+                              : m.marca == Marca::Exemplo ? 1
+                              : m.marca == Marca::Ajuda   ? 2
+                                                          : 3;
+      if (fasedamarca < fase && caso.defeito.empty())
+        caso.defeito = "marca fora de ordem na linha " + std::to_string(i + 1);
+      fase = std::max(fase, fasedamarca);
+      switch (m.marca) {
+        case Marca::Arquivo: caso.arquivos[m.arquivo].push_back(m.texto); break;
+        case Marca::Exemplo: caso.programa.push_back(m.texto); break;
+        case Marca::Ajuda: caso.ajuda.push_back(m.texto); break;
+        case Marca::Resultado: caso.resultado.push_back(m.texto); break;
+        case Marca::Lote: caso.lote.push_back(m.texto); break;
+        case Marca::Erro:
+          if (caso.temerro && caso.defeito.empty()) caso.defeito = "dois Erro:";
+          caso.temerro = true;
+          caso.erro = m.texto;
+          break;
+      }
+      if (fasedamarca == 3) desfechos.insert(m.marca);
+    }
+    if (caso.defeito.empty()) {
+      if (caso.programa.empty()) caso.defeito = "sem Exemplo:";
+      else if (desfechos.size() != 1) caso.defeito = "precisa de um só tipo de Resultado:, Lote: ou Erro:";
+    }
+    casos.push_back(std::move(caso));
+  }
+  return casos;
+}
+
+void PrintTo(const Caso& caso, std::ostream* saida) { *saida << "exemplo da linha " << caso.linha; }
+
+const std::vector<Caso>& casos() {
+  static const std::vector<Caso> todos = lercasos(linhasdodocumento());
+  return todos;
+}
+
+std::vector<std::string> cp(const std::vector<std::string>& utf8) {
+  std::vector<std::string> saida;
+  for (const auto& linha : utf8) saida.push_back(utf8paracp1252(linha));
+  return saida;
+}
+
+std::vector<std::string> aparadas(const std::vector<std::string>& linhas) {
+  std::vector<std::string> saida;
+  for (const auto& linha : linhas) saida.emplace_back(aparar(linha));
+  return saida;
+}
+
+// Runs a build inside a fresh folder holding the example's text files, so that
+// TEXTO finds them by their bare names; the working folder is restored.
+class PastaDoExemplo {
+ public:
+  explicit PastaDoExemplo(const std::map<std::string, std::vector<std::string>>& arquivos)
+      : anterior_(fs::current_path()) {
+    std::string modelo = (fs::temp_directory_path() / "lumivara-ajuda-XXXXXX").string();
+    if (::mkdtemp(modelo.data()) == nullptr) throw std::runtime_error("mkdtemp falhou");
+    pasta_ = modelo;
+    for (const auto& [nome, linhas] : arquivos) {
+      std::ofstream saida(pasta_ / nome, std::ios::binary);
+      for (const auto& linha : linhas) saida << utf8paracp1252(linha) << "\r\n";
+    }
+    fs::current_path(pasta_);
+  }
+  ~PastaDoExemplo() {
+    std::error_code ignorado;
+    fs::current_path(anterior_, ignorado);
+    fs::remove_all(pasta_, ignorado);
+  }
+  PastaDoExemplo(const PastaDoExemplo&) = delete;
+  PastaDoExemplo& operator=(const PastaDoExemplo&) = delete;
+
+ private:
+  fs::path anterior_;
+  fs::path pasta_;
+};
+
+std::string nomedocaso(const ::testing::TestParamInfo<Caso>& info) {
+  return "linha_" + std::to_string(info.param.linha);
+}
+
+class ExemploDaAjuda : public ::testing::TestWithParam<Caso> {};
+
+TEST_P(ExemploDaAjuda, ConfereComOTradutor) {
+  const Caso& caso = GetParam();
+  SCOPED_TRACE(caminhododocumento().string() + ":" + std::to_string(caso.linha));
+  ASSERT_EQ(caso.defeito, "");
+
+  Tradutor tradutor([] { return DataHora{"05/03/2001", "09:15:42"}; });
+  const std::vector<std::string> ajuda = cp(caso.ajuda);
+  std::string mensagem;
+  bool falhou = false;
+  {
+    PastaDoExemplo pasta(caso.arquivos);
+    try {
+      tradutor.compilarprojeto(cp(caso.programa), ajuda, "REM --EM ");
+    } catch (const Erro& erro) {
+      falhou = true;
+      mensagem = erro.what();
+    }
+  }
+
+  if (caso.temerro) {
+    ASSERT_TRUE(falhou) << "o exemplo deveria falhar com: " << caso.erro;
+    EXPECT_EQ(mensagem, utf8paracp1252(caso.erro));
+    return;
+  }
+  ASSERT_FALSE(falhou) << "o tradutor falhou: " << cp1252parautf8(mensagem);
+
+  const std::vector<std::string> listagem = aparadas(tradutor.compilado().linhas());
+  if (!caso.lote.empty()) {
+    EXPECT_EQ(listagem, cp(caso.lote));
+    return;
+  }
+  // Header: 3 lines, the "/?" jump when there is help, then "ECHO ON". Footer:
+  // the help section when there is help, then the end label.
+  const std::size_t inicio = ajuda.empty() ? 4 : 5;
+  const std::size_t rodape = 1 + (ajuda.empty() ? 0 : 2 + ajuda.size());
+  ASSERT_GE(listagem.size(), inicio + rodape);
+  const std::vector<std::string> programa(
+      listagem.begin() + static_cast<std::ptrdiff_t>(inicio),
+      listagem.end() - static_cast<std::ptrdiff_t>(rodape));
+  EXPECT_EQ(programa, cp(caso.resultado));
+}
+
+INSTANTIATE_TEST_SUITE_P(Documento, ExemploDaAjuda, ::testing::ValuesIn(casos()), nomedocaso);
+
+// Everything the document lists as marked must parse: a mistyped tag or
+// indent would otherwise silently drop an example from the checks above.
+TEST(DocumentoAjuda, TodaMarcaEstaNoFormato) {
+  const std::vector<std::string> linhas = linhasdodocumento();
+  ASSERT_FALSE(linhas.empty()) << "documento ausente: " << caminhododocumento();
+  for (std::size_t i = 0; i < linhas.size(); ++i) {
+    const std::string_view texto = aparar(linhas[i]);
+    const bool pareceexemplo = texto.starts_with("Exemplo:") || texto.starts_with("Resultado:") ||
+                               texto.starts_with("Lote:") || texto.starts_with("Ajuda:") ||
+                               texto.starts_with("Erro:");
+    LinhaMarcada m;
+    if (pareceexemplo) {
+      EXPECT_TRUE(lermarca(linhas[i], m)) << "linha " << i + 1 << ": " << linhas[i];
+    }
+  }
+}
+
+// The words of every program line of the examples, in Windows-1252.
+std::vector<std::vector<std::string>> palavrasdosexemplos() {
+  std::vector<std::vector<std::string>> saida;
+  for (const Caso& caso : casos()) {
+    for (const std::string& linha : caso.programa) {
+      std::istringstream leitor(utf8paracp1252(linha));
+      std::vector<std::string> palavras;
+      for (std::string palavra; leitor >> palavra;) palavras.push_back(palavra);
+      saida.push_back(std::move(palavras));
+    }
+  }
+  return saida;
+}
+
+// A reference for beginners has to show every command word at work: each one
+// stands as the first word of at least one example.
+TEST(DocumentoAjuda, CadaComandoTemExemplo) {
+  static const char* const comandos[] = {
+      "COPIAR", "ENTRAR", "ENTRARESP", "APAGAR", "APAGARSUBN\xCDVEIS", "MOVER", "CRIAR\\",
+      "CRIAR.", "CRIARFIM", "LIGARTELA", "DESLTELA", "LIMPARTELA", "MOSTRAR", "LINHA",
+      "LINHA-", "LINHA.", "LINHA-.", "LINHA-:", "LINHA--:", "LINHA-O", "PR\xD3X.LINHA",
+      "MOSTRAR\\", "PAUSA", "PASTA", "UNIDADE", "RENOMEAR", "FORMATAR", "R\xD3TULO",
+      "MOSTRAR.", "VERS\xC3O", "TIPOS", "IMPRIMIR1", "IMPRIMIR", "/BLOCO", "ESCOLHA",
+      "COMPARAR", ">MOSTRAR<", ">>MOSTRAR", "COMANDO_DE_LOTE:", "LETR\xC3O",
+      "OP\xC7\xD5" "ES", "OP\xC7\xC3O:", "FIMDAOP\xC7\xC3O", "FIMDASOP\xC7\xD5" "ES", "TEXTO"};
+  std::set<std::string> primeiras;
+  for (const auto& palavras : palavrasdosexemplos())
+    if (!palavras.empty()) primeiras.insert(palavras.front());
+  for (const char* comando : comandos)
+    EXPECT_TRUE(primeiras.count(comando)) << "sem exemplo: " << cp1252parautf8(comando);
+}
+
+// Likewise every keyword, parameter and sign of the word pass, anywhere in a
+// line, and the two switches of the directory listing and of TIPOS.
+TEST(DocumentoAjuda, CadaPalavraChaveTemExemplo) {
+  static const char* const chaves[] = {
+      "|", "$FIM", "$ESCOLHA", "$EXISTE", "$=", "$SE", "$ENT\xC3O", "V\xC1PARA",
+      "VAR->A", "VAR->B", "VAR->C", "VAR->D", "VAR->E", "VAR->F", "VAR->G", "VAR->H", "VAR->I",
+      "(VAR->A)", "(VAR->B)", "(VAR->C)", "(VAR->D)", "(VAR->E)", "(VAR->F)", "(VAR->G)",
+      "(VAR->H)", "(VAR->I)", "\xAC", "$BLOCO", "P\xC1G", "SUBN\xCDVEIS", "ABRA-OS",
+      "ABRA-OS(ESP)", "PARA"};
+  std::set<std::string> todas;
+  for (const auto& palavras : palavrasdosexemplos()) todas.insert(palavras.begin(), palavras.end());
+  for (const char* chave : chaves)
+    EXPECT_TRUE(todas.count(chave)) << "sem exemplo: " << cp1252parautf8(chave);
+}
+
+}  // namespace
+}  // namespace lumivara
