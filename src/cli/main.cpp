@@ -1,0 +1,227 @@
+// lumivara-compilar: the make-executable command of the workbench on the
+// command line. It reads a program and optionally a help text as the
+// workbench opens documents, builds with that command's date-line prefix and
+// writes the listing either atomically to a file or to standard output. It
+// writes the listing only after a complete build, so a failure leaves no
+// partial output anywhere.
+#include <unistd.h>
+
+#include <array>
+#include <cerrno>
+#include <cstring>
+#include <exception>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "cli/es.h"
+#include "cli/terminal.h"
+#include "translator/compilador.h"
+#include "util/arquivo.h"
+#include "util/erro.h"
+
+namespace lumivara {
+namespace {
+
+constexpr std::string_view prefixodata = "REM  --EM ";
+constexpr std::string_view entradapadrao = "-";
+
+enum Saida { Sucesso = 0, Falha = 1, ErroDeUso = 2 };
+
+constexpr std::string_view uso =
+    "Uso: lumivara-compilar [-a|--ajuda AJUDA] [-o|--saida SAIDA] PROGRAMA\n";
+
+constexpr std::string_view descricao =
+    "Traduz um programa em C\xF3" "digo Lumivara para um arquivo de lote do MS-DOS.\n"
+    "\n"
+    "  -a, --ajuda AJUDA  texto de ajuda que o arquivo de lote mostra com /?\n"
+    "  -o, --saida SAIDA  grava o arquivo de lote em SAIDA, substituindo-o de uma\n"
+    "                     vez s\xF3; sem -o, escreve na sa\xED" "da padr\xE3o\n"
+    "      --help         mostra esta ajuda e sai\n"
+    "      --version      mostra a vers\xE3o e sai\n"
+    "\n"
+    "Com PROGRAMA ou AJUDA igual a -, o texto \xE9 lido da entrada padr\xE3o.\n"
+    "Sa\xED" "da: 0 se traduziu, 1 em erro de tradu\xE7\xE3o, leitura ou grava\xE7\xE3o,\n"
+    "2 em uso incorreto.\n";
+
+std::string texto(std::initializer_list<std::string_view> partes) {
+  std::string t;
+  for (std::string_view p : partes) t += p;
+  return t;
+}
+
+// Messages on standard error; if even that fails there is nobody to tell.
+void avisar(std::string_view mensagem) {
+  try {
+    gravardescritor(STDERR_FILENO, mensagem);
+  } catch (const Erro&) {
+  }
+}
+
+// A usage error: what is wrong and the usage line, in Portuguese.
+int errodeuso(std::string_view problema, std::string_view argumento = {}) {
+  avisar(paraoterminal(texto({"lumivara-compilar: ", problema, argumento, "\n", uso,
+                              "Use \"lumivara-compilar --help\" para mais "
+                              "informa\xE7\xF5" "es.\n"})));
+  return ErroDeUso;
+}
+
+enum class Acao { Ajuda, Saida, Help, Versao };
+
+struct Opcao {
+  char curta;  // '\0' when there is none
+  std::string_view longa;
+  bool argumento;
+  Acao acao;
+};
+
+constexpr std::array opcoes{
+    Opcao{'a', "ajuda", true, Acao::Ajuda},
+    Opcao{'o', "saida", true, Acao::Saida},
+    Opcao{'\0', "help", false, Acao::Help},
+    Opcao{'\0', "version", false, Acao::Versao},
+};
+
+struct Pedido {
+  const char* ajuda = nullptr;
+  const char* saida = nullptr;
+  std::vector<const char*> operandos;
+};
+
+// Reads a text as opening it in the workbench would; "-" is standard input.
+std::vector<std::string> lertexto(const char* nome) {
+  std::vector<std::string> linhas;
+  auto acao = [&linhas](std::string_view linha) { linhas.emplace_back(linha); };
+  if (nome == entradapadrao) {
+    separarlinhas(lerdescritor(STDIN_FILENO), acao);
+  } else {
+    lerlinhas(nome, acao);
+  }
+  return linhas;
+}
+
+// NAME: message, or NAME:LINE: message for a failure inside the build.
+void relatar(const char* nome, const Erro& erro) {
+  std::string mensagem = nome;
+  if (erro.linha() > 0) mensagem += ":" + std::to_string(erro.linha());
+  avisar(texto({mensagem, ": ", erro.what(), "\n"}));
+}
+
+int executar(const Pedido& pedido) {
+  const char* programa = pedido.operandos.front();
+  std::vector<std::string> linhasdoprograma;
+  std::vector<std::string> linhasdaajuda;
+  const char* lendo = programa;
+  try {
+    linhasdoprograma = lertexto(programa);
+    if (pedido.ajuda != nullptr) {
+      lendo = pedido.ajuda;
+      linhasdaajuda = lertexto(pedido.ajuda);
+    }
+  } catch (const Erro& erro) {
+    avisar(texto({lendo, ": ", erro.what(), "\n"}));
+    return Falha;
+  }
+
+  Tradutor tradutor;
+  try {
+    tradutor.compilarprojeto(linhasdoprograma, linhasdaajuda, prefixodata);
+  } catch (const Erro& erro) {
+    relatar(programa, erro);
+    return Falha;
+  }
+
+  std::string_view listagem = tradutor.compilado().bytes();
+  const char* destino = pedido.saida != nullptr ? pedido.saida : entradapadrao.data();
+  try {
+    if (destino == entradapadrao) {
+      gravardescritor(STDOUT_FILENO, listagem);
+      // A file system may report a failed write only when the file is closed.
+      if (::close(STDOUT_FILENO) != 0 && errno != EINTR && errno != EINPROGRESS) {
+        throw ErroES::deerrno(errno);
+      }
+    } else {
+      gravarconteudo(destino, listagem);
+    }
+  } catch (const Erro& erro) {
+    avisar(texto({destino, ": ", erro.what(), "\n"}));
+    return Falha;
+  }
+  return Sucesso;
+}
+
+int principal(int argc, char** argv) {
+  Pedido pedido;
+  bool fimdasopcoes = false;
+  for (int i = 1; i < argc; ++i) {
+    std::string_view arg = argv[i];
+    if (fimdasopcoes || arg.size() < 2 || arg[0] != '-') {
+      pedido.operandos.push_back(argv[i]);
+      continue;
+    }
+    if (arg == "--") {
+      fimdasopcoes = true;
+      continue;
+    }
+    // Either one long option (--nome or --nome=valor) or a cluster of short
+    // ones (-a AJUDA, -aAJUDA).
+    bool longa = arg.starts_with("--");
+    std::size_t pos = longa ? 2 : 1;
+    while (pos < arg.size()) {
+      std::string_view nome = longa ? arg.substr(2, arg.find('=') - 2) : arg.substr(pos, 1);
+      const Opcao* opcao = nullptr;
+      for (const Opcao& o : opcoes) {
+        if (longa ? o.longa == nome : (o.curta != '\0' && o.curta == nome[0])) opcao = &o;
+      }
+      if (opcao == nullptr) {
+        return errodeuso("op\xE7\xE3o desconhecida: ", longa ? arg : texto({"-", nome}));
+      }
+      pos = longa ? 2 + nome.size() : pos + 1;
+      const char* valor = nullptr;
+      if (longa && pos < arg.size()) {
+        if (!opcao->argumento) return errodeuso("a op\xE7\xE3o n\xE3o aceita argumento: ", arg);
+        valor = argv[i] + pos + 1;
+      } else if (!longa && opcao->argumento && pos < arg.size()) {
+        valor = argv[i] + pos;
+      } else if (opcao->argumento) {
+        if (i + 1 >= argc) {
+          return errodeuso("falta o argumento da op\xE7\xE3o ", longa ? arg : texto({"-", nome}));
+        }
+        valor = argv[++i];
+      }
+      if (valor != nullptr) pos = arg.size();
+      switch (opcao->acao) {
+        case Acao::Ajuda: pedido.ajuda = valor; break;
+        case Acao::Saida: pedido.saida = valor; break;
+        case Acao::Help:
+          gravardescritor(STDOUT_FILENO, paraoterminal(texto({uso, descricao})));
+          return Sucesso;
+        case Acao::Versao:
+          gravardescritor(STDOUT_FILENO, "lumivara-compilar " LUMIVARA_VERSAO "\n");
+          return Sucesso;
+      }
+    }
+  }
+  if (pedido.operandos.empty()) return errodeuso("falta o PROGRAMA");
+  if (pedido.operandos.size() > 1) return errodeuso("argumento a mais: ", pedido.operandos[1]);
+  if (pedido.ajuda != nullptr && pedido.ajuda == entradapadrao &&
+      pedido.operandos.front() == entradapadrao) {
+    return errodeuso("a entrada padr\xE3o s\xF3 pode ser lida uma vez");
+  }
+  return executar(pedido);
+}
+
+}  // namespace
+}  // namespace lumivara
+
+int main(int argc, char** argv) {
+  try {
+    return lumivara::principal(argc, argv);
+  } catch (const lumivara::Erro& erro) {
+    // Only writing --help or --version can get here.
+    lumivara::avisar(lumivara::texto({"lumivara-compilar: ", erro.what(), "\n"}));
+  } catch (const std::exception& erro) {
+    lumivara::avisar(lumivara::texto({"lumivara-compilar: ", erro.what(), "\n"}));
+  }
+  return lumivara::Falha;
+}

@@ -1,0 +1,60 @@
+#include "cli/terminal.h"
+
+#include <langinfo.h>
+#include <locale.h>
+
+#include <array>
+
+#include "util/cp1252.h"
+
+namespace lumivara {
+namespace {
+
+enum class Forma { Utf8, Bytes, Ascii };
+
+struct Conjunto {
+  std::string_view nome;  // as nl_langinfo(CODESET) names it
+  Forma forma;
+};
+
+// The letters of the system's texts have the same bytes in all of these.
+constexpr std::array conjuntos{
+    Conjunto{"UTF-8", Forma::Utf8},         Conjunto{"ISO-8859-1", Forma::Bytes},
+    Conjunto{"ISO-8859-15", Forma::Bytes},  Conjunto{"CP1252", Forma::Bytes},
+    Conjunto{"WINDOWS-1252", Forma::Bytes},
+};
+
+// Bytes C0 to FF without their accents.
+constexpr std::string_view semacento =
+    "AAAAAAACEEEEIIIIDNOOOOOxOUUUUYTs"
+    "aaaaaaaceeeeiiiidnooooo/ouuuuyty";
+
+std::string ascii(std::string_view texto) {
+  std::string resultado;
+  resultado.reserve(texto.size());
+  for (char c : texto) {
+    auto b = static_cast<unsigned char>(c);
+    resultado += b < 0x80 ? c : b >= 0xC0 ? semacento[b - 0xC0] : '?';
+  }
+  return resultado;
+}
+
+}  // namespace
+
+std::string paraoterminal(std::string_view texto) {
+  locale_t local = newlocale(LC_CTYPE_MASK, "", static_cast<locale_t>(0));
+  std::string_view nome = local ? nl_langinfo_l(CODESET, local) : "";
+  Forma forma = Forma::Ascii;
+  for (const Conjunto& c : conjuntos) {
+    if (c.nome == nome) forma = c.forma;
+  }
+  if (local) freelocale(local);
+  switch (forma) {
+    case Forma::Utf8: return cp1252parautf8(texto);
+    case Forma::Bytes: return std::string(texto);
+    case Forma::Ascii: break;
+  }
+  return ascii(texto);
+}
+
+}  // namespace lumivara
