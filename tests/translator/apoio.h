@@ -1,0 +1,51 @@
+// Helpers of the translator tests. Test texts are written in UTF-8 and turned
+// into Windows-1252 by the codec, so that a keyword mistyped in the rule
+// tables cannot hide behind the same mistake in a test.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "translator/compilador.h"
+#include "util/cp1252.h"
+
+namespace lumivara::teste {
+
+inline std::string cp(std::string_view utf8) { return utf8paracp1252(utf8); }
+
+inline std::vector<std::string> cp(const std::vector<std::string>& utf8) {
+  std::vector<std::string> resultado;
+  for (const std::string& linha : utf8) resultado.push_back(cp(linha));
+  return resultado;
+}
+
+// Several UTF-8 lines at once: u({"a", "b"}).
+inline std::vector<std::string> u(const std::vector<std::string>& utf8) { return cp(utf8); }
+
+inline std::string brancos(std::size_t n) { return std::string(n, ' '); }
+
+inline Relogio relogiofixo() {
+  return [] { return DataHora{"05/03/2001", "09:15:42"}; };
+}
+
+// The header lines of a build with the prefix of "&Executar F5" and the fixed
+// clock, without the help jump.
+inline std::vector<std::string> cabecalho() {
+  return cp(std::vector<std::string>{"ECHO OFF", "REM --CRIADO EM CÓDIGO LUMIVARA--",
+                                     "REM --EM 05/03/2001 ÀS 09:15:42--", "ECHO ON"});
+}
+
+// Builds the program (UTF-8 lines) without help text and returns the lines
+// between the header and the end label, in Windows-1252.
+inline std::vector<std::string> traduzir(Tradutor& tradutor,
+                                         const std::vector<std::string>& programa) {
+  tradutor.compilarprojeto(cp(programa), {}, "REM --EM ");
+  std::vector<std::string> linhas = tradutor.compilado().linhas();
+  const std::size_t cabeca = cabecalho().size();
+  if (linhas.size() < cabeca + 1) return {"<listagem curta demais>"};
+  return {linhas.begin() + static_cast<std::ptrdiff_t>(cabeca), linhas.end() - 1};
+}
+
+}  // namespace lumivara::teste

@@ -1,0 +1,177 @@
+// The build driver: header, help section, end label, splitting into words,
+// progress captions and the listing's bytes.
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "apoio.h"
+
+namespace lumivara::teste {
+namespace {
+
+using ::testing::ElementsAre;
+
+TEST(Projeto, ProgramaEAjudaVazios) {
+  Tradutor tradutor(relogiofixo());
+  tradutor.compilarprojeto({}, {}, "REM --EM ");
+  std::vector<std::string> esperado = cabecalho();
+  esperado.push_back(":fimlumivara");
+  EXPECT_EQ(tradutor.compilado().linhas(), esperado);
+  EXPECT_TRUE(tradutor.palavras().empty());
+}
+
+TEST(Projeto, ExemploCompleto) {
+  Tradutor tradutor(relogiofixo());
+  tradutor.compilarprojeto({"MOSTRAR Bom dia", ""}, {"Uso: sem argumentos", ""}, "REM --EM ");
+  const std::vector<std::string> esperado =
+      u({"ECHO OFF", "REM --CRIADO EM CÓDIGO LUMIVARA--", "REM --EM 05/03/2001 ÀS 09:15:42--",
+         R"(IF "%1"=="/?" GOTO AJUDALUMIVARA)", "ECHO ON", " ECHO Bom dia", "GOTO fimlumivara",
+         ":Ajudalumivara", "ECHO Uso: sem argumentos", "ECHO.", ":fimlumivara"});
+  EXPECT_EQ(tradutor.compilado().linhas(), esperado);
+
+  // The bytes are the lines, each ended by CR LF; Ó and À are D3 and C0.
+  std::string bytes;
+  for (const std::string& linha : esperado) bytes += linha + "\r\n";
+  EXPECT_EQ(tradutor.compilado().bytes(), bytes);
+  EXPECT_NE(bytes.find("C\xD3" "DIGO"), std::string::npos);
+  EXPECT_NE(bytes.find(" \xC0" "S "), std::string::npos);
+}
+
+TEST(Projeto, PrefixoDeFazerExecutavel) {
+  Tradutor tradutor([] { return DataHora{"2001-03-05", "9:15"}; });
+  tradutor.compilarprojeto({}, {}, "REM  --EM ");
+  EXPECT_EQ(tradutor.compilado()[2], cp("REM  --EM 2001-03-05 ÀS 9:15--"));
+}
+
+TEST(Projeto, SecaoDeAjuda) {
+  Tradutor tradutor(relogiofixo());
+
+  tradutor.compilarprojeto({"MOSTRAR x"}, {""}, "REM --EM ");
+  EXPECT_THAT(tradutor.compilado().linhas(),
+              ElementsAre("ECHO OFF", ::testing::_, ::testing::_,
+                          R"(IF "%1"=="/?" GOTO AJUDALUMIVARA)", "ECHO ON", " ECHO x",
+                          "GOTO fimlumivara", ":Ajudalumivara", "ECHO.", ":fimlumivara"));
+
+  // Help lines are never translated; blanks alone are not an empty line.
+  tradutor.compilarprojeto({}, cp(std::vector<std::string>{"VÁPARA FIM", "   ", "| x $BLOCO"}),
+                           "REM --EM ");
+  const std::vector<std::string> linhas = tradutor.compilado().linhas();
+  EXPECT_EQ(std::vector<std::string>(linhas.end() - 4, linhas.end()),
+            u({"ECHO VÁPARA FIM", "ECHO    ", "ECHO | x $BLOCO", ":fimlumivara"}));
+}
+
+TEST(Projeto, DivisaoEmPalavras) {
+  Tradutor tradutor(relogiofixo());
+  EXPECT_EQ(traduzir(tradutor, {"MOSTRAR  Bom dia ", "   MOSTRAR Bom dia"}),
+            u({" ECHO Bom dia", " ECHO Bom dia"}));
+  // Only the blank separates words: the tab stays inside its word.
+  EXPECT_EQ(traduzir(tradutor, {"MOSTRAR\tBom dia"}), u({" MOSTRAR\tBom dia"}));
+  EXPECT_EQ(traduzir(tradutor, {"MOSTRAR \tBom"}), u({" ECHO \tBom"}));
+  // Lines without words never reach compilador.
+  EXPECT_EQ(traduzir(tradutor, {"", "    ", " "}), u({}));
+}
+
+TEST(Projeto, LinhaLongaFicaUmaLinha) {
+  Tradutor tradutor(relogiofixo());
+  std::string texto;
+  while (texto.size() < 300) texto += "palavra ";
+  texto.resize(300);
+  const std::vector<std::string> saida = traduzir(tradutor, {"MOSTRAR " + texto});
+  ASSERT_EQ(saida.size(), 1u);
+  EXPECT_EQ(saida[0], " ECHO " + texto);
+  EXPECT_EQ(tradutor.compilado().bytes().find(" ECHO " + texto + "\r\n:fimlumivara\r\n"),
+            tradutor.compilado().bytes().size() - (6 + 300 + 2 + 12 + 2));
+}
+
+// A long program keeps the listing consistent while its storage grows.
+TEST(Projeto, ProgramaGrande) {
+  Tradutor tradutor(relogiofixo());
+  std::vector<std::string> programa;
+  for (int i = 0; i < 20000; ++i) {
+    programa.push_back(i % 2 == 0 ? "MOSTRAR linha " + std::to_string(i) : "LINHA");
+  }
+  tradutor.compilarprojeto(programa, {}, "REM --EM ");
+  const Listagem& listagem = tradutor.compilado();
+  ASSERT_EQ(listagem.size(), 4u + 20000u + 1u);
+  EXPECT_EQ(listagem[4 + 19998], " ECHO linha 19998");
+  EXPECT_EQ(listagem[4 + 19999].size(), 75u);
+  std::string bytes;
+  for (std::string_view linha : listagem.linhas()) (bytes += linha) += "\r\n";
+  EXPECT_EQ(listagem.bytes(), bytes);
+}
+
+struct Gravador : Observador {
+  std::vector<std::string> eventos;
+  void legenda(const std::string& texto) override { eventos.push_back(texto); }
+  void cursor(Alvo alvo, Cursor cursor) override {
+    const char* nomes[] = {"janela", "programa", "ajuda"};
+    eventos.push_back(std::string(nomes[static_cast<int>(alvo)]) +
+                      (cursor == Cursor::Ampulheta ? " ampulheta" : " outro"));
+  }
+  void progresso(std::size_t k, std::size_t n) override {
+    eventos.push_back(legendadeprogresso(k, n));
+  }
+};
+
+std::string legenda(std::string_view percentual) {
+  return cp("Código Lumivara - Compilando (") + std::string(percentual) + "%)";
+}
+
+TEST(Progresso, SequenciaDeLegendas) {
+  const std::vector<std::pair<std::size_t, std::vector<std::string>>> casos = {
+      {0, {}},
+      {1, {"100"}},
+      {2, {"50", "100"}},
+      {3, {"33,3333333333333", "66,6666666666667", "100"}},
+      {4, {"25", "50", "75", "100"}},
+      {6,
+       {"16,6666666666667", "33,3333333333333", "50", "66,6666666666667", "83,3333333333333",
+        "100"}},
+  };
+  for (const auto& [linhas, percentuais] : casos) {
+    SCOPED_TRACE(linhas);
+    Tradutor tradutor(relogiofixo());
+    Gravador gravador;
+    // Empty and blank lines count as lines too.
+    std::vector<std::string> programa(linhas, "MOSTRAR x");
+    if (linhas > 1) programa[1] = "   ";
+    tradutor.compilarprojeto(programa, {}, "REM --EM ", &gravador);
+    std::vector<std::string> esperado = {legenda("0"), "janela ampulheta", "programa ampulheta",
+                                         "ajuda ampulheta"};
+    for (const std::string& p : percentuais) esperado.push_back(legenda(p));
+    EXPECT_EQ(gravador.eventos, esperado);
+  }
+}
+
+// The quotient is rounded before it is multiplied; every last caption is 100.
+TEST(Progresso, UltimaLegendaSempreCem) {
+  for (std::size_t n : {7u, 49u, 98u, 99u, 100u, 101u, 333u, 999u, 1000003u}) {
+    EXPECT_EQ(legendadeprogresso(n, n), legenda("100")) << n;
+  }
+  EXPECT_EQ(legendadeprogresso(1, 7), legenda("14,2857142857143"));
+  EXPECT_EQ(legendadeprogresso(1, 1000000), legenda("0,0001"));
+}
+
+TEST(NomeDasOpcoes, PassaDeUmaCompilacaoAOutra) {
+  Tradutor tradutor(relogiofixo());
+  EXPECT_EQ(tradutor.nomedasopcoes(), "");
+  traduzir(tradutor, {"OPÇÕES SN RESPOSTA"});
+  EXPECT_EQ(tradutor.nomedasopcoes(), "RESPOSTA");
+
+  // Another program, same translator: option lines before any OPÇÕES line use
+  // the name the last build left.
+  EXPECT_EQ(traduzir(tradutor, {"OPÇÃO: 1", "OPÇÕES AB OUTRO", "FIMDAOPÇÃO 1", "FIMDASOPÇÕES"}),
+            u({"IF ERRORLEVEL == 1 GOTO ARESPOSTA1", "GOTO BRESPOSTA1", ":ARESPOSTA1", "  ",
+               " CHOICE /C:AB  ", "GOTO OUTRO", " :BOUTRO1 ", " :OUTRO"}));
+  EXPECT_EQ(tradutor.nomedasopcoes(), "OUTRO");
+
+  // An empty program leaves it alone.
+  tradutor.compilarprojeto({}, {}, "REM --EM ");
+  EXPECT_EQ(tradutor.nomedasopcoes(), "OUTRO");
+}
+
+}  // namespace
+}  // namespace lumivara::teste
