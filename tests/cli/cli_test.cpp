@@ -1,0 +1,366 @@
+// lumivara-compilar as a child process: arguments, standard streams, exit
+// codes and the files it writes. The environment pins the date line, so every
+// listing is exact.
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::vector<std::string> ambientepadrao = {"SOURCE_DATE_EPOCH=983783742", "TZ=UTC",
+                                                 "LC_ALL=C"};
+
+struct Chamada {
+  std::vector<std::string> argumentos;
+  std::string entrada;  // standard input, through a pipe
+  std::vector<std::string> ambiente = ambientepadrao;
+  std::string saidapadrao;  // a file opened as standard output instead of a pipe
+};
+
+struct Resultado {
+  int status = -1;  // exit code; -1 when a signal ended the program
+  std::string saida;
+  std::string erros;
+};
+
+// Runs the program in pasta, feeding entrada and collecting both outputs
+// at the same time, so that no pipe fills up.
+Resultado executar(const fs::path& pasta, const Chamada& c) {
+  std::vector<std::string> textos = c.argumentos;
+  textos.insert(textos.begin(), "lumivara-compilar");
+  std::vector<char*> argv;
+  for (auto& t : textos) argv.push_back(t.data());
+  argv.push_back(nullptr);
+  std::vector<std::string> ambiente = c.ambiente;
+  std::vector<char*> envp;
+  for (auto& t : ambiente) envp.push_back(t.data());
+  envp.push_back(nullptr);
+
+  int entrada[2], saida[2], erros[2];
+  if (pipe2(entrada, O_CLOEXEC) != 0 || pipe2(saida, O_CLOEXEC) != 0 ||
+      pipe2(erros, O_CLOEXEC) != 0) {
+    ADD_FAILURE() << "pipe2: " << errno;
+    return {};
+  }
+  signal(SIGPIPE, SIG_IGN);  // the child may leave its input unread
+  pid_t pid = fork();
+  if (pid == 0) {
+    signal(SIGPIPE, SIG_DFL);
+    int fd1 = saida[1];
+    if (!c.saidapadrao.empty()) fd1 = open(c.saidapadrao.c_str(), O_WRONLY);
+    if (chdir(pasta.c_str()) != 0 || fd1 < 0 || dup2(entrada[0], 0) < 0 || dup2(fd1, 1) < 0 ||
+        dup2(erros[1], 2) < 0) {
+      _exit(126);
+    }
+    execve(LUMIVARA_COMPILAR, argv.data(), envp.data());
+    _exit(127);
+  }
+  close(entrada[0]);
+  close(saida[1]);
+  close(erros[1]);
+
+  Resultado r;
+  std::string_view resta = c.entrada;
+  if (resta.empty()) close(entrada[1]);
+  std::vector<pollfd> fds = {{saida[0], POLLIN, 0}, {erros[0], POLLIN, 0}};
+  if (!resta.empty()) fds.push_back({entrada[1], POLLOUT, 0});
+  while (!fds.empty()) {
+    if (poll(fds.data(), fds.size(), -1) < 0) {
+      if (errno == EINTR) continue;
+      break;
+    }
+    for (std::size_t i = fds.size(); i-- > 0;) {
+      if (fds[i].revents == 0) continue;
+      bool fim = false;
+      if (fds[i].fd == entrada[1]) {
+        ssize_t n = write(entrada[1], resta.data(), resta.size());
+        if (n > 0) resta.remove_prefix(static_cast<std::size_t>(n));
+        fim = n < 0 || resta.empty();
+      } else {
+        char buffer[4096];
+        ssize_t n = read(fds[i].fd, buffer, sizeof buffer);
+        if (n > 0) (fds[i].fd == saida[0] ? r.saida : r.erros).append(buffer, n);
+        fim = n <= 0;
+      }
+      if (fim) {
+        close(fds[i].fd);
+        fds.erase(fds.begin() + static_cast<std::ptrdiff_t>(i));
+      }
+    }
+  }
+  int status = 0;
+  waitpid(pid, &status, 0);
+  r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return r;
+}
+
+const std::string cabecalho =
+    "ECHO OFF\r\n"
+    "REM --CRIADO EM C\xD3" "DIGO LUMIVARA--\r\n"
+    "REM  --EM 05/03/2001 \xC0" "S 09:15:42--\r\n";
+
+// prog.lum with prog.aju; then prog.lum alone; then with a help file of zero
+// bytes, which is one empty help line.
+const std::string comajuda = cabecalho +
+                             "IF \"%1\"==\"/?\" GOTO AJUDALUMIVARA\r\n"
+                             "ECHO ON\r\n"
+                             " ECHO Bom dia\r\n"
+                             "GOTO fimlumivara\r\n"
+                             ":Ajudalumivara\r\n"
+                             "ECHO Uso: sem argumentos\r\n"
+                             "ECHO.\r\n"
+                             ":fimlumivara\r\n";
+const std::string semajuda = cabecalho + "ECHO ON\r\n ECHO Bom dia\r\n:fimlumivara\r\n";
+const std::string ajudavazia = cabecalho +
+                               "IF \"%1\"==\"/?\" GOTO AJUDALUMIVARA\r\n"
+                               "ECHO ON\r\n"
+                               " ECHO Bom dia\r\n"
+                               "GOTO fimlumivara\r\n"
+                               ":Ajudalumivara\r\n"
+                               "ECHO.\r\n"
+                               ":fimlumivara\r\n";
+
+const std::string linhadeuso =
+    "Uso: lumivara-compilar [-a|--ajuda AJUDA] [-o|--saida SAIDA] PROGRAMA\n";
+
+class Cli : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char modelo[] = "/tmp/lumivara-cli-XXXXXX";
+    ASSERT_NE(mkdtemp(modelo), nullptr);
+    pasta_ = modelo;
+    criar("prog.lum", "MOSTRAR Bom dia\r\n\r\n");
+    criar("prog.aju", "Uso: sem argumentos\r\n\r\n");
+    criar("falha.lum", "MOSTRAR a\r\n$BLOCO\r\n");
+    criar("vazio.aju", "");
+  }
+  void TearDown() override { fs::remove_all(pasta_); }
+
+  void criar(const std::string& nome, const std::string& bytes) {
+    std::ofstream(pasta_ / nome, std::ios::binary) << bytes;
+  }
+  std::string ler(const std::string& nome) {
+    std::ifstream f(pasta_ / nome, std::ios::binary);
+    return {std::istreambuf_iterator<char>(f), {}};
+  }
+  std::set<std::string> arquivos() {
+    std::set<std::string> nomes;
+    for (const auto& e : fs::directory_iterator(pasta_)) nomes.insert(e.path().filename());
+    return nomes;
+  }
+  Resultado executar(std::vector<std::string> argumentos, std::string entrada = {},
+                     std::vector<std::string> ambiente = ambientepadrao,
+                     std::string saidapadrao = {}) {
+    Chamada c;
+    c.argumentos = std::move(argumentos);
+    c.entrada = std::move(entrada);
+    c.ambiente = std::move(ambiente);
+    c.saidapadrao = std::move(saidapadrao);
+    return ::executar(pasta_, c);
+  }
+
+  fs::path pasta_;
+};
+
+TEST_F(Cli, TraduzLeEInformaFalhas) {
+  struct Caso {
+    const char* nome;
+    std::vector<std::string> argumentos;
+    std::string entrada;
+    int status;
+    std::string saida;
+    std::string erros;
+  };
+  const Caso casos[] = {
+      {"com ajuda", {"-a", "prog.aju", "prog.lum"}, "", 0, comajuda, ""},
+      {"opcao longa depois do programa", {"prog.lum", "--ajuda", "prog.aju"}, "", 0, comajuda, ""},
+      {"opcao longa com =", {"--ajuda=prog.aju", "prog.lum"}, "", 0, comajuda, ""},
+      {"argumento colado", {"-aprog.aju", "prog.lum"}, "", 0, comajuda, ""},
+      {"fim das opcoes", {"-a", "prog.aju", "--", "prog.lum"}, "", 0, comajuda, ""},
+      {"sem ajuda", {"prog.lum"}, "", 0, semajuda, ""},
+      {"ajuda de zero bytes", {"-a", "vazio.aju", "prog.lum"}, "", 0, ajudavazia, ""},
+      {"programa da entrada", {"-"}, "MOSTRAR Bom dia\r\n", 0, semajuda, ""},
+      {"ajuda da entrada", {"-a", "-", "prog.lum"}, "Uso: sem argumentos\r\n\r\n", 0, comajuda, ""},
+      {"falha de traducao", {"falha.lum"}, "", 1, "", "falha.lum:2: List index out of bounds (1)\n"},
+      {"falha com ajuda", {"-a", "prog.aju", "falha.lum"}, "", 1, "",
+       "falha.lum:2: List index out of bounds (1)\n"},
+      // CR CR is an empty line between the two: the failure is on line 4.
+      {"falha na entrada", {"-"}, "MOSTRAR a\r\rMOSTRAR b\r\n$BLOCO", 1, "",
+       "-:4: List index out of bounds (1)\n"},
+      {"programa que falta", {"nada.lum"}, "", 1, "", "nada.lum: File not found\n"},
+      {"ajuda que falta", {"-a", "nada.aju", "prog.lum"}, "", 1, "", "nada.aju: File not found\n"},
+      {"pasta como programa", {"."}, "", 1, "", ".: File access denied\n"},
+  };
+  for (const Caso& caso : casos) {
+    SCOPED_TRACE(caso.nome);
+    Resultado r = executar(caso.argumentos, caso.entrada);
+    EXPECT_EQ(r.status, caso.status);
+    EXPECT_EQ(r.saida, caso.saida);
+    EXPECT_EQ(r.erros, caso.erros);
+  }
+}
+
+// Standard input is split into lines exactly as a file of the same bytes.
+TEST_F(Cli, EntradaPadraoSegueAsRegrasDosArquivos) {
+  const std::string entradas[] = {
+      "",
+      "\r\n",
+      "MOSTRAR a\r\nMOSTRAR b",
+      "MOSTRAR a\rMOSTRAR b\r",
+      "MOSTRAR a\nMOSTRAR b\n",
+      "MOSTRAR a\r\n\x1AMOSTRAR b\r\n",
+      "\x1A" "MOSTRAR a",
+      "MOSTRAR a\r\n\r\n\r\nMOSTRAR b\r\n",
+  };
+  for (const std::string& bytes : entradas) {
+    SCOPED_TRACE(::testing::PrintToString(bytes));
+    criar("e.lum", bytes);
+    Resultado dearquivo = executar({"e.lum"});
+    Resultado daentrada = executar({"-"}, bytes);
+    EXPECT_EQ(dearquivo.status, 0);
+    EXPECT_EQ(daentrada.status, 0);
+    EXPECT_EQ(daentrada.saida, dearquivo.saida);
+    EXPECT_EQ(daentrada.erros, "");
+  }
+}
+
+TEST_F(Cli, ErroDeEntradaESaidaDoTextoDuranteATraducao) {
+  // As root no permission stops a read; the memory file refuses it with EIO.
+  criar("texto.lum", "MOSTRAR a\r\nTEXTO /proc/self/mem\r\n");
+  Resultado r = executar({"texto.lum"});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.saida, "");
+  EXPECT_EQ(r.erros, "texto.lum:2: File access denied\n");
+}
+
+TEST_F(Cli, UsoIncorreto) {
+  const std::vector<std::string> casos[] = {
+      {},
+      {"-x", "prog.lum"},
+      {"--desconhecida", "prog.lum"},
+      {"--saida"},
+      {"prog.lum", "-o"},
+      {"-a", "prog.aju"},
+      {"prog.lum", "outro.lum"},
+      {"--help=sim"},
+      {"--version=1"},
+      {"-a", "-", "-"},
+  };
+  for (const auto& argumentos : casos) {
+    SCOPED_TRACE(::testing::PrintToString(argumentos));
+    Resultado r = executar(argumentos);
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(r.saida, "");
+    EXPECT_NE(r.erros.find(linhadeuso), std::string::npos) << r.erros;
+  }
+}
+
+TEST_F(Cli, AjudaEVersao) {
+  Resultado ajuda = executar({"--help"});
+  EXPECT_EQ(ajuda.status, 0);
+  EXPECT_EQ(ajuda.erros, "");
+  EXPECT_TRUE(ajuda.saida.starts_with(linhadeuso)) << ajuda.saida;
+  // The C locale's terminal takes ASCII only: the accents go.
+  EXPECT_TRUE(std::all_of(ajuda.saida.begin(), ajuda.saida.end(),
+                          [](char c) { return static_cast<unsigned char>(c) < 0x80; }));
+  EXPECT_NE(ajuda.saida.find("Codigo Lumivara"), std::string::npos);
+
+  Resultado utf8 = executar({"--help", "prog.lum"}, "", {"LC_ALL=C.UTF-8"});
+  EXPECT_EQ(utf8.status, 0);
+  EXPECT_NE(utf8.saida.find("C\xC3\xB3" "digo Lumivara"), std::string::npos) << utf8.saida;
+
+  Resultado versao = executar({"--version"});
+  EXPECT_EQ(versao.status, 0);
+  EXPECT_EQ(versao.saida, "lumivara-compilar " LUMIVARA_VERSAO "\n");
+  EXPECT_EQ(versao.erros, "");
+}
+
+TEST_F(Cli, GravaSaidaDeUmaVez) {
+  Resultado r = executar({"-o", "SAIDA.BAT", "-a", "prog.aju", "prog.lum"});
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.saida, "");
+  EXPECT_EQ(r.erros, "");
+  EXPECT_EQ(ler("SAIDA.BAT"), comajuda);
+  // No temporary file is left beside it.
+  EXPECT_EQ(arquivos(),
+            (std::set<std::string>{"prog.lum", "prog.aju", "falha.lum", "vazio.aju", "SAIDA.BAT"}));
+
+  r = executar({"--saida", "SAIDA.BAT", "prog.lum"});
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(ler("SAIDA.BAT"), semajuda);
+}
+
+TEST_F(Cli, FalhaNaoTocaNaSaida) {
+  struct Caso {
+    const char* nome;
+    std::vector<std::string> argumentos;
+    std::string erros;
+  };
+  const Caso casos[] = {
+      {"traducao", {"-o", "SAIDA.BAT", "falha.lum"}, "falha.lum:2: List index out of bounds (1)\n"},
+      {"leitura da ajuda", {"-o", "SAIDA.BAT", "-a", "nada.aju", "prog.lum"},
+       "nada.aju: File not found\n"},
+  };
+  for (const Caso& caso : casos) {
+    SCOPED_TRACE(caso.nome);
+    criar("SAIDA.BAT", "antigo\r\n");
+    Resultado r = executar(caso.argumentos);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.saida, "");
+    EXPECT_EQ(r.erros, caso.erros);
+    EXPECT_EQ(ler("SAIDA.BAT"), "antigo\r\n");
+    EXPECT_EQ(arquivos().size(), 5u);
+  }
+}
+
+TEST_F(Cli, SaidaEmDispositivos) {
+  Resultado nulo = executar({"-o", "/dev/null", "prog.lum"});
+  EXPECT_EQ(nulo.status, 0);
+  EXPECT_EQ(nulo.erros, "");
+  struct stat st;
+  ASSERT_EQ(stat("/dev/null", &st), 0);
+  EXPECT_TRUE(S_ISCHR(st.st_mode));
+
+  for (const char* nome : {"-", "/dev/stdout"}) {
+    SCOPED_TRACE(nome);
+    Resultado r = executar({"-o", nome, "prog.lum"});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.saida, semajuda);
+    EXPECT_EQ(r.erros, "");
+  }
+}
+
+TEST_F(Cli, DispositivoCheioEErroDeEntradaESaida) {
+  Resultado r = executar({"-o", "/dev/full", "prog.lum"});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.erros, "/dev/full: I/O error 28\n");
+
+  r = executar({"prog.lum"}, "", ambientepadrao, "/dev/full");
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.erros, "-: I/O error 28\n");
+
+  r = executar({"-o", "sem/pasta/SAIDA.BAT", "prog.lum"});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.saida, "");
+  EXPECT_TRUE(r.erros.starts_with("sem/pasta/SAIDA.BAT: ")) << r.erros;
+  EXPECT_FALSE(fs::exists(pasta_ / "sem"));
+}
+
+}  // namespace
