@@ -1,0 +1,56 @@
+// The run window TForm2: after "&Executar F5" has written the batch file it
+// shows one object for that file (the file's icon and name) under the label
+// "Duplo-clique ali para executar:". A double-click starts the file outside
+// the workbench without waiting for it (plataforma.h says how); a right-click
+// offers "Executar" and "Editar". Each run replaces the object.
+#pragma once
+
+#include <QDialog>
+#include <QFrame>
+
+#include <filesystem>
+
+class QAction;
+class QLabel;
+class QMenu;
+
+// The container of the linked file; empty until the first run.
+class TObjetoLote : public QFrame {
+  Q_OBJECT
+
+ public:
+  explicit TObjetoLote(QWidget* parent = nullptr);
+
+  // Drops any earlier object and holds arquivo.
+  void ligar(const std::filesystem::path& arquivo);
+  bool vazio() const { return arquivo_.empty(); }
+  const std::filesystem::path& arquivo() const { return arquivo_; }
+  // The name shown under the icon.
+  QString nome() const;
+
+  // The object's verbs, also offered by the right-click menu.
+  QAction* Executar;
+  QAction* Editar;
+
+ protected:
+  void paintEvent(QPaintEvent* evento) override;
+  void mouseDoubleClickEvent(QMouseEvent* evento) override;
+  void contextMenuEvent(QContextMenuEvent* evento) override;
+
+ private:
+  void executar();
+  void editar();
+
+  std::filesystem::path arquivo_;
+  QMenu* menu_;
+};
+
+class TForm2 : public QDialog {
+  Q_OBJECT
+
+ public:
+  explicit TForm2(QWidget* parent = nullptr);
+
+  QLabel* Label1;
+  TObjetoLote* OleContainer1;
+};

@@ -1,0 +1,29 @@
+// Start-up of the workbench. The five windows are created once, in a fixed
+// order, and live until the program ends; only the main window is shown.
+// Every later action is a menu command of the main window.
+#pragma once
+
+#include <memory>
+
+class TAboutBox;
+class TForm1;
+class TForm2;
+class TForm3;
+class Ttam;
+
+struct Bancada {
+  Bancada();
+  ~Bancada();
+
+  // Destroyed in the reverse order of creation.
+  std::unique_ptr<TForm1> Form1;
+  std::unique_ptr<TForm2> Form2;
+  std::unique_ptr<TForm3> Form3;
+  std::unique_ptr<TAboutBox> AboutBox;
+  std::unique_ptr<Ttam> tam;
+};
+
+// Names the application, creates the five windows and
+// shows the main one. The generator is seeded and the application object
+// exists before.
+std::unique_ptr<Bancada> iniciar();

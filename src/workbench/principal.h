@@ -1,0 +1,124 @@
+// The main window TForm1: the program editor `programa`, the help editor
+// `ajuda` in its group box, the menu bar from which every command starts, the
+// five file dialogs and the one Tradutor that lives as long as the window
+// (its `nomedasopcoes` carries over from build to build). Every menu command
+// runs inside executarcomando, so a failure ends in the error box and the
+// command stops where it failed. Texts cross into Qt only here, through
+// texto.h; the translator and the files see Windows-1252 lines.
+#pragma once
+
+#include <QMainWindow>
+#include <QString>
+
+#include <optional>
+#include <string_view>
+
+#include "translator/compilador.h"
+
+class QAction;
+class QFileDialog;
+class QGroupBox;
+class QMenu;
+class QPlainTextEdit;
+class TAboutBox;
+class TForm2;
+class TForm3;
+class Ttam;
+
+class TForm1 : public QMainWindow {
+  Q_OBJECT
+
+ public:
+  explicit TForm1(QWidget* parent = nullptr);
+  ~TForm1() override;
+
+  // The windows the commands show; created after this one at start-up.
+  void definirjanelas(TForm2* form2, TForm3* form3, TAboutBox* aboutbox, Ttam* tam);
+
+  // The caption of the window outside a build.
+  static QString legenda();
+
+  QPlainTextEdit* programa;
+  QGroupBox* a;
+  QPlainTextEdit* ajuda;
+
+  QFileDialog* abrir;
+  QFileDialog* salvar;
+  QFileDialog* abajuda;
+  QFileDialog* svajuda;
+  QFileDialog* arqexe;
+
+  QMenu* Arquivo1;
+  QMenu* Editar1;
+  QMenu* Projeto1;
+  QMenu* Ajuda1;
+  QAction* Novo1;
+  QAction* Abrir1;
+  QAction* Abrir2;
+  QAction* Salvarcomo1;
+  QAction* Salvarcomo2;
+  QAction* Fazerarquivoexecutvel1;
+  QAction* N1;
+  QAction* Imprimir1;
+  QAction* Sair1;
+  QAction* Recortar1;
+  QAction* Copiar1;
+  QAction* Colar1;
+  QAction* Selecionartudo1;
+  QAction* Executar1;
+  QAction* Tamanhodoarquivo1;
+  QAction* Ajuda2;
+  QAction* Sobre1;
+
+  lumivara::Tradutor tradutor;
+
+  // Menu handlers. They throw on failure; the menu runs them through
+  // executarcomando.
+  void Novo1Click();
+  void Abrir1Click();
+  void Abrir2Click();
+  void Salvarcomo1Click();
+  void Salvarcomo2Click();
+  void Fazerarquivoexecutvel1Click();
+  void Sair1Click();
+  void Recortar1Click();
+  void Copiar1Click();
+  void Colar1Click();
+  void Selecionartudo1Click();
+  void Executar1Click();
+  void Tamanhodoarquivo1Click();
+  void Ajuda2Click();
+  void Sobre1Click();
+
+ protected:
+  bool eventFilter(QObject* objeto, QEvent* evento) override;
+
+ private:
+  class Mostrador;
+
+  void criarmenu();
+  QFileDialog* criardialogo(const char* nome, const QString& titulo, const QString& filtro,
+                            bool salva);
+  // Runs dialogo; the chosen name, or nothing when the user cancelled.
+  std::optional<QString> escolher(QFileDialog* dialogo);
+  // Makes nome the name dialogo offers next time.
+  static void lembrar(QFileDialog* dialogo, const QString& nome);
+
+  // The save question; Yes, No or Cancel.
+  int perguntar();
+  // The save of the question; false when its dialog was cancelled.
+  bool salvardapergunta();
+  void abrirdocumento(QFileDialog* dialogo, QPlainTextEdit* editor);
+  void salvarcomo(QFileDialog* dialogo, QPlainTextEdit* editor, const QString& onde,
+                  const char* extensao);
+
+  // Builds the two texts into tradutor.compilado(), showing the progress.
+  void compilar(std::string_view prefixodata);
+  void restaurarcursores();
+
+  TForm2* form2_ = nullptr;
+  TForm3* form3_ = nullptr;
+  TAboutBox* aboutbox_ = nullptr;
+  Ttam* tam_ = nullptr;
+  QList<QKeySequence> atalhos_;  // the menu's shortcuts, which the editors let through
+};

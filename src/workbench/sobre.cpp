@@ -1,0 +1,111 @@
+#include "workbench/sobre.h"
+
+#include <QFont>
+#include <QLabel>
+#include <QPainter>
+#include <QPushButton>
+#include <QScreen>
+#include <qdrawutil.h>
+
+#include "workbench/plataforma.h"
+
+namespace {
+
+// A label of the logo: fixed size, centred text on black.
+QLabel* rotulodologo(const QString& texto, const QFont& fonte, const QColor& cor,
+                     QWidget* pai) {
+  QLabel* rotulo = new QLabel(texto, pai);
+  rotulo->setFont(fonte);
+  rotulo->setAlignment(Qt::AlignCenter);
+  rotulo->setAutoFillBackground(true);
+  QPalette paleta = rotulo->palette();
+  paleta.setColor(QPalette::Window, Qt::black);
+  paleta.setColor(QPalette::WindowText, cor);
+  rotulo->setPalette(paleta);
+  return rotulo;
+}
+
+// The box of the comment was measured for the narrow MS Sans Serif; the
+// sans-serif fonts that stand in for it are wider and would push the last
+// line out of sight, so the font shrinks a little until the text fits.
+void encaixar(QLabel* rotulo) {
+  QFont fonte = rotulo->font();
+  for (int pixels = fonte.pixelSize(); pixels > 8; --pixels) {
+    fonte.setPixelSize(pixels);
+    const QRect ocupado = QFontMetrics(fonte).boundingRect(
+        QRect(0, 0, rotulo->width(), 10 * rotulo->height()), Qt::TextWordWrap, rotulo->text());
+    if (ocupado.height() <= rotulo->height()) break;
+  }
+  rotulo->setFont(fonte);
+}
+
+}  // namespace
+
+TPainel::TPainel(QWidget* parent) : QFrame(parent) {
+  setContentsMargins(2, 2, 2, 2);
+}
+
+void TPainel::paintEvent(QPaintEvent*) {
+  QPainter pintor(this);
+  qDrawShadePanel(&pintor, rect(), palette(), true, 1);
+  qDrawShadePanel(&pintor, rect().adjusted(1, 1, -1, -1), palette(), false, 1);
+}
+
+TAboutBox::TAboutBox(QWidget* parent) : QDialog(parent) {
+  lumivara::prepararfontes();
+  // Century Gothic is rare outside Windows; these are its look-alikes.
+  QFont::insertSubstitutions(QStringLiteral("Century Gothic"),
+                             {QStringLiteral("URW Gothic"), QStringLiteral("TeX Gyre Adventor"),
+                              QStringLiteral("Liberation Sans"), QStringLiteral("DejaVu Sans")});
+  setWindowTitle(QStringLiteral("Sobre"));
+  setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                 Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+  QFont fonte(QStringLiteral("MS Sans Serif"));
+  fonte.setPixelSize(11);
+  setFont(fonte);
+  setFixedSize(305, 192);
+
+  Panel1 = new TPainel(this);
+  Panel1->setGeometry(8, 8, 289, 145);
+
+  ProductName = new QLabel(QStringLiteral(u"Criador de programas - Código LUMIVARA"), Panel1);
+  ProductName->move(88, 16);
+  ProductName->adjustSize();
+  Version = new QLabel(QStringLiteral(u"Versão 1.0"), Panel1);
+  Version->move(88, 40);
+  Version->adjustSize();
+  Comments = new QLabel(
+      QStringLiteral(u"A linguagem mais fácil para aprender a programar. Com poucos comandos em "
+                     u"português, você aprenderá rápido a fazer seus programas para MS-DOS. Um "
+                     u"comando apenas deve ser digitado para fazer muitas coisas."),
+      Panel1);
+  Comments->setWordWrap(true);
+  Comments->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  Comments->setGeometry(8, 80, 273, 57);
+  encaixar(Comments);
+
+  QFont arial(QStringLiteral("Arial"));
+  arial.setPointSize(16);
+  Label1 = rotulodologo(QStringLiteral(u"Código"), arial, QColor(192, 192, 192), Panel1);
+  Label1->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+  Label1->setGeometry(8, 8, 73, 57);
+  QFont gothic(QStringLiteral("Century Gothic"));
+  gothic.setPointSize(16);
+  gothic.setBold(true);
+  Label2 = rotulodologo(QStringLiteral("LUMI"), gothic, Qt::white, Panel1);
+  Label2->setGeometry(8, 40, 73, 25);
+
+  OKButton = new QPushButton(QStringLiteral("OK"), this);
+  OKButton->setGeometry(111, 164, 75, 25);
+  OKButton->setDefault(true);
+  connect(OKButton, &QPushButton::clicked, this, &QDialog::accept);
+}
+
+void TAboutBox::showEvent(QShowEvent* evento) {
+  QDialog::showEvent(evento);
+  if (QScreen* tela = screen()) {
+    QRect quadro = frameGeometry();
+    quadro.moveCenter(tela->availableGeometry().center());
+    move(quadro.topLeft());
+  }
+}

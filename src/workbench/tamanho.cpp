@@ -1,0 +1,49 @@
+#include "workbench/tamanho.h"
+
+#include <QFont>
+#include <QGroupBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QScreen>
+#include <QShowEvent>
+#include <QStyle>
+
+#include "workbench/plataforma.h"
+
+Ttam::Ttam(QWidget* parent) : QDialog(parent) {
+  lumivara::prepararfontes();
+  setWindowTitle(QStringLiteral("Tamanho do projeto"));
+  // A dialog border with a bare title bar: no close, no system menu.
+  setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+  QFont fonte(QStringLiteral("MS Sans Serif"));
+  fonte.setPixelSize(11);
+  setFont(fonte);
+  setFixedSize(278, 156);
+
+  GroupBox1 = new QGroupBox(QStringLiteral(u"Código Lumivara:"), this);
+  GroupBox1->setGeometry(0, 0, 193, 49);
+  blinha = new QLabel(QStringLiteral(u"Nº de linhas: "), GroupBox1);
+  blinha->setGeometry(8, 24, 177, 16);
+
+  GroupBox2 = new QGroupBox(QStringLiteral(u"Arquivo de lotes (última compilação):"), this);
+  GroupBox2->setGeometry(80, 56, 193, 49);
+  llinha = new QLabel(QStringLiteral(u"Nº de linhas: "), GroupBox2);
+  llinha->setGeometry(8, 24, 177, 16);
+
+  BitBtn1 = new QPushButton(style()->standardIcon(QStyle::SP_DialogOkButton),
+                            QStringLiteral("&OK"), this);
+  BitBtn1->setGeometry(8, 112, 265, 41);
+  BitBtn1->setDefault(true);
+  connect(BitBtn1, &QPushButton::clicked, this, &QDialog::accept);
+}
+
+void Ttam::reject() {}
+
+void Ttam::showEvent(QShowEvent* evento) {
+  QDialog::showEvent(evento);
+  if (QScreen* tela = screen()) {
+    QRect quadro = frameGeometry();
+    quadro.moveCenter(tela->availableGeometry().center());
+    move(quadro.topLeft());
+  }
+}

@@ -1,0 +1,150 @@
+#include "workbench/texto.h"
+
+#include <QChar>
+#include <QPlainTextEdit>
+#include <QTextDocument>
+
+#include "util/arquivo.h"
+#include "util/cp1252.h"
+#include "workbench/plataforma.h"
+
+namespace lumivara {
+
+namespace {
+
+bool quebra(char16_t c) { return c == QChar::ParagraphSeparator || c == QChar::LineSeparator; }
+
+// Line and column (1-based) of the code point at posicao, and its text.
+struct Local {
+  std::size_t linha = 1;
+  std::size_t coluna = 1;
+  char32_t caractere = 0;
+};
+
+Local localizar(QStringView bruto, std::size_t posicao) {
+  Local local;
+  std::size_t ponto = 0;
+  for (qsizetype i = 0; i < bruto.size(); ++i, ++ponto) {
+    const char16_t c = bruto[i].unicode();
+    char32_t completo = c;
+    const bool par = QChar::isHighSurrogate(c) && i + 1 < bruto.size() &&
+                     QChar::isLowSurrogate(bruto[i + 1].unicode());
+    if (par) completo = QChar::surrogateToUcs4(c, bruto[i + 1].unicode());
+    if (ponto == posicao) {
+      local.caractere = completo;
+      return local;
+    }
+    if (par) ++i;
+    if (quebra(c)) {
+      ++local.linha;
+      local.coluna = 1;
+    } else {
+      ++local.coluna;
+    }
+  }
+  return local;
+}
+
+[[noreturn]] void semcodigo(QStringView bruto, const ErroCodificacao& erro, const QString& onde) {
+  Local local = localizar(bruto, erro.posicao());
+  if (local.caractere == 0) local.caractere = erro.caractere();
+  const QString mostrado = QChar::isPrint(local.caractere)
+                               ? QStringLiteral("\"%1\" ").arg(QString::fromUcs4(&local.caractere, 1))
+                               : QString();
+  const QString codigo =
+      QString::number(static_cast<uint>(local.caractere), 16).toUpper().rightJustified(4, u'0');
+  throw ErroBancada(
+      QStringLiteral(u"Caractere %1(U+%2) sem código no Windows-1252 %3, linha %4, coluna %5")
+          .arg(mostrado, codigo, onde, QString::number(local.linha),
+               QString::number(local.coluna)));
+}
+
+}  // namespace
+
+QString textodelinhas(std::string_view juntas) {
+  std::u16string texto = cp1252parautf16(juntas);
+  for (char16_t& c : texto) {
+    if (c == u'\n')
+      c = kMarcaLF;
+    else if (c == u'\r')
+      c = u'\n';
+  }
+  return QString::fromStdU16String(texto);
+}
+
+QString textodelinhas(std::span<const std::string> linhas) {
+  std::string juntas;
+  std::size_t total = 0;
+  for (const std::string& linha : linhas) total += linha.size() + 1;
+  juntas.reserve(total);
+  for (const std::string& linha : linhas) {
+    juntas += linha;
+    juntas += '\r';
+  }
+  return textodelinhas(juntas);
+}
+
+std::vector<std::string> linhasdotexto(QStringView bruto, const QString& onde) {
+  std::u16string texto(reinterpret_cast<const char16_t*>(bruto.utf16()),
+                       static_cast<std::size_t>(bruto.size()));
+  for (char16_t& c : texto) {
+    if (quebra(c))
+      c = u'\r';
+    else if (c == kMarcaLF)
+      c = u'\n';
+  }
+  std::string bytes;
+  try {
+    bytes = utf16paracp1252(texto);
+  } catch (const ErroCodificacao& erro) {
+    semcodigo(bruto, erro, onde);
+  }
+  std::vector<std::string> linhas;
+  std::size_t inicio = 0;
+  while (inicio < bytes.size()) {
+    std::size_t fim = bytes.find('\r', inicio);
+    if (fim == std::string::npos) fim = bytes.size();
+    linhas.emplace_back(bytes, inicio, fim - inicio);
+    inicio = fim + 1;
+  }
+  return linhas;
+}
+
+std::vector<std::string> linhasdoeditor(const QPlainTextEdit& editor, const QString& onde) {
+  return linhasdotexto(editor.document()->toRawText(), onde);
+}
+
+std::size_t contarlinhas(QStringView bruto) {
+  if (bruto.isEmpty()) return 0;
+  std::size_t quebras = 0;
+  for (const QChar c : bruto)
+    if (quebra(c.unicode())) ++quebras;
+  return quebra(bruto.back().unicode()) ? quebras : quebras + 1;
+}
+
+std::size_t contarlinhas(const QPlainTextEdit& editor) {
+  return contarlinhas(editor.document()->toRawText());
+}
+
+void carregareditor(QPlainTextEdit& editor, const std::filesystem::path& arquivo) {
+  editor.clear();
+  std::string juntas;
+  try {
+    lerlinhas(arquivo, [&juntas](std::string_view linha) {
+      juntas += linha;
+      juntas += '\r';
+    });
+  } catch (...) {
+    if (!juntas.empty()) editor.setPlainText(textodelinhas(juntas));
+    throw;
+  }
+  editor.setPlainText(textodelinhas(juntas));
+}
+
+void gravareditor(const QPlainTextEdit& editor, const QString& onde,
+                  const std::filesystem::path& arquivo) {
+  const std::vector<std::string> linhas = linhasdoeditor(editor, onde);
+  gravartexto(arquivo, linhas);
+}
+
+}  // namespace lumivara
