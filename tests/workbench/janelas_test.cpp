@@ -1,0 +1,247 @@
+// The three secondary windows: their layout and texts as the main window
+// shows them, the ways out of the modal dialogs (Ttam must not be left but
+// through its button), and the help object, which must hand the system's text
+// program a file holding exactly the help document.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QFile>
+#include <QGroupBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QStandardPaths>
+#include <QTest>
+#include <QTimer>
+
+#include <cstddef>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "workbench/ajuda.h"
+#include "workbench/sobre.h"
+#include "workbench/tamanho.h"
+
+namespace {
+
+// Works whether or not the test program's main made the application object.
+void garantiraplicacao() {
+  if (QApplication::instance()) return;
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  static int argc = 1;
+  static char nome[] = "testes_janelas";
+  static char* argv[] = {nome, nullptr};
+  static QApplication aplicacao(argc, argv);
+}
+
+class Janelas : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    garantiraplicacao();
+    // The help document must not land in the real user's data folder.
+    QStandardPaths::setTestModeEnabled(true);
+  }
+};
+
+// Runs dialogo->exec() while acao drives it from inside the modal loop. A
+// dialog that will not close is closed by force after a few seconds, with a
+// result no button gives, so a fault fails the test instead of hanging it.
+constexpr int kPreso = 4242;
+int executar(QDialog* dialogo, const std::function<void()>& acao) {
+  QTimer::singleShot(0, dialogo, acao);
+  QTimer guarda;
+  guarda.setSingleShot(true);
+  QObject::connect(&guarda, &QTimer::timeout, dialogo, [dialogo] { dialogo->done(kPreso); });
+  guarda.start(5000);
+  return dialogo->exec();
+}
+
+// The bytes of a file with CR LF read as LF: Windows gets the document with
+// CR LF, for its older editors.
+std::string conteudo(const std::filesystem::path& caminho) {
+  std::ifstream arquivo(caminho, std::ios::binary);
+  std::string bytes{std::istreambuf_iterator<char>(arquivo), std::istreambuf_iterator<char>()};
+  std::string saida;
+  for (std::size_t i = 0; i < bytes.size(); ++i)
+    if (!(bytes[i] == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n')) saida += bytes[i];
+  return saida;
+}
+
+std::filesystem::path documentonafonte() {
+  return std::filesystem::path(__FILE__).parent_path() / ".." / ".." / "doc" /
+         "ajuda-lumivara.txt";
+}
+
+TEST_F(Janelas, TamanhoTemOLayoutDoProjeto) {
+  Ttam tam;
+  EXPECT_EQ(tam.windowTitle(), QStringLiteral("Tamanho do projeto"));
+  EXPECT_EQ(tam.size(), QSize(278, 156));
+  EXPECT_EQ(tam.GroupBox1->geometry(), QRect(0, 0, 193, 49));
+  EXPECT_EQ(tam.GroupBox1->title(), QStringLiteral(u"Código Lumivara:"));
+  EXPECT_EQ(tam.GroupBox2->geometry(), QRect(80, 56, 193, 49));
+  EXPECT_EQ(tam.GroupBox2->title(), QStringLiteral(u"Arquivo de lotes (última compilação):"));
+  for (QLabel* rotulo : {tam.blinha, tam.llinha}) {
+    EXPECT_EQ(rotulo->pos(), QPoint(8, 24));
+    EXPECT_EQ(rotulo->text(), QStringLiteral(u"Nº de linhas: "));
+  }
+  EXPECT_EQ(tam.blinha->parentWidget(), tam.GroupBox1);
+  EXPECT_EQ(tam.llinha->parentWidget(), tam.GroupBox2);
+  EXPECT_EQ(tam.BitBtn1->geometry(), QRect(8, 112, 265, 41));
+  EXPECT_EQ(tam.BitBtn1->text(), QStringLiteral("&OK"));
+  EXPECT_FALSE(tam.BitBtn1->icon().isNull());
+  EXPECT_TRUE(tam.BitBtn1->isDefault());
+}
+
+TEST_F(Janelas, TamanhoNaoTemBotoesNaBarraDeTitulo) {
+  Ttam tam;
+  const Qt::WindowFlags bandeiras = tam.windowFlags();
+  EXPECT_TRUE(bandeiras.testFlag(Qt::CustomizeWindowHint));
+  EXPECT_TRUE(bandeiras.testFlag(Qt::WindowTitleHint));
+  EXPECT_FALSE(bandeiras.testFlag(Qt::WindowCloseButtonHint));
+  EXPECT_FALSE(bandeiras.testFlag(Qt::WindowSystemMenuHint));
+  EXPECT_FALSE(bandeiras.testFlag(Qt::WindowMinimizeButtonHint));
+  EXPECT_FALSE(bandeiras.testFlag(Qt::WindowMaximizeButtonHint));
+}
+
+// Escape and a close request leave the dialog on the screen; Enter presses
+// BitBtn1, which closes it with OK. The labels keep the texts set before.
+TEST_F(Janelas, TamanhoSoSaiPeloBotao) {
+  Ttam tam;
+  tam.blinha->setText(QStringLiteral(u"Nº de linhas: 3"));
+  bool abertodepoisdoescape = false;
+  bool abertodepoisdofechar = false;
+  const int resultado = executar(&tam, [&] {
+    QTest::keyClick(&tam, Qt::Key_Escape);
+    abertodepoisdoescape = tam.isVisible();
+    tam.close();
+    abertodepoisdofechar = tam.isVisible();
+    QTest::keyClick(&tam, Qt::Key_Return);
+  });
+  EXPECT_TRUE(abertodepoisdoescape);
+  EXPECT_TRUE(abertodepoisdofechar);
+  EXPECT_EQ(resultado, QDialog::Accepted);
+  EXPECT_FALSE(tam.isVisible());
+  EXPECT_EQ(tam.blinha->text(), QStringLiteral(u"Nº de linhas: 3"));
+
+  // Each showing is the same dialog again, and the button works by click too.
+  EXPECT_EQ(executar(&tam, [&] { QTest::mouseClick(tam.BitBtn1, Qt::LeftButton); }),
+            QDialog::Accepted);
+}
+
+TEST_F(Janelas, SobreTemOLayoutDoProjeto) {
+  TAboutBox sobre;
+  EXPECT_EQ(sobre.windowTitle(), QStringLiteral("Sobre"));
+  EXPECT_EQ(sobre.size(), QSize(305, 192));
+  EXPECT_TRUE(sobre.windowFlags().testFlag(Qt::WindowCloseButtonHint));
+  EXPECT_FALSE(sobre.windowFlags().testFlag(Qt::WindowMinimizeButtonHint));
+  EXPECT_FALSE(sobre.windowFlags().testFlag(Qt::WindowMaximizeButtonHint));
+  EXPECT_EQ(sobre.Panel1->geometry(), QRect(8, 8, 289, 145));
+  EXPECT_EQ(sobre.ProductName->pos(), QPoint(88, 16));
+  EXPECT_EQ(sobre.ProductName->text(), QStringLiteral(u"Criador de programas - Código LUMIVARA"));
+  EXPECT_EQ(sobre.Version->pos(), QPoint(88, 40));
+  EXPECT_EQ(sobre.Version->text(), QStringLiteral(u"Versão 1.0"));
+  EXPECT_EQ(sobre.Comments->geometry(), QRect(8, 80, 273, 57));
+  EXPECT_TRUE(sobre.Comments->wordWrap());
+  EXPECT_EQ(sobre.Comments->text(),
+            QStringLiteral(u"A linguagem mais fácil para aprender a programar. Com poucos comandos "
+                           u"em português, você aprenderá rápido a fazer seus programas para "
+                           u"MS-DOS. Um comando apenas deve ser digitado para fazer muitas coisas."));
+  for (QLabel* rotulo : {sobre.ProductName, sobre.Version, sobre.Comments, sobre.Label1,
+                         sobre.Label2})
+    EXPECT_EQ(rotulo->parentWidget(), sobre.Panel1);
+  EXPECT_EQ(sobre.Label1->geometry(), QRect(8, 8, 73, 57));
+  EXPECT_EQ(sobre.Label2->geometry(), QRect(8, 40, 73, 25));
+  EXPECT_EQ(sobre.Label1->palette().color(QPalette::Window), QColor(Qt::black));
+  EXPECT_EQ(sobre.Label2->palette().color(QPalette::Window), QColor(Qt::black));
+  EXPECT_EQ(sobre.Label1->palette().color(QPalette::WindowText), QColor(192, 192, 192));
+  EXPECT_EQ(sobre.Label2->palette().color(QPalette::WindowText), QColor(Qt::white));
+  EXPECT_EQ(sobre.Label1->font().pointSize(), 16);
+  EXPECT_TRUE(sobre.Label2->font().bold());
+  EXPECT_EQ(sobre.OKButton->geometry(), QRect(111, 164, 75, 25));
+  EXPECT_EQ(sobre.OKButton->text(), QStringLiteral("OK"));
+  EXPECT_TRUE(sobre.OKButton->isDefault());
+}
+
+// Everything the about box says must be readable: the logo's words inside
+// their labels, the comment inside its fixed box.
+TEST_F(Janelas, SobreCabeNosRotulos) {
+  TAboutBox sobre;
+  for (QLabel* rotulo : {sobre.Label1, sobre.Label2}) {
+    const QFontMetrics medidas(rotulo->font());
+    EXPECT_LE(medidas.horizontalAdvance(rotulo->text()), rotulo->width()) << rotulo->text().toStdString();
+  }
+  const QFontMetrics medidas(sobre.Comments->font());
+  const QRect ocupado = medidas.boundingRect(QRect(0, 0, sobre.Comments->width(), 1000),
+                                             Qt::TextWordWrap, sobre.Comments->text());
+  EXPECT_LE(ocupado.height(), sobre.Comments->height());
+}
+
+TEST_F(Janelas, SobreFechaComEnter) {
+  TAboutBox sobre;
+  EXPECT_EQ(executar(&sobre, [&] { QTest::keyClick(&sobre, Qt::Key_Return); }),
+            QDialog::Accepted);
+  EXPECT_EQ(executar(&sobre, [&] { QTest::keyClick(&sobre, Qt::Key_Escape); }),
+            QDialog::Rejected);
+}
+
+TEST_F(Janelas, AjudaTemOLayoutDoProjeto) {
+  TForm3 form3;
+  EXPECT_EQ(form3.windowTitle(), QStringLiteral("Ajuda"));
+  EXPECT_EQ(form3.size(), QSize(403, 139));
+  EXPECT_EQ(form3.minimumSize(), form3.maximumSize());
+  EXPECT_TRUE(form3.windowFlags().testFlag(Qt::WindowCloseButtonHint));
+  EXPECT_TRUE(form3.windowFlags().testFlag(Qt::WindowMinimizeButtonHint));
+  EXPECT_FALSE(form3.windowFlags().testFlag(Qt::WindowMaximizeButtonHint));
+  EXPECT_EQ(form3.OleContainer1->geometry(), QRect(1, 9, 121, 121));
+  EXPECT_EQ(form3.Label1->pos(), QPoint(130, 10));
+  EXPECT_EQ(form3.Label1->text(), QStringLiteral("<- Duplo-clique para ajuda."));
+}
+
+// Swaps the opener for one that records the files it is given.
+class AbridorGravado {
+ public:
+  AbridorGravado() : anterior_(TForm3::abridor) {
+    TForm3::abridor = [this](const QString& arquivo) { abertos.push_back(arquivo); };
+  }
+  ~AbridorGravado() { TForm3::abridor = anterior_; }
+  AbridorGravado(const AbridorGravado&) = delete;
+  AbridorGravado& operator=(const AbridorGravado&) = delete;
+
+  std::vector<QString> abertos;
+
+ private:
+  std::function<void(const QString&)> anterior_;
+};
+
+// The document shipped in the program is the one in the source tree, byte for
+// byte, and each double-click writes it afresh, mending an edited copy.
+TEST_F(Janelas, DuploCliqueAbreODocumentoDeAjuda) {
+  const std::string esperado = conteudo(documentonafonte());
+  ASSERT_FALSE(esperado.empty());
+
+  TForm3 form3;
+  form3.show();
+  AbridorGravado abridor;
+  QTest::mouseDClick(form3.OleContainer1, Qt::LeftButton);
+  ASSERT_EQ(abridor.abertos.size(), 1u);
+  const std::filesystem::path arquivo = abridor.abertos[0].toStdString();
+  EXPECT_EQ(arquivo.filename(), "ajuda-lumivara.txt");
+  EXPECT_EQ(conteudo(arquivo), esperado);
+
+  std::ofstream(arquivo, std::ios::binary | std::ios::trunc) << "estragado";
+  QTest::mouseDClick(form3.OleContainer1, Qt::LeftButton);
+  ASSERT_EQ(abridor.abertos.size(), 2u);
+  EXPECT_EQ(abridor.abertos[1], abridor.abertos[0]);
+  EXPECT_EQ(conteudo(arquivo), esperado);
+
+  // A single click or a right double-click opens nothing.
+  QTest::mouseClick(form3.OleContainer1, Qt::LeftButton);
+  QTest::mouseDClick(form3.OleContainer1, Qt::RightButton);
+  EXPECT_EQ(abridor.abertos.size(), 2u);
+  form3.hide();
+}
+
+}  // namespace
