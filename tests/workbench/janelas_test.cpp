@@ -9,7 +9,6 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
-#include <QStandardPaths>
 #include <QTest>
 #include <QTimer>
 
@@ -27,24 +26,9 @@
 
 namespace {
 
-// Works whether or not the test program's main made the application object.
-void garantiraplicacao() {
-  if (QApplication::instance()) return;
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  static int argc = 1;
-  static char nome[] = "testes_janelas";
-  static char* argv[] = {nome, nullptr};
-  static QApplication aplicacao(argc, argv);
-}
-
-class Janelas : public ::testing::Test {
- protected:
-  static void SetUpTestSuite() {
-    garantiraplicacao();
-    // The help document must not land in the real user's data folder.
-    QStandardPaths::setTestModeEnabled(true);
-  }
-};
+// The application object and Qt's test mode for the user's folders (the help
+// document must not land in the real data folder) come from the program's main.
+class Janelas : public ::testing::Test {};
 
 // Runs dialogo->exec() while acao drives it from inside the modal loop. A
 // dialog that will not close is closed by force after a few seconds, with a
