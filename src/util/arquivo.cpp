@@ -450,8 +450,48 @@ void lerlinhas(const std::filesystem::path& nome,
   fd.fechar();
 }
 
+namespace {
+
+// What a write to nome goes to. A device or a pipe is written straight
+// through the name as given (porelenome), also when a link leads to it that
+// only the kernel can follow: /dev/stdout to /proc/self/fd/1 to "pipe:[N]".
+// So is an existing file that the links reach under no name there is to
+// replace (an open file already deleted). Anything else is the file the
+// links lead to, to be replaced whole.
+Destino destinode(const std::filesystem::path& nome, bool& porelenome) {
+  struct stat st;
+  porelenome = false;
+  if (::stat(nativo(nome), &st) == 0 && !S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode)) {
+    if (!direto(st)) throw ErroES(5);
+    porelenome = true;
+    return Destino{nome, true, st};
+  }
+  Destino d;
+  try {
+    d = resolver(nome);
+  } catch (const ErroES&) {
+    // The links lead where only the kernel can follow them.
+    if (::stat(nativo(nome), &st) != 0 || !S_ISREG(st.st_mode)) throw;
+    porelenome = true;
+    return Destino{nome, true, st};
+  }
+  if (d.existe || ::stat(nativo(nome), &st) != 0) return d;
+  // An existing file the links reach under no name that exists.
+  porelenome = true;
+  return Destino{nome, true, st};
+}
+
+}  // namespace
+
 void gravarconteudo(const std::filesystem::path& nome, std::string_view conteudo) {
-  const Destino d = resolver(nome);
+  bool porelenome = false;
+  const Destino d = destinode(nome, porelenome);
+  if (porelenome) {
+    int numero = 0;
+    if (!podeescrever(nome, numero)) falhar(numero);
+    gravardireto(nome, conteudo);
+    return;
+  }
   verificar(d);
   if (d.existe && direto(d.st)) {
     gravardireto(d.caminho, conteudo);
@@ -480,6 +520,12 @@ bool arquivoexiste(const std::filesystem::path& nome) {
   return ::stat(nome.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
-void verificargravacao(const std::filesystem::path& nome) { verificar(resolver(nome)); }
+void verificargravacao(const std::filesystem::path& nome) {
+  bool porelenome = false;
+  const Destino d = destinode(nome, porelenome);
+  int numero = 0;
+  if (!porelenome) verificar(d);
+  else if (!podeescrever(nome, numero)) falhar(numero);
+}
 
 }  // namespace lumivara

@@ -377,6 +377,42 @@ TEST_F(Arquivo, FifoSemLeitorEErroENaoFimDoPrograma) {
   EXPECT_EQ(resultado, "I/O error 32 [32]");
 }
 
+// /dev/stdout leads through /proc/self/fd/1 to a link that names no file
+// ("pipe:[N]", "/x (deleted)"): what it leads to is written through the name.
+TEST_F(Arquivo, LigacaoDoNucleoRecebeDireto) {
+  int cano[2];
+  ASSERT_EQ(::pipe(cano), 0);
+  const int saida = ::dup(STDOUT_FILENO);
+  ASSERT_GE(saida, 0);
+  ASSERT_EQ(::dup2(cano[1], STDOUT_FILENO), STDOUT_FILENO);
+  const std::string porstdout = falha([] { gravarconteudo("/dev/stdout", "a\r\n"); });
+  const std::string verificado = falha([] { verificargravacao("/dev/stdout"); });
+  const std::string porfd = falha([&] {
+    gravartexto("/proc/self/fd/" + std::to_string(cano[1]), Linhas{"b"});
+  });
+  ::dup2(saida, STDOUT_FILENO);
+  ::close(saida);
+  ::close(cano[1]);
+  const std::string recebido = ler("/proc/self/fd/" + std::to_string(cano[0]));
+  ::close(cano[0]);
+  EXPECT_EQ(porstdout, "no error");
+  EXPECT_EQ(verificado, "no error");
+  EXPECT_EQ(porfd, "no error");
+  EXPECT_EQ(recebido, "a\r\nb\r\n");
+
+  escrever(em("apagado.bat"), "conteudo velho e longo\r\n");
+  const int fd = ::open(em("apagado.bat").c_str(), O_RDONLY);
+  ASSERT_GE(fd, 0);
+  ASSERT_EQ(::unlink(em("apagado.bat").c_str()), 0);
+  const std::string porapagado = falha([&] { gravartexto("/proc/self/fd/" + std::to_string(fd), Linhas{"novo"}); });
+  char lido[64] = {};
+  const ssize_t n = ::pread(fd, lido, sizeof lido, 0);
+  ::close(fd);
+  EXPECT_EQ(porapagado, "no error");
+  EXPECT_EQ(std::string(lido, n > 0 ? static_cast<std::size_t>(n) : 0), "novo\r\n");
+  EXPECT_TRUE(nomesem(pasta_).empty()) << "nothing made under the deleted name";
+}
+
 TEST_F(Arquivo, ArquivoExisteSoParaArquivoComum) {
   escrever(em("arq.txt"), "");
   fs::create_directory(em("pasta"));
