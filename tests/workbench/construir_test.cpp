@@ -1,0 +1,280 @@
+// The two build commands end to end: the batch file's bytes, the caption and
+// cursors each leaves, the run window's object and a double-click on it, the
+// names of "&Fazer arquivo executável...", and what a failing build leaves.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QPlainTextEdit>
+#include <QTest>
+
+#include <filesystem>
+#include <set>
+#include <string>
+
+#include "apoio.h"
+#include "workbench/executar.h"
+#include "workbench/principal.h"
+
+namespace {
+
+using teste::ler;
+using teste::escrever;
+
+const QString kCompilando0 = QStringLiteral(u"Código Lumivara - Compilando (0%)");
+const QString kCompilando100 = QStringLiteral(u"Código Lumivara - Compilando (100%)");
+
+// The program and help texts of the example, and the file they build into
+// with the prefix of "&Executar F5" at the tests' fixed clock.
+const QString kPrograma = QStringLiteral("MOSTRAR Bom dia\n");
+const QString kAjuda = QStringLiteral("Uso: sem argumentos\n\n");
+std::string lote(std::string_view prefixo) {
+  return std::string("ECHO OFF\r\n"
+                     "REM --CRIADO EM C\xD3" "DIGO LUMIVARA--\r\n") +
+         std::string(prefixo) +
+         "05/03/2001 \xC0S 09:15:42--\r\n"
+         "IF \"%1\"==\"/?\" GOTO AJUDALUMIVARA\r\n"
+         "ECHO ON\r\n"
+         " ECHO Bom dia\r\n"
+         "GOTO fimlumivara\r\n"
+         ":Ajudalumivara\r\n"
+         "ECHO Uso: sem argumentos\r\n"
+         "ECHO.\r\n"
+         ":fimlumivara\r\n";
+}
+
+// The mouse cursors of the window and of the editors' viewports.
+struct Cursores {
+  Qt::CursorShape janela, programa, ajuda;
+  bool operator==(const Cursores&) const = default;
+};
+
+void PrintTo(const Cursores& c, std::ostream* saida) {
+  *saida << c.janela << "/" << c.programa << "/" << c.ajuda;
+}
+
+class Construir : public teste::TesteBancada {
+ protected:
+  Cursores cursores() const {
+    return {janela->cursor().shape(), janela->programa->viewport()->cursor().shape(),
+            janela->ajuda->viewport()->cursor().shape()};
+  }
+  static constexpr Cursores kNormais{Qt::ArrowCursor, Qt::IBeamCursor, Qt::IBeamCursor};
+  static constexpr Cursores kAmpulhetas{Qt::WaitCursor, Qt::WaitCursor, Qt::WaitCursor};
+
+  TForm2* form2() const { return bancada->Form2.get(); }
+};
+
+// F5 writes c:\windows\projeto.bat, restores caption and cursors before the
+// run window opens, and the window's object starts the file on a double-click.
+TEST_F(Construir, ExecutarGravaEMostraAJanelaDeExecucao) {
+  definir(janela->programa, kPrograma);
+  definir(janela->ajuda, kAjuda);
+  bool visto = false;
+  r->fazer([&](QWidget* modal) {
+    visto = true;
+    EXPECT_EQ(modal, form2());
+    EXPECT_EQ(ler(projeto()), lote("REM --EM "));
+    EXPECT_EQ(janela->windowTitle(), TForm1::legenda());
+    EXPECT_EQ(cursores(), kNormais);
+    EXPECT_EQ(form2()->OleContainer1->arquivo(), projeto());
+    EXPECT_EQ(form2()->OleContainer1->nome(), QStringLiteral("projeto.bat"));
+    EXPECT_TRUE(registro().empty());
+    QTest::mouseDClick(form2()->OleContainer1, Qt::LeftButton);
+    EXPECT_TRUE(esperarregistro());
+    EXPECT_EQ(registro(), projeto().string() + "\n");
+    form2()->close();
+  });
+  teclar(janela->programa, Qt::Key_F5);
+  EXPECT_TRUE(visto);
+  EXPECT_EQ(r->objetos(), QStringList{QStringLiteral("TForm2")});
+  EXPECT_EQ(janela->windowTitle(), TForm1::legenda());
+  EXPECT_EQ(cursores(), kNormais);
+  EXPECT_FALSE(form2()->isVisible());
+}
+
+// The empty program still gives the five lines of the header and footer and
+// the run window; a second run replaces the file.
+TEST_F(Construir, ExecutarVazioEDuasVezesSeguidas) {
+  r->fazer([&](QWidget*) { form2()->close(); });
+  acionar(janela->Executar1);
+  EXPECT_EQ(ler(projeto()),
+            "ECHO OFF\r\nREM --CRIADO EM C\xD3"
+            "DIGO LUMIVARA--\r\nREM --EM 05/03/2001 \xC0S 09:15:42--\r\nECHO ON\r\n"
+            ":fimlumivara\r\n");
+  EXPECT_EQ(janela->tradutor.compilado().size(), 5u);
+
+  definir(janela->programa, kPrograma);
+  definir(janela->ajuda, kAjuda);
+  r->fazer([&](QWidget*) {
+    EXPECT_EQ(form2()->OleContainer1->arquivo(), projeto());
+    form2()->close();
+  });
+  acionar(janela->Executar1);
+  EXPECT_EQ(ler(projeto()), lote("REM --EM "));
+  EXPECT_EQ(r->objetos(), (QStringList{QStringLiteral("TForm2"), QStringLiteral("TForm2")}));
+}
+
+// A failing build: the error box, the caption of the last line done, the
+// hourglass everywhere, the earlier file and object whole, no run window.
+// The next good build puts everything back.
+TEST_F(Construir, ExecutarQueFalhaDeixaOArquivoAnterior) {
+  definir(janela->programa, kPrograma);
+  definir(janela->ajuda, kAjuda);
+  r->fazer([&](QWidget*) { form2()->close(); });
+  acionar(janela->Executar1);
+  const std::string anterior = ler(projeto());
+
+  definir(janela->programa, QStringLiteral("MOSTRAR a\n$BLOCO\nMOSTRAR b"));
+  r->botao(QMessageBox::Ok);
+  acionar(janela->Executar1);
+  EXPECT_EQ(r->erros(), QStringList{QStringLiteral("List index out of bounds (1)")});
+  EXPECT_EQ(janela->windowTitle(), QStringLiteral(u"Código Lumivara - Compilando (33,3333333333333%)"));
+  EXPECT_EQ(cursores(), kAmpulhetas);
+  EXPECT_EQ(ler(projeto()), anterior);
+  EXPECT_EQ(form2()->OleContainer1->arquivo(), projeto());
+  EXPECT_EQ(r->objetos(), (QStringList{QStringLiteral("TForm2"), QStringLiteral("erro")}));
+
+  definir(janela->programa, kPrograma);
+  r->fazer([&](QWidget*) { form2()->close(); });
+  acionar(janela->Executar1);
+  EXPECT_EQ(janela->windowTitle(), TForm1::legenda());
+  EXPECT_EQ(cursores(), kNormais);
+}
+
+// When c:\windows cannot hold the file: the error, and the build's caption
+// and cursors stay as the build left them.
+TEST_F(Construir, ExecutarSemAPastaWindows) {
+  std::filesystem::remove_all(windows());
+  definir(janela->programa, kPrograma);
+  r->botao(QMessageBox::Ok);
+  acionar(janela->Executar1);
+  EXPECT_EQ(r->erros(), QStringList{QStringLiteral("Invalid filename.")});
+  EXPECT_EQ(janela->windowTitle(), kCompilando100);
+  EXPECT_EQ(cursores(), kAmpulhetas);
+  EXPECT_FALSE(std::filesystem::exists(projeto()));
+  EXPECT_TRUE(form2()->OleContainer1->vazio());
+}
+
+TEST_F(Construir, DialogoDoExecutavel) {
+  r->cancelar();
+  acionar(janela->Fazerarquivoexecutvel1);
+  ASSERT_EQ(r->vistos.size(), 1u);
+  const teste::Modal& d = r->vistos[0];
+  EXPECT_EQ(d.objeto, QStringLiteral("arqexe"));
+  EXPECT_EQ(d.titulo, QStringLiteral(u"Salvar Arquivo Executável"));
+  EXPECT_EQ(d.filtros, QStringList{QStringLiteral("Arquivos de lote (*.bat)")});
+  EXPECT_EQ(d.modo, QFileDialog::AcceptSave);
+  EXPECT_EQ(std::filesystem::path(d.pasta.toStdString()), windows());
+  EXPECT_TRUE(janela->arqexe->testOption(QFileDialog::DontConfirmOverwrite));
+  EXPECT_TRUE(janela->arqexe->defaultSuffix().isEmpty());
+  // Cancelled: nothing written, caption and cursors untouched.
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(windows()),
+                          std::filesystem::directory_iterator()),
+            0);
+  EXPECT_EQ(janela->windowTitle(), TForm1::legenda());
+  EXPECT_EQ(cursores(), kNormais);
+}
+
+// The name typed, the files already there, the file written.
+struct CasoDeNome {
+  const char* digitado;
+  std::vector<const char*> existentes;
+  const char* gravado;
+};
+
+TEST_F(Construir, FazerExecutavelEscolheONome) {
+  const CasoDeNome casos[] = {
+      {"prog", {}, "prog.bat"},
+      {"prog.bat", {}, "prog.bat.bat"},
+      {"prog.bat", {"prog.bat"}, "prog.bat"},
+      {"prog", {"prog"}, "prog"},
+      {"prog", {"prog.bat"}, "prog.bat"},  // no file "prog": the ".bat" one is replaced
+  };
+  definir(janela->programa, kPrograma);
+  definir(janela->ajuda, kAjuda);
+  int n = 0;
+  for (const CasoDeNome& caso : casos) {
+    const std::filesystem::path pasta = temporaria() / ("caso" + std::to_string(n++));
+    std::filesystem::create_directories(pasta);
+    for (const char* existente : caso.existentes) escrever(pasta / existente, "antigo");
+    SCOPED_TRACE(caso.digitado);
+    r->arquivo(pasta / caso.digitado);
+    acionar(janela->Fazerarquivoexecutvel1);
+    EXPECT_EQ(ler(pasta / caso.gravado), lote("REM  --EM "));
+    std::set<std::string> esperados(caso.existentes.begin(), caso.existentes.end());
+    esperados.insert(caso.gravado);
+    std::set<std::string> vistos;
+    for (const auto& e : std::filesystem::directory_iterator(pasta)) {
+      vistos.insert(e.path().filename().string());
+      if (e.path().filename() != caso.gravado) {
+        EXPECT_EQ(ler(e.path()), "antigo");
+      }
+    }
+    EXPECT_EQ(vistos, esperados);
+  }
+  EXPECT_TRUE(r->erros().isEmpty());
+}
+
+// The caption stays at the build's last progress; the cursors are restored;
+// the dialog offers the name with its ".bat" next time, and confirming it
+// replaces that file.
+TEST_F(Construir, FazerExecutavelLembraONomeENaoRestauraALegenda) {
+  definir(janela->programa, QStringLiteral("MOSTRAR um\nMOSTRAR dois\nMOSTRAR tres"));
+  r->arquivo(windows() / "prog");
+  acionar(janela->Fazerarquivoexecutvel1);
+  EXPECT_EQ(janela->windowTitle(), kCompilando100);
+  EXPECT_EQ(cursores(), kNormais);
+  ASSERT_TRUE(std::filesystem::exists(windows() / "prog.bat"));
+  EXPECT_EQ(janela->tradutor.compilado().size(), 8u);
+
+  definir(janela->programa, QString());
+  r->fazer([](QWidget* modal) {
+    auto* dialogo = static_cast<QFileDialog*>(modal);
+    static_cast<QDialog*>(dialogo)->accept();
+  });
+  acionar(janela->Fazerarquivoexecutvel1);
+  ASSERT_EQ(r->vistos.size(), 2u);
+  EXPECT_EQ(r->vistos[1].nome, QStringLiteral("prog.bat"));
+  EXPECT_EQ(janela->windowTitle(), kCompilando0);
+  EXPECT_FALSE(std::filesystem::exists(windows() / "prog.bat.bat"));
+  EXPECT_EQ(ler(windows() / "prog.bat"),
+            "ECHO OFF\r\nREM --CRIADO EM C\xD3"
+            "DIGO LUMIVARA--\r\nREM  --EM 05/03/2001 \xC0S 09:15:42--\r\nECHO ON\r\n"
+            ":fimlumivara\r\n");
+}
+
+// A failing build leaves an existing file whole and creates no new one;
+// caption and cursors stay as the build left them.
+TEST_F(Construir, FazerExecutavelQueFalhaNaoTocaNoArquivo) {
+  escrever(windows() / "velho.bat", "ECHO velho\r\n");
+  definir(janela->programa, QStringLiteral("$BLOCO"));
+  r->arquivo(windows() / "velho.bat");
+  r->botao(QMessageBox::Ok);
+  acionar(janela->Fazerarquivoexecutvel1);
+  r->arquivo(windows() / "novo");
+  r->botao(QMessageBox::Ok);
+  acionar(janela->Fazerarquivoexecutvel1);
+  EXPECT_EQ(r->erros(), (QStringList{QStringLiteral("List index out of bounds (1)"),
+                                     QStringLiteral("List index out of bounds (1)")}));
+  EXPECT_EQ(ler(windows() / "velho.bat"), "ECHO velho\r\n");
+  EXPECT_FALSE(std::filesystem::exists(windows() / "novo.bat"));
+  EXPECT_EQ(janela->windowTitle(), kCompilando0);
+  EXPECT_EQ(cursores(), kAmpulhetas);
+}
+
+// A name that cannot be written fails before the build: caption and cursors
+// untouched, and the dialog keeps the ".bat" it appended.
+TEST_F(Construir, FazerExecutavelEmPastaQueNaoExisteFalhaAntesDeCompilar) {
+  definir(janela->programa, kPrograma);
+  r->arquivo(windows() / "nada" / "prog");
+  r->botao(QMessageBox::Ok);
+  acionar(janela->Fazerarquivoexecutvel1);
+  EXPECT_EQ(r->erros(), QStringList{QStringLiteral("Invalid filename.")});
+  EXPECT_EQ(janela->windowTitle(), TForm1::legenda());
+  EXPECT_EQ(cursores(), kNormais);
+  EXPECT_TRUE(janela->tradutor.compilado().empty());
+  EXPECT_EQ(janela->arqexe->selectedFiles().value(0),
+            QString::fromStdString((windows() / "nada" / "prog.bat").string()));
+}
+
+}  // namespace
