@@ -1,0 +1,60 @@
+// captura-de-tela: starts the workbench as lumivara does, loads a program and
+// its help text into the two editors as the open commands would, and saves a
+// picture of the main window. Run it on Qt's offscreen platform.
+//
+//   captura-de-tela PROGRAMA AJUDA IMAGEM.png
+#include <QApplication>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QPixmap>
+#include <QPlainTextEdit>
+#include <QTextCursor>
+#include <QTranslator>
+
+#include <cstdio>
+#include <exception>
+#include <memory>
+
+#include "workbench/inicio.h"
+#include "workbench/plataforma.h"
+#include "workbench/principal.h"
+#include "workbench/texto.h"
+
+int main(int argc, char* argv[]) {
+  if (argc != 4) {
+    std::fputs("Uso: captura-de-tela PROGRAMA AJUDA IMAGEM.png\n", stderr);
+    return 2;
+  }
+  // The same start-up as the workbench's main().
+  lumivara::semeargerador();
+  QApplication aplicacao(argc, argv);
+  QTranslator traducao;
+  if (traducao.load(QLocale(), QStringLiteral("qtbase"), QStringLiteral("_"),
+                    QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+    aplicacao.installTranslator(&traducao);
+  const std::unique_ptr<Bancada> bancada = iniciar();
+  TForm1& janela = *bancada->Form1;
+
+  try {
+    lumivara::carregareditor(*janela.programa,
+                             lumivara::caminhodeqt(QString::fromLocal8Bit(argv[1])));
+    lumivara::carregareditor(*janela.ajuda, lumivara::caminhodeqt(QString::fromLocal8Bit(argv[2])));
+  } catch (const std::exception& erro) {
+    std::fprintf(stderr, "captura-de-tela: %s\n", erro.what());
+    return 1;
+  }
+  // Both editors scrolled to the top, the cursor at the program's start.
+  for (QPlainTextEdit* editor : {janela.programa, janela.ajuda}) {
+    editor->moveCursor(QTextCursor::Start);
+    editor->ensureCursorVisible();
+  }
+  janela.programa->setFocus();
+
+  QApplication::processEvents();
+  const QString imagem = QString::fromLocal8Bit(argv[3]);
+  if (!janela.grab().save(imagem, "PNG")) {
+    std::fprintf(stderr, "captura-de-tela: n\u00e3o foi poss\u00edvel gravar %s\n", argv[3]);
+    return 1;
+  }
+  return 0;
+}
