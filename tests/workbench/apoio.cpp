@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QDateTime>
 #include <QDialog>
@@ -129,6 +130,10 @@ void Respondedor::arquivo(const QString& nome) {
       fechar(modal);
       return;
     }
+    // Typing in the box takes the focus, which makes the dialog drop the file
+    // it had selected in its list; without the focus that one would win.
+    if (auto* lista = dialogo->findChild<QAbstractItemView*>(QStringLiteral("listView")))
+      lista->clearSelection();
     caixa->setText(nome);
     static_cast<QDialog*>(dialogo)->accept();  // as the OK button does
   });

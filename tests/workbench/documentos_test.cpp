@@ -1,0 +1,478 @@
+// The document commands: their dialogs, the save question and each of its
+// answers, the extensions appended, the names the dialogs remember, the
+// failures and what the editors hold after them; the line counts of Ttam;
+// and texts that cross the editors without losing a byte.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QTest>
+
+#include <filesystem>
+#include <set>
+#include <string>
+
+#include "apoio.h"
+#include "workbench/executar.h"
+#include "workbench/plataforma.h"
+#include "workbench/principal.h"
+#include "workbench/tamanho.h"
+#include "workbench/texto.h"
+
+namespace {
+
+using teste::escrever;
+using teste::ler;
+
+class Documentos : public teste::TesteBancada {
+ protected:
+  std::set<std::string> arquivosem(const std::filesystem::path& pasta) const {
+    std::set<std::string> nomes;
+    for (const auto& e : std::filesystem::directory_iterator(pasta))
+      nomes.insert(e.path().filename().string());
+    return nomes;
+  }
+};
+
+TEST_F(Documentos, Dialogos) {
+  struct Caso {
+    QFileDialog* dialogo;
+    const char* objeto;
+    const char16_t* titulo;
+    const char16_t* filtro;
+    QFileDialog::AcceptMode modo;
+  };
+  const Caso casos[] = {
+      {janela->abrir, "abrir", u"Abrir Código Lumivara", u"Código Lumivara (*.lum;*.clu)",
+       QFileDialog::AcceptOpen},
+      {janela->salvar, "salvar", u"Salvar Código Lumivara", u"Código Lumivara (*.lum;*.clu)",
+       QFileDialog::AcceptSave},
+      {janela->abajuda, "abajuda", u"Abrir ajuda Lumivara",
+       u"Arquivos de ajuda do Lumivara (*.aju)", QFileDialog::AcceptOpen},
+      {janela->svajuda, "svajuda", u"Abrir ajuda Lumivara",
+       u"Arquivos de ajuda do Lumivara (*.aju)", QFileDialog::AcceptSave},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.objeto);
+    EXPECT_EQ(c.dialogo->objectName(), QString::fromLatin1(c.objeto));
+    EXPECT_EQ(c.dialogo->windowTitle(), QString::fromUtf16(c.titulo));
+    EXPECT_EQ(c.dialogo->nameFilters(), QStringList{QString::fromUtf16(c.filtro)});
+    EXPECT_EQ(c.dialogo->acceptMode(), c.modo);
+    EXPECT_EQ(std::filesystem::path(c.dialogo->directory().absolutePath().toStdString()),
+              windows());
+    EXPECT_TRUE(c.dialogo->defaultSuffix().isEmpty());
+    EXPECT_TRUE(c.dialogo->testOption(QFileDialog::DontConfirmOverwrite));
+    EXPECT_TRUE(c.dialogo->isSizeGripEnabled());
+  }
+}
+
+// The question, even at start with both editors empty: its text, caption,
+// buttons, default and no icon. Escape counts as Cancel.
+TEST_F(Documentos, PerguntaDoNovo) {
+  definir(janela->programa, QStringLiteral("texto"));
+  r->tecla(Qt::Key_Escape);
+  acionar(janela->Novo1);
+  ASSERT_EQ(r->vistos.size(), 1u);
+  const teste::Modal& p = r->vistos[0];
+  EXPECT_EQ(p.objeto, QStringLiteral("pergunta"));
+  EXPECT_EQ(p.titulo, QStringLiteral("Pergunta"));
+  EXPECT_EQ(p.texto, QStringLiteral(u"Deseja salvar as alterações?"));
+  EXPECT_EQ(p.icone, QMessageBox::NoIcon);
+  EXPECT_EQ(p.botoes, QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+  EXPECT_EQ(p.padrao, QMessageBox::Yes);
+  EXPECT_EQ(p.escape, QMessageBox::Cancel);
+  EXPECT_EQ(texto(janela->programa), QStringLiteral("texto"));
+}
+
+// Each answer of "&Novo": what is saved and what `programa` holds after.
+TEST_F(Documentos, NovoComCadaResposta) {
+  struct Caso {
+    const char* nome;
+    std::function<void(teste::Respondedor&, const std::filesystem::path&)> responder;
+    bool salva;
+    bool esvazia;
+  };
+  const Caso casos[] = {
+      {"Sim", [](auto& r, auto& p) { r.botao(QMessageBox::Yes); r.arquivo(p / "prog"); }, true,
+       true},
+      {"Sim, diálogo cancelado", [](auto& r, auto&) { r.botao(QMessageBox::Yes); r.cancelar(); },
+       false, false},
+      {"Não", [](auto& r, auto&) { r.botao(QMessageBox::No); }, false, true},
+      {"Cancelar", [](auto& r, auto&) { r.botao(QMessageBox::Cancel); }, false, false},
+  };
+  int n = 0;
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.nome);
+    const std::filesystem::path pasta = temporaria() / ("caso" + std::to_string(n++));
+    std::filesystem::create_directories(pasta);
+    definir(janela->programa, QStringLiteral("MOSTRAR oi\n"));
+    definir(janela->ajuda, QStringLiteral("ajuda"));
+    c.responder(*r, pasta);
+    acionar(janela->Novo1);
+    EXPECT_EQ(texto(janela->programa), c.esvazia ? QString() : QStringLiteral("MOSTRAR oi\n"));
+    EXPECT_EQ(texto(janela->ajuda), QStringLiteral("ajuda"));
+    const std::set<std::string> arquivos = arquivosem(pasta);
+    if (c.salva) {
+      ASSERT_EQ(arquivos.size(), 1u);
+      const std::string nome = *arquivos.begin();
+      EXPECT_TRUE(nome == "prog.lum" || nome == "prog.clu") << nome;
+      EXPECT_EQ(ler(pasta / nome), "MOSTRAR oi\r\n");
+    } else {
+      EXPECT_TRUE(arquivos.empty());
+    }
+  }
+}
+
+// The question's save appends ".lum" or ".clu" at random, always, even to a
+// name that exists; that file stays untouched. Over a few saves both come.
+TEST_F(Documentos, SalvarDaPerguntaSorteiaAExtensao) {
+  escrever(windows() / "prog.lum", "antigo\r\n");
+  definir(janela->programa, QStringLiteral("novo"));
+  std::set<std::string> vistos;
+  for (int i = 0; i < 24 && vistos.size() < 3; ++i) {
+    r->botao(QMessageBox::Yes);
+    r->arquivo(windows() / "prog.lum");
+    acionar(janela->Novo1);
+    for (const std::string& nome : arquivosem(windows())) vistos.insert(nome);
+    definir(janela->programa, QStringLiteral("novo"));
+  }
+  EXPECT_EQ(vistos, (std::set<std::string>{"prog.lum", "prog.lum.lum", "prog.lum.clu"}));
+  EXPECT_EQ(ler(windows() / "prog.lum"), "antigo\r\n");
+  EXPECT_EQ(ler(windows() / "prog.lum.lum"), "novo\r\n");
+
+  // The draw itself is even.
+  int uns = 0;
+  for (int i = 0; i < 10000; ++i) uns += lumivara::sortearbit();
+  EXPECT_GT(uns, 4700);
+  EXPECT_LT(uns, 5300);
+}
+
+// "&Abrir..." and "&Abrir ajuda...": the dialog first, then the question;
+// each answer and what is saved and loaded.
+TEST_F(Documentos, AbrirComCadaResposta) {
+  escrever(windows() / "outro.lum", "MOSTRAR outro\r\n");
+  escrever(windows() / "outro.aju", "Uso: outro\r\n");
+  struct Caso {
+    const char* nome;
+    bool ajuda;
+    std::function<void(teste::Respondedor&)> responder;
+    QStringList janelas;
+    bool carrega;
+    bool salva;
+  };
+  const QStringList ap = {QStringLiteral("abrir"), QStringLiteral("pergunta")};
+  const QStringList aj = {QStringLiteral("abajuda"), QStringLiteral("pergunta")};
+  const auto mais = [](QStringList l, const char* s) { return l << QString::fromLatin1(s); };
+  const Caso casos[] = {
+      {"cancelado no diálogo", false, [](auto& r) { r.cancelar(); }, {QStringLiteral("abrir")},
+       false, false},
+      {"Não", false, [](auto& r) { r.botao(QMessageBox::No); }, ap, true, false},
+      {"Cancelar", false, [](auto& r) { r.botao(QMessageBox::Cancel); }, ap, false, false},
+      {"Sim, salvar cancelado", false,
+       [](auto& r) { r.botao(QMessageBox::Yes); r.cancelar(); }, mais(ap, "salvar"), false, false},
+      {"Sim", false, [this](auto& r) { r.botao(QMessageBox::Yes); r.arquivo(windows() / "salvo"); },
+       mais(ap, "salvar"), true, true},
+      {"ajuda: cancelada no diálogo", true, [](auto& r) { r.cancelar(); },
+       {QStringLiteral("abajuda")}, false, false},
+      {"ajuda: Não", true, [](auto& r) { r.botao(QMessageBox::No); }, aj, true, false},
+      {"ajuda: Cancelar", true, [](auto& r) { r.botao(QMessageBox::Cancel); }, aj, false, false},
+      {"ajuda: Sim, salvar cancelado", true,
+       [](auto& r) { r.botao(QMessageBox::Yes); r.cancelar(); }, mais(aj, "salvar"), false, false},
+      {"ajuda: Sim", true,
+       [this](auto& r) { r.botao(QMessageBox::Yes); r.arquivo(windows() / "salvo"); },
+       mais(aj, "salvar"), true, true},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.nome);
+    std::filesystem::remove(windows() / "salvo.lum");
+    std::filesystem::remove(windows() / "salvo.clu");
+    definir(janela->programa, QStringLiteral("MOSTRAR meu"));
+    definir(janela->ajuda, QStringLiteral("Uso: meu"));
+    r->vistos.clear();
+    // The open dialog's answer, unless the case cancels it.
+    if (c.janelas.size() > 1) r->arquivo(windows() / (c.ajuda ? "outro.aju" : "outro.lum"));
+    c.responder(*r);
+    acionar(c.ajuda ? janela->Abrir2 : janela->Abrir1);
+    EXPECT_EQ(r->objetos(), c.janelas);
+    QPlainTextEdit* carregado = c.ajuda ? janela->ajuda : janela->programa;
+    QPlainTextEdit* outro = c.ajuda ? janela->programa : janela->ajuda;
+    const QString antes = c.ajuda ? QStringLiteral("Uso: meu") : QStringLiteral("MOSTRAR meu");
+    const QString novo = c.ajuda ? QStringLiteral("Uso: outro\n") : QStringLiteral("MOSTRAR outro\n");
+    EXPECT_EQ(texto(carregado), c.carrega ? novo : antes);
+    EXPECT_EQ(texto(outro), c.ajuda ? QStringLiteral("MOSTRAR meu") : QStringLiteral("Uso: meu"));
+    // A Yes saves the program text, whichever editor is loaded.
+    const bool lum = std::filesystem::exists(windows() / "salvo.lum");
+    const bool clu = std::filesystem::exists(windows() / "salvo.clu");
+    EXPECT_EQ(lum || clu, c.salva);
+    if (lum || clu) {
+      EXPECT_EQ(ler(windows() / (lum ? "salvo.lum" : "salvo.clu")), "MOSTRAR meu\r\n");
+    }
+  }
+}
+
+// "&Salvar como..." and "&Salvar ajuda como...": the extension appended when
+// no file of the typed name exists, and the name remembered with it.
+TEST_F(Documentos, SalvarComoEscolheONome) {
+  struct Caso {
+    bool ajuda;
+    const char* digitado;
+    std::vector<const char*> existentes;
+    const char* gravado;
+  };
+  const Caso casos[] = {
+      {false, "prog", {}, "prog.lum"},
+      {false, "prog.lum", {}, "prog.lum.lum"},
+      {false, "prog.lum", {"prog.lum"}, "prog.lum"},
+      {false, "prog", {"prog"}, "prog"},
+      {false, "prog.clu", {}, "prog.clu.lum"},
+      {true, "notas", {}, "notas.aju"},
+      {true, "notas.aju", {"notas.aju"}, "notas.aju"},
+      {true, "notas", {"notas"}, "notas"},
+  };
+  definir(janela->programa, QStringLiteral("MOSTRAR a\n\nMOSTRAR b"));
+  definir(janela->ajuda, QStringLiteral("Uso\n"));
+  int n = 0;
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(std::string(c.digitado) + (c.ajuda ? " (ajuda)" : ""));
+    const std::filesystem::path pasta = temporaria() / ("caso" + std::to_string(n++));
+    std::filesystem::create_directories(pasta);
+    for (const char* e : c.existentes) escrever(pasta / e, "antigo");
+    r->arquivo(pasta / c.digitado);
+    acionar(c.ajuda ? janela->Salvarcomo2 : janela->Salvarcomo1);
+    EXPECT_EQ(ler(pasta / c.gravado), c.ajuda ? "Uso\r\n" : "MOSTRAR a\r\n\r\nMOSTRAR b\r\n");
+    std::set<std::string> esperados(c.existentes.begin(), c.existentes.end());
+    esperados.insert(c.gravado);
+    EXPECT_EQ(arquivosem(pasta), esperados);
+    QFileDialog* dialogo = c.ajuda ? janela->svajuda : janela->salvar;
+    EXPECT_EQ(dialogo->selectedFiles().value(0).toStdString(), (pasta / c.gravado).string());
+  }
+  // Cancelled: nothing written.
+  r->cancelar();
+  acionar(janela->Salvarcomo1);
+  r->cancelar();
+  acionar(janela->Salvarcomo2);
+  EXPECT_TRUE(r->erros().isEmpty());
+}
+
+// One `salvar` for "&Salvar como..." and the question's save: each offers the
+// name the other left, and every dialog offers its own last name.
+TEST_F(Documentos, NomesLembrados) {
+  definir(janela->programa, QStringLiteral("x"));
+  r->arquivo(windows() / "um");
+  acionar(janela->Salvarcomo1);
+  r->botao(QMessageBox::Yes);
+  r->fazer([](QWidget* m) { static_cast<QDialog*>(m)->accept(); });  // takes what it offers
+  acionar(janela->Novo1);
+  ASSERT_EQ(r->vistos.size(), 3u);
+  EXPECT_EQ(r->vistos[2].nome, QStringLiteral("um.lum"));
+  const QString sorteado = janela->salvar->selectedFiles().value(0);
+  EXPECT_TRUE(sorteado.endsWith(QStringLiteral("um.lum.lum")) ||
+              sorteado.endsWith(QStringLiteral("um.lum.clu")))
+      << sorteado.toStdString();
+  r->cancelar();
+  acionar(janela->Salvarcomo1);
+  EXPECT_EQ(r->vistos[3].nome, QFileInfo(sorteado).fileName());
+
+  escrever(windows() / "a.lum", "A\r\n");
+  escrever(windows() / "a.aju", "B\r\n");
+  r->arquivo(windows() / "a.lum");
+  r->botao(QMessageBox::No);
+  acionar(janela->Abrir1);
+  r->arquivo(windows() / "a.aju");
+  r->botao(QMessageBox::No);
+  acionar(janela->Abrir2);
+  r->arquivo(windows() / "h");
+  acionar(janela->Salvarcomo2);
+  r->cancelar();
+  acionar(janela->Abrir1);
+  r->cancelar();
+  acionar(janela->Abrir2);
+  r->cancelar();
+  acionar(janela->Salvarcomo2);
+  const auto n = r->vistos.size();
+  EXPECT_EQ(r->vistos[n - 3].nome, QStringLiteral("a.lum"));
+  EXPECT_EQ(r->vistos[n - 2].nome, QStringLiteral("a.aju"));
+  EXPECT_EQ(r->vistos[n - 1].nome, QStringLiteral("h.aju"));
+}
+
+// Empty editor → zero bytes; zero bytes → one empty line → one line break.
+TEST_F(Documentos, ArquivoVazio) {
+  r->arquivo(windows() / "vazio");
+  acionar(janela->Salvarcomo1);
+  EXPECT_EQ(ler(windows() / "vazio.lum"), "");
+  r->arquivo(windows() / "vazio.lum");
+  r->botao(QMessageBox::No);
+  acionar(janela->Abrir1);
+  EXPECT_EQ(lumivara::contarlinhas(*janela->programa), 1u);
+  r->arquivo(windows() / "vazio.lum");
+  acionar(janela->Salvarcomo1);
+  EXPECT_EQ(ler(windows() / "vazio.lum"), "\r\n");
+}
+
+// Failures: the error box, and what the editors hold after.
+TEST_F(Documentos, Falhas) {
+  // A file that does not exist, answered No: `programa` is emptied first.
+  definir(janela->programa, QStringLiteral("meu"));
+  r->arquivo(windows() / "nada.lum");
+  r->botao(QMessageBox::No);
+  r->botao(QMessageBox::Ok);
+  acionar(janela->Abrir1);
+  EXPECT_EQ(r->erros(), QStringList{QStringLiteral("File not found.")});
+  EXPECT_TRUE(texto(janela->programa).isEmpty());
+
+  // The same, answered Yes: the program was saved before the failure.
+  definir(janela->ajuda, QStringLiteral("minha ajuda"));
+  definir(janela->programa, QStringLiteral("meu"));
+  r->arquivo(windows() / "nada.aju");
+  r->botao(QMessageBox::Yes);
+  r->arquivo(windows() / "guardado");
+  r->botao(QMessageBox::Ok);
+  acionar(janela->Abrir2);
+  EXPECT_TRUE(texto(janela->ajuda).isEmpty());
+  EXPECT_EQ(texto(janela->programa), QStringLiteral("meu"));
+  EXPECT_EQ(arquivosem(windows()).size(), 1u);
+
+  // A folder that does not exist: the save fails, nothing is emptied.
+  r->vistos.clear();
+  definir(janela->ajuda, QStringLiteral("minha ajuda"));
+  const std::filesystem::path semPasta = windows() / "nada" / "prog";
+  r->arquivo(semPasta);
+  r->botao(QMessageBox::Ok);
+  acionar(janela->Salvarcomo1);
+  r->arquivo(semPasta);
+  r->botao(QMessageBox::Ok);
+  acionar(janela->Salvarcomo2);
+  r->botao(QMessageBox::Yes);
+  r->arquivo(semPasta);
+  r->botao(QMessageBox::Ok);
+  acionar(janela->Novo1);
+  EXPECT_EQ(r->erros(), QStringList(3, QStringLiteral("Invalid filename.")));
+  EXPECT_EQ(texto(janela->programa), QStringLiteral("meu"));
+  EXPECT_EQ(texto(janela->ajuda), QStringLiteral("minha ajuda"));
+  EXPECT_FALSE(std::filesystem::exists(windows() / "nada"));
+}
+
+// The counts Ttam shows: the editor's lines now, the listing's at the last build.
+TEST_F(Documentos, TamanhoDoProjeto) {
+  Ttam* tam = bancada->tam.get();
+  const auto mostrar = [&] {
+    QStringList textos;
+    r->fazer([&](QWidget* m) {
+      EXPECT_EQ(m, tam);
+      textos << tam->blinha->text() << tam->llinha->text();
+      QTest::keyClick(m, Qt::Key_Return);
+    });
+    acionar(janela->Tamanhodoarquivo1);
+    return textos;
+  };
+  const auto linhas = [](int n) { return QStringLiteral(u"Nº de linhas: %1").arg(n); };
+  EXPECT_EQ(mostrar(), (QStringList{linhas(0), linhas(0)}));
+  const std::pair<const char*, int> casos[] = {
+      {"a\nb\nc", 3}, {"a\nb\nc\n", 3}, {"a\nb\nc\n\n", 4}, {"\n", 1}, {"", 0}, {"\n\n\n", 3},
+  };
+  for (const auto& [t, n] : casos) {
+    definir(janela->programa, QString::fromLatin1(t));
+    EXPECT_EQ(mostrar().value(0), linhas(n)) << t;
+  }
+  // After a build the second count is the listing's, until the next build.
+  definir(janela->programa, QStringLiteral("MOSTRAR a\nMOSTRAR b"));
+  r->fazer([&](QWidget*) { bancada->Form2->close(); });
+  acionar(janela->Executar1);
+  EXPECT_EQ(mostrar(), (QStringList{linhas(2), linhas(7)}));
+  definir(janela->programa, QStringLiteral("MOSTRAR a"));
+  EXPECT_EQ(mostrar(), (QStringList{linhas(1), linhas(7)}));
+}
+
+// Every byte but CR and Ctrl-Z (which end a line and the file) survives an
+// open and a save, a lone LF included, which the editor shows as a mark.
+TEST_F(Documentos, TodosOsBytesSobrevivem) {
+  std::string linha1, linha2;
+  for (int b = 0; b < 256; ++b) {
+    if (b == '\r' || b == 0x1A) continue;
+    (b < 128 ? linha1 : linha2) += static_cast<char>(b);
+  }
+  const std::string arquivo = linha1 + "\r\n" + linha2 + "\r\nfim\nsem quebra";
+  escrever(windows() / "bytes.lum", arquivo);
+  r->arquivo(windows() / "bytes.lum");
+  r->botao(QMessageBox::No);
+  acionar(janela->Abrir1);
+  const QString mostrado = texto(janela->programa);
+  EXPECT_TRUE(mostrado.contains(QStringLiteral(u"fim\u240Asem quebra")));
+  EXPECT_EQ(lumivara::contarlinhas(*janela->programa), 3u);
+  r->arquivo(windows() / "copia");
+  acionar(janela->Salvarcomo1);
+  EXPECT_EQ(ler(windows() / "copia.lum"), arquivo + "\r\n");
+
+  // The same through the help editor, and through a build's help section.
+  r->arquivo(windows() / "bytes.lum");
+  r->botao(QMessageBox::No);
+  acionar(janela->Abrir2);
+  r->arquivo(windows() / "copia");
+  acionar(janela->Salvarcomo2);
+  EXPECT_EQ(ler(windows() / "copia.aju"), arquivo + "\r\n");
+  definir(janela->programa, QString());
+  r->fazer([&](QWidget*) { bancada->Form2->close(); });
+  acionar(janela->Executar1);
+  const std::string lote = ler(projeto());
+  EXPECT_NE(lote.find("ECHO " + linha2 + "\r\n"), std::string::npos);
+  EXPECT_NE(lote.find("ECHO fim\nsem quebra\r\n"), std::string::npos);
+}
+
+// A character without a Windows-1252 byte stops a save or a build before
+// anything is written, and the message names it, its line and column.
+TEST_F(Documentos, CaractereSemCodigoParaAntesDeGravar) {
+  escrever(windows() / "prog.lum", "antigo\r\n");
+  escrever(windows() / "velho.bat", "velho\r\n");
+  definir(janela->programa, QStringLiteral(u"MOSTRAR ok\nMOSTRAR π aqui"));
+  definir(janela->ajuda, QStringLiteral(u"linha\n\tuso → fim"));
+  const QString noprograma =
+      QStringLiteral(u"Caractere \"π\" (U+03C0) sem código no Windows-1252 no programa, linha 2, "
+                     u"coluna 9.");
+  const QString naajuda = QStringLiteral(
+      u"Caractere \"→\" (U+2192) sem código no Windows-1252 na ajuda do programa, linha 2, "
+      u"coluna 6.");
+
+  r->arquivo(windows() / "prog.lum");
+  r->botao(QMessageBox::Ok);
+  acionar(janela->Salvarcomo1);
+  r->arquivo(windows() / "ajuda");
+  r->botao(QMessageBox::Ok);
+  acionar(janela->Salvarcomo2);
+  r->botao(QMessageBox::Ok);
+  acionar(janela->Executar1);
+  r->arquivo(windows() / "velho.bat");
+  r->botao(QMessageBox::Ok);
+  acionar(janela->Fazerarquivoexecutvel1);
+  r->botao(QMessageBox::Yes);
+  r->arquivo(windows() / "q");
+  r->botao(QMessageBox::Ok);
+  acionar(janela->Novo1);
+  EXPECT_EQ(r->erros(), (QStringList{noprograma, naajuda, noprograma, noprograma, noprograma}));
+  EXPECT_EQ(arquivosem(windows()), (std::set<std::string>{"prog.lum", "velho.bat"}));
+  EXPECT_EQ(ler(windows() / "prog.lum"), "antigo\r\n");
+  EXPECT_EQ(ler(windows() / "velho.bat"), "velho\r\n");
+  EXPECT_EQ(texto(janela->programa), QStringLiteral(u"MOSTRAR ok\nMOSTRAR π aqui"));
+  // Nothing of the build began: caption and cursors as they were.
+  EXPECT_EQ(janela->windowTitle(), TForm1::legenda());
+  EXPECT_EQ(janela->cursor().shape(), Qt::ArrowCursor);
+
+  // A character outside the basic plane is one column, and has no quotes
+  // when it cannot be shown.
+  definir(janela->programa, QStringLiteral(u"a😀b\u0378"));
+  r->arquivo(windows() / "x");
+  r->botao(QMessageBox::Ok);
+  acionar(janela->Salvarcomo1);
+  r->arquivo(windows() / "x");
+  r->botao(QMessageBox::Ok);
+  definir(janela->programa, QStringLiteral(u"ab\u0378"));
+  acionar(janela->Salvarcomo1);
+  const QStringList erros = r->erros();
+  ASSERT_EQ(erros.size(), 7);
+  EXPECT_EQ(erros[5], QStringLiteral(u"Caractere \"😀\" (U+1F600) sem código no Windows-1252 no "
+                                     u"programa, linha 1, coluna 2."));
+  EXPECT_EQ(erros[6], QStringLiteral(u"Caractere (U+0378) sem código no Windows-1252 no programa, "
+                                     u"linha 1, coluna 3."));
+}
+
+}  // namespace
