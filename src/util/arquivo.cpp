@@ -36,15 +36,17 @@ std::filesystem::path pastade(const std::filesystem::path& nome) {
   return pasta.empty() ? std::filesystem::path(".") : pasta;
 }
 
+// A folder removed while still in use (the current folder, say) can still be
+// looked at, but no longer has a name: it counts as gone.
 bool pastaexiste(const std::filesystem::path& nome) {
   struct stat st;
-  return ::stat(pastade(nome).c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+  return ::stat(pastade(nome).c_str(), &st) == 0 && S_ISDIR(st.st_mode) && st.st_nlink > 0;
 }
 
 // An errno of an operation on nome. A missing name inside a missing folder is
 // the folder's fault, which the table reports as an invalid name.
 [[noreturn]] void falhar(const std::filesystem::path& nome, int numero) {
-  if (numero == ENOENT && !pastaexiste(nome)) throw ErroES(3);
+  if ((numero == ENOENT || numero == EPERM) && !pastaexiste(nome)) throw ErroES(3);
   throw ErroES::deerrno(numero);
 }
 
@@ -286,6 +288,8 @@ class Temporario {
         return;
       }
       if (errno == EINTR || (errno == EEXIST && tentativa < 100)) continue;
+      // A folder that exists but takes no new names, as /proc.
+      if (errno == ENOENT && pastaexiste(final)) throw ErroES(5);
       falhar(final, errno);
     }
   }

@@ -36,7 +36,7 @@ using Segundos = std::chrono::duration<double>;
 
 namespace {
 
-constexpr int kLinhas = 200000;
+constexpr int kLinhas = 320000;
 constexpr mode_t kModo = 0640;
 
 std::string ler(const fs::path& p) {
@@ -192,9 +192,9 @@ TEST_F(EscritaAtomica, SigkillDeixaConteudoVelhoOuNovoInteiro) {
   std::mt19937 gerador(semente);
   SCOPED_TRACE("LUMIVARA_SEMENTE=" + std::to_string(semente));
 
-  // At most 80 kills, but within about 40 s on a slow (sanitized) build.
+  // At least 24 kills (12 aimed at the write), then more while 20 s last.
   const int maximo = 80, minimo = 24;
-  const auto limite = Relogio::now() + std::chrono::seconds(40);
+  const auto limite = Relogio::now() + std::chrono::seconds(20);
   int mortes = 0, mortesnaescrita = 0, velhos = 0, novos = 0, ausentes = 0;
   std::vector<std::string> restos;
 
@@ -238,7 +238,9 @@ TEST_F(EscritaAtomica, SigkillDeixaConteudoVelhoOuNovoInteiro) {
       ASSERT_EQ(::waitpid(pid, &estado, 0), pid);
     }
     const bool morto = WIFSIGNALED(estado) && WTERMSIG(estado) == SIGKILL;
-    if (!morto) ASSERT_TRUE(WIFEXITED(estado) && WEXITSTATUS(estado) == 0) << "status " << estado;
+    if (!morto) {
+      ASSERT_TRUE(WIFEXITED(estado) && WEXITSTATUS(estado) == 0) << "status " << estado;
+    }
     mortes += morto;
     mortesnaescrita += morto && viuescrita;
 

@@ -242,6 +242,31 @@ TEST_F(Arquivo, FalhasDaTabela) {
   EXPECT_FALSE(fs::exists("/dev/lumivara-nao-existe"));
 }
 
+// A current folder removed under our feet is a folder that does not exist;
+// a folder that takes no new names (/proc) denies access to its files.
+TEST_F(Arquivo, PastaApagadaEPastaSemNomesNovos) {
+  fs::create_directory(em("sumiu"));
+  const int volta = ::open(".", O_RDONLY | O_DIRECTORY);
+  ASSERT_GE(volta, 0);
+  ASSERT_EQ(::chdir(em("sumiu").c_str()), 0);
+  ASSERT_EQ(::rmdir(em("sumiu").c_str()), 0);
+  const std::string criando = falha([] { criararquivo("x.bat"); });
+  const std::string gravando = falha([] { gravartexto("x.bat", Linhas{"a"}); });
+  const std::string verificando = falha([] { verificargravacao("x.bat"); });
+  const std::string lendo = falha([] { linhasde("x.lum"); });
+  ASSERT_EQ(::fchdir(volta), 0);
+  ::close(volta);
+  EXPECT_EQ(criando, "Invalid filename [3]");
+  EXPECT_EQ(gravando, "Invalid filename [3]");
+  EXPECT_EQ(verificando, "Invalid filename [3]");
+  EXPECT_EQ(lendo, "Invalid filename [3]");
+
+  const std::string versao = ler("/proc/version");
+  EXPECT_EQ(falha([] { gravartexto("/proc/version", Linhas{"a"}); }), "File access denied [5]");
+  EXPECT_EQ(falha([] { gravartexto("/proc/lumivara-novo.bat", Linhas{"a"}); }), "File access denied [5]");
+  EXPECT_EQ(ler("/proc/version"), versao);
+}
+
 TEST_F(Arquivo, SemDescritoresLivres) {
   escrever(em("a.txt"), "a");
   struct rlimit antigo;
