@@ -1,0 +1,390 @@
+// lumivara-compilar on bad input and in a hostile file system, run as users
+// meet it. Every failure is a clear "NAME: message" on standard error with
+// exit code 1, nothing on standard output, and an existing target left
+// exactly as it was; odd input that is still a text (binary bytes, huge
+// lines and files, bytes outside Windows-1252) is translated byte for byte.
+// No case may hang: every run has a deadline and a hang is a failure.
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/mount.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <regex>
+#include <set>
+#include <string>
+#include <string_view>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+using Relogio = std::chrono::steady_clock;
+
+const std::string cabecalho =
+    "ECHO OFF\r\n"
+    "REM --CRIADO EM C\xD3" "DIGO LUMIVARA--\r\n"
+    "REM  --EM 05/03/2001 \xC0" "S 09:15:42--\r\n"
+    "ECHO ON\r\n";
+const std::string rodape = ":fimlumivara\r\n";
+const std::string velho = "REM conteudo antigo\r\n";
+
+std::string ler(const fs::path& p) {
+  std::ifstream f(p, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(f), {});
+}
+
+void gravar(const fs::path& p, std::string_view bytes) {
+  std::ofstream f(p, std::ios::binary | std::ios::trunc);
+  f.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  ASSERT_TRUE(f.good()) << p;
+}
+
+std::set<std::string> nomesem(const fs::path& pasta) {
+  std::set<std::string> nomes;
+  for (const auto& e : fs::directory_iterator(pasta)) nomes.insert(e.path().filename());
+  return nomes;
+}
+
+struct Resultado {
+  int status = -1;      // exit code; -1 when a signal ended the program
+  bool parou = false;   // killed at the deadline: it hung
+  std::string saida;
+  std::string erros;
+};
+
+class Entradas : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string modelo = (fs::temp_directory_path() / "lumivara-entradas-XXXXXX").string();
+    ASSERT_NE(::mkdtemp(modelo.data()), nullptr);
+    pasta_ = modelo;
+    gravar(em("prog.lum"), "MOSTRAR Bom dia\r\n");
+    gravar(em("SAIDA.BAT"), velho);
+  }
+  void TearDown() override {
+    for (const auto& m : montagens_) ::umount2(m.c_str(), MNT_DETACH);
+    std::error_code e;
+    fs::remove_all(pasta_, e);
+  }
+
+  fs::path em(const std::string& nome) const { return pasta_ / nome; }
+
+  // Runs the program in cwd (the test folder by default), with standard input
+  // at its end, collecting both outputs at once. A run that outlives prazo is
+  // killed and reported as hung.
+  Resultado executar(std::vector<std::string> argumentos, const fs::path& cwd = {},
+                     std::chrono::seconds prazo = std::chrono::seconds(120),
+                     bool apagarcwd = false) {
+    argumentos.insert(argumentos.begin(), LUMIVARA_COMPILAR);
+    std::vector<char*> argv;
+    for (auto& a : argumentos) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    // A fixed instant and the C locale; the rest (sanitizer options, say)
+    // as the test was given it.
+    std::vector<std::string> ambiente = {"SOURCE_DATE_EPOCH=983783742", "TZ=UTC", "LC_ALL=C"};
+    for (char** e = environ; *e; ++e) {
+      const std::string_view v = *e;
+      if (!v.starts_with("SOURCE_DATE_EPOCH=") && !v.starts_with("TZ=") && !v.starts_with("LC_"))
+        ambiente.emplace_back(v);
+    }
+    std::vector<char*> envp;
+    for (auto& a : ambiente) envp.push_back(a.data());
+    envp.push_back(nullptr);
+    const std::string pasta = (cwd.empty() ? pasta_ : cwd).string();
+
+    Resultado r;
+    int saida[2], erros[2];
+    if (::pipe2(saida, O_CLOEXEC) != 0 || ::pipe2(erros, O_CLOEXEC) != 0) {
+      ADD_FAILURE() << "pipe2: " << std::strerror(errno);
+      return r;
+    }
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+      const int nada = ::open("/dev/null", O_RDONLY);
+      if (::chdir(pasta.c_str()) != 0 || (apagarcwd && ::rmdir(pasta.c_str()) != 0) || nada < 0 ||
+          ::dup2(nada, 0) < 0 || ::dup2(saida[1], 1) < 0 || ::dup2(erros[1], 2) < 0)
+        ::_exit(126);
+      ::execve(argv[0], argv.data(), envp.data());
+      ::_exit(127);
+    }
+    ::close(saida[1]);
+    ::close(erros[1]);
+    const auto limite = Relogio::now() + prazo;
+    std::vector<pollfd> fds = {{saida[0], POLLIN, 0}, {erros[0], POLLIN, 0}};
+    while (!fds.empty()) {
+      const auto resta = std::chrono::duration_cast<std::chrono::milliseconds>(limite - Relogio::now());
+      if (resta.count() <= 0) {
+        r.parou = true;
+        ::kill(pid, SIGKILL);
+        break;
+      }
+      if (::poll(fds.data(), fds.size(), static_cast<int>(resta.count())) < 0 && errno != EINTR) break;
+      for (std::size_t i = fds.size(); i-- > 0;) {
+        if (fds[i].revents == 0) continue;
+        char buffer[65536];
+        const ssize_t n = ::read(fds[i].fd, buffer, sizeof buffer);
+        if (n > 0) {
+          (fds[i].fd == saida[0] ? r.saida : r.erros).append(buffer, static_cast<std::size_t>(n));
+        } else if (n == 0 || errno != EINTR) {
+          fds.erase(fds.begin() + static_cast<std::ptrdiff_t>(i));
+        }
+      }
+    }
+    ::close(saida[0]);
+    ::close(erros[0]);
+    int estado = 0;
+    ::waitpid(pid, &estado, 0);
+    r.status = WIFEXITED(estado) ? WEXITSTATUS(estado) : -1;
+    EXPECT_FALSE(r.parou) << "the run hung and was killed";
+    return r;
+  }
+
+  // A small tmpfs of our own; false where this system allows none.
+  bool montar(const fs::path& ponto, const char* opcoes) {
+    fs::create_directories(ponto);
+    if (::mount("tmpfs", ponto.c_str(), "tmpfs", 0, opcoes) != 0) return false;
+    montagens_.push_back(ponto);
+    return true;
+  }
+
+  fs::path pasta_;
+  std::vector<fs::path> montagens_;
+};
+
+// Every failure names what failed, exits 1, writes nothing to standard
+// output and leaves the target and its folder as they were.
+TEST_F(Entradas, FalhasDeixamOAlvoIntacto) {
+  fs::create_directory(em("pasta"));
+  gravar(em("pasta/dentro.txt"), "x");
+  fs::create_directory(em("sumiu"));
+  fs::remove(em("sumiu"));
+  fs::create_symlink("apagado.lum", em("elo.lum"));
+  struct Caso {
+    const char* descricao;
+    std::vector<std::string> argumentos;
+    std::string erros;
+  };
+  const Caso casos[] = {
+      {"missing program", {"-o", "SAIDA.BAT", "falta.lum"}, "falta.lum: File not found\n"},
+      {"program deleted behind its link", {"-o", "SAIDA.BAT", "elo.lum"}, "elo.lum: File not found\n"},
+      {"missing help", {"-a", "falta.aju", "-o", "SAIDA.BAT", "prog.lum"}, "falta.aju: File not found\n"},
+      {"program in a missing folder", {"-o", "SAIDA.BAT", "sumiu/prog.lum"},
+       "sumiu/prog.lum: Invalid filename\n"},
+      {"folder as program", {"-o", "SAIDA.BAT", "pasta"}, "pasta: File access denied\n"},
+      {"folder as help", {"-a", "pasta", "-o", "SAIDA.BAT", "prog.lum"}, "pasta: File access denied\n"},
+      {"folder as target", {"-o", "pasta", "prog.lum"}, "pasta: File access denied\n"},
+      {"target under a file", {"-o", "prog.lum/SAIDA.BAT", "prog.lum"},
+       "prog.lum/SAIDA.BAT: Invalid filename\n"},
+      {"target folder vanished", {"-o", "sumiu/SAIDA.BAT", "prog.lum"}, "sumiu/SAIDA.BAT: Invalid filename\n"},
+      {"target that may not be written", {"-o", "/proc/version", "prog.lum"},
+       "/proc/version: File access denied\n"},
+      {"new file where none may be made", {"-o", "/proc/SAIDA.BAT", "prog.lum"},
+       "/proc/SAIDA.BAT: File access denied\n"},
+      {"new file among the devices", {"-o", "/dev/lumivara-SAIDA.BAT", "prog.lum"},
+       "/dev/lumivara-SAIDA.BAT: File access denied\n"},
+      {"full disk", {"-o", "/dev/full", "prog.lum"}, "/dev/full: I/O error 28\n"},
+  };
+  const std::string versao = ler("/proc/version");
+  const auto antes = nomesem(pasta_);
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.descricao);
+    const Resultado r = executar(c.argumentos);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.erros, c.erros);
+    EXPECT_EQ(r.saida, "");
+    EXPECT_EQ(ler(em("SAIDA.BAT")), velho);
+    EXPECT_EQ(nomesem(pasta_), antes);
+  }
+  EXPECT_TRUE(fs::is_directory(em("pasta")));
+  EXPECT_EQ(nomesem(em("pasta")), std::set<std::string>{"dentro.txt"});
+  EXPECT_EQ(ler("/proc/version"), versao);
+  EXPECT_FALSE(fs::exists("/dev/lumivara-SAIDA.BAT"));
+  EXPECT_FALSE(fs::exists("/proc/SAIDA.BAT"));
+  struct stat st {};
+  ASSERT_EQ(::lstat("/dev/full", &st), 0);
+  EXPECT_TRUE(S_ISCHR(st.st_mode)) << "/dev/full must stay the device";
+}
+
+// The current folder removed while the program runs in it: a relative target
+// lies in a folder that no longer exists.
+TEST_F(Entradas, PastaAtualApagada) {
+  fs::create_directory(em("atual"));
+  const Resultado r = executar({"-o", "SAIDA.BAT", em("prog.lum")}, em("atual"),
+                               std::chrono::seconds(120), true);
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.erros, "SAIDA.BAT: Invalid filename\n");
+  EXPECT_EQ(r.saida, "");
+}
+
+// A disk that fills up while the new listing is written: the old file stays
+// whole and the space the new one took is given back.
+TEST_F(Entradas, DiscoCheioDeixaOAlvoVelho) {
+  const fs::path ponto = em("pequeno");
+  if (!montar(ponto, "size=64k")) GTEST_SKIP() << "no tmpfs mount here: " << std::strerror(errno);
+  gravar(ponto / "SAIDA.BAT", velho);
+  std::string programa;
+  for (int i = 0; i < 4000; ++i) programa += "MOSTRAR linha " + std::to_string(i) + " de um programa\r\n";
+  gravar(em("grande.lum"), programa);
+  const Resultado r = executar({"-o", (ponto / "SAIDA.BAT").string(), "grande.lum"});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.erros, (ponto / "SAIDA.BAT").string() + ": I/O error 28\n");
+  EXPECT_EQ(ler(ponto / "SAIDA.BAT"), velho);
+  EXPECT_EQ(nomesem(ponto), std::set<std::string>{"SAIDA.BAT"});
+  const Resultado pequeno = executar({"-o", (ponto / "SAIDA.BAT").string(), "prog.lum"});
+  EXPECT_EQ(pequeno.status, 0) << pequeno.erros;
+  EXPECT_EQ(ler(ponto / "SAIDA.BAT"), cabecalho + " ECHO Bom dia\r\n" + rodape);
+}
+
+// NUL and other control bytes are characters like any other: the words and
+// the listing carry them unchanged.
+TEST_F(Entradas, BinarioComNul) {
+  const std::string linhas[] = {
+      std::string("\0\x01\x02" "ABC\0", 7) + " \xFF\xFE\x7F",
+      std::string("MOSTRAR \0\0\0 \x1B[31m\n", 18),
+      std::string(1000, '\0'),
+  };
+  std::string programa, esperado = cabecalho;
+  for (const auto& l : linhas) programa += l + "\r\n";
+  esperado += " " + linhas[0] + "\r\n";
+  esperado += " ECHO " + std::string("\0\0\0 \x1B[31m\n", 10) + "\r\n";
+  esperado += " " + linhas[2] + "\r\n" + rodape;
+  gravar(em("binario.lum"), programa);
+  Resultado r = executar({"binario.lum"});
+  EXPECT_EQ(r.status, 0) << r.erros;
+  EXPECT_EQ(r.erros, "");
+  EXPECT_EQ(r.saida, esperado);
+
+  // A real binary, the program itself: either a listing or a missing-word
+  // failure on one of its lines, never anything else.
+  r = executar({"-o", "SAIDA.BAT", LUMIVARA_COMPILAR});
+  ASSERT_TRUE(r.status == 0 || r.status == 1) << "status " << r.status << ": " << r.erros;
+  EXPECT_EQ(r.saida, "");
+  if (r.status == 1) {
+    EXPECT_TRUE(std::regex_match(r.erros, std::regex(std::string(LUMIVARA_COMPILAR) +
+                                                     ":[1-9][0-9]*: List index out of bounds \\([0-9]+\\)\n")))
+        << r.erros;
+    EXPECT_EQ(ler(em("SAIDA.BAT")), velho);
+  } else {
+    const std::string novo = ler(em("SAIDA.BAT"));
+    EXPECT_EQ(novo.substr(0, cabecalho.size()), cabecalho);
+    EXPECT_TRUE(novo.ends_with("\r\n" + rodape));
+  }
+}
+
+// One line of 10 MB, both as a single word and as five million words.
+TEST_F(Entradas, LinhaDe10MB) {
+  constexpr std::size_t tamanho = 10u << 20;
+  std::string palavra(tamanho, 'x');
+  for (std::size_t i = 0; i < tamanho; i += 4099) palavra[i] = static_cast<char>('a' + i % 26);
+  std::string muitas;
+  muitas.reserve(tamanho);
+  while (muitas.size() + 2 <= tamanho) muitas += " w";
+  gravar(em("longa.lum"), "MOSTRAR " + palavra + "\r\nMOSTRAR" + muitas);
+  const Resultado r = executar({"longa.lum"});
+  EXPECT_EQ(r.status, 0) << r.erros;
+  EXPECT_EQ(r.erros, "");
+  const std::string esperado = cabecalho + " ECHO " + palavra + "\r\n ECHO" + muitas + "\r\n" + rodape;
+  EXPECT_EQ(r.saida.size(), esperado.size());
+  EXPECT_TRUE(r.saida == esperado) << "the long lines came out changed";
+}
+
+// A program of 100 MB, made here and removed with the test folder. Every line
+// of the listing is checked without building the whole expected text.
+TEST_F(Entradas, ProgramaDe100MB) {
+  constexpr std::size_t tamanho = 100u << 20;
+  const auto texto = [](std::size_t i) {
+    char b[64];
+    std::snprintf(b, sizeof b, "Linha %08zu de um programa de cem megabytes", i);
+    return std::string(b);
+  };
+  std::size_t linhas = 0;
+  {
+    std::ofstream f(em("grande.lum"), std::ios::binary);
+    std::string bloco;
+    std::size_t escrito = 0;
+    while (escrito < tamanho) {
+      bloco += "MOSTRAR " + texto(linhas++) + "\r\n";
+      if (bloco.size() >= (1u << 20)) {
+        f << bloco;
+        escrito += bloco.size();
+        bloco.clear();
+      }
+    }
+    f << bloco;
+    ASSERT_TRUE(f.good());
+  }
+  ASSERT_GE(fs::file_size(em("grande.lum")), tamanho);
+
+  const Resultado r = executar({"-o", "SAIDA.BAT", "grande.lum"}, {}, std::chrono::seconds(240));
+  fs::remove(em("grande.lum"));
+  ASSERT_EQ(r.status, 0) << r.erros;
+  EXPECT_EQ(r.erros, "");
+  EXPECT_EQ(r.saida, "");
+  const std::string novo = ler(em("SAIDA.BAT"));
+  ASSERT_EQ(novo.substr(0, cabecalho.size()), cabecalho);
+  std::size_t p = cabecalho.size(), i = 0;
+  for (; i < linhas && p < novo.size(); ++i) {
+    const std::string esperada = " ECHO " + texto(i) + "\r\n";
+    if (novo.compare(p, esperada.size(), esperada) != 0) break;
+    p += esperada.size();
+  }
+  EXPECT_EQ(i, linhas) << "listing line " << i + 5 << " differs";
+  EXPECT_EQ(novo.substr(p), rodape);
+}
+
+// Text is bytes: UTF-8, bytes that Windows-1252 leaves undefined and invalid
+// sequences all go through unchanged. A TEXTO name is Windows-1252 and is
+// turned into the system's UTF-8, so a name typed in UTF-8 names a file whose
+// name is that UTF-8 read as Windows-1252 (here none: the line stays as is).
+TEST_F(Entradas, ForaDoWindows1252) {
+  const std::string utf8 = "Ol\xC3\xA1, \xE2\x98\x83 \xE6\x97\xA5\xE6\x9C\xAC \xF0\x9F\x98\x80";
+  const std::string indefinidos = "\x81\x8D\x8F\x90\x9D \xC3\x28 \xED\xA0\x80";
+  gravar(em("caf\xC3\xA9.txt"), "primeira\r\n\xE9ltima\r\n");
+  gravar(em("unicode.lum"), "MOSTRAR " + utf8 + "\r\nMOSTRAR " + indefinidos +
+                                "\r\nTEXTO caf\xC3\xA9.txt\r\nTEXTO caf\xE9.txt\r\n");
+  const Resultado r = executar({"unicode.lum"});
+  EXPECT_EQ(r.status, 0) << r.erros;
+  EXPECT_EQ(r.erros, "");
+  EXPECT_EQ(r.saida, cabecalho + " ECHO " + utf8 + "\r\n ECHO " + indefinidos +
+                         "\r\n TEXTO caf\xC3\xA9.txt\r\n"
+                         "ECHO primeira\r\nECHO \xE9ltima\r\n  \r\n" + rodape);
+}
+
+// TEXTO lists regular files only: a folder, a FIFO with no writer, endless or
+// empty devices and links to them are no file, so the line stays as written
+// and the build goes on instead of blocking or reading forever.
+TEST_F(Entradas, TextoQueNaoEArquivoNaoPara) {
+  fs::create_directory(em("PASTA"));
+  ASSERT_EQ(::mkfifo(em("FIFO").c_str(), 0600), 0);
+  fs::create_symlink("/dev/zero", em("ZERO"));
+  fs::create_symlink("FIFO", em("ELO"));
+  const std::string nomes[] = {"PASTA", "FIFO", "/dev/zero", "/dev/null", "/dev/urandom", "ZERO", "ELO", "/dev/stdin"};
+  std::string programa, esperado = cabecalho;
+  for (const auto& n : nomes) {
+    programa += "TEXTO " + n + "\r\n";
+    esperado += " TEXTO " + n + "\r\n";
+  }
+  gravar(em("texto.lum"), programa);
+  const Resultado r = executar({"texto.lum"}, {}, std::chrono::seconds(60));
+  EXPECT_EQ(r.status, 0) << r.erros;
+  EXPECT_EQ(r.erros, "");
+  EXPECT_EQ(r.saida, esperado + rodape);
+}
+
+}  // namespace
