@@ -8,6 +8,7 @@
 #include <chrono>
 #include <cstring>
 #include <stdexcept>
+#include <string_view>
 
 extern char** environ;
 
@@ -19,8 +20,18 @@ Execucao executar(const std::vector<std::string>& argumentos, const std::string&
   for (const auto& a : argumentos) argv.push_back(const_cast<char*>(a.c_str()));
   argv.push_back(nullptr);
 
+  // The variables given replace those of the same name in our environment.
+  auto dada = [&](const char* e) {
+    const std::string_view v(e);
+    const std::string_view nome = v.substr(0, v.find('='));
+    for (const auto& a : ambiente)
+      if (a.size() > nome.size() && a.compare(0, nome.size(), nome) == 0 && a[nome.size()] == '=')
+        return true;
+    return false;
+  };
   std::vector<char*> envp;
-  for (char** e = environ; *e; ++e) envp.push_back(*e);
+  for (char** e = environ; *e; ++e)
+    if (!dada(*e)) envp.push_back(*e);
   for (const auto& e : ambiente) envp.push_back(const_cast<char*>(e.c_str()));
   envp.push_back(nullptr);
 

@@ -14,6 +14,7 @@ struct Execucao {
   int status = 0;          // exit status (0 = success)
 };
 
+// ambiente holds NAME=value pairs that replace or add to our environment.
 // Throws std::runtime_error when the command cannot be started or fails.
 Execucao executar(const std::vector<std::string>& argumentos, const std::string& entrada,
                   const std::string& saida, const std::vector<std::string>& ambiente = {});

@@ -1,5 +1,13 @@
 #!/usr/bin/env bash
 # Runs every benchmark of the project and prints the figures with their targets.
-set -euo pipefail
+# Extra arguments go to Google Benchmark (e.g. --benchmark_filter=cli).
+set -uo pipefail
 build=${1:-build}
-"$build/bench/bench_lumivara" "$build/src/cli/lumivara-compilar"
+shift || true
+falhas=0
+"$build/bench/bench_lumivara" "$build/src/cli/lumivara-compilar" "$@" || falhas=1
+if [ -x "$build/bench/bench_bancada" ]; then
+  QT_QPA_PLATFORM=offscreen "$build/bench/bench_bancada" "$build/src/cli/lumivara-compilar" \
+    "$build/bench/bench_inicio" "$build/bench/bench_janela" "$@" || falhas=1
+fi
+exit $falhas

@@ -1,0 +1,169 @@
+// The figures of the workbench, offscreen: F5 on a long program against the
+// command line on the same program, what the progress caption costs F5,
+// start-up against a bare Qt window, and opening and saving a long document
+// against the file routines alone. Ratios of measures taken in the same run.
+#include <QApplication>
+#include <QPlainTextEdit>
+#include <QTimer>
+
+#include <cstdio>
+#include <cstdlib>
+#include <exception>
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "comum.h"
+#include "util/arquivo.h"
+#include "workbench/executar.h"
+#include "workbench/inicio.h"
+#include "workbench/plataforma.h"
+#include "workbench/principal.h"
+#include "workbench/texto.h"
+
+namespace fs = std::filesystem;
+using namespace lumivara::bench;
+
+namespace {
+
+constexpr std::size_t kLinhas = 200'000;
+
+// The run window that F5 opens modally is closed as soon as its event loop
+// runs, so F5 is measured up to the window being shown, without a user.
+void fecharjaneladeexecucao(Bancada& bancada) {
+  QTimer::singleShot(0, bancada.Form2.get(), &QDialog::reject);
+}
+
+// F5 as the menu runs it: build with the window's progress, batch file, run window.
+void f5(Bancada& bancada) {
+  fecharjaneladeexecucao(bancada);
+  bancada.Form1->Executar1Click();
+}
+
+// The same steps as Executar1Click with no observer of the build: what F5
+// would cost without its caption and cursors.
+void f5semprogresso(Bancada& bancada) {
+  TForm1& janela = *bancada.Form1;
+  const auto programa = lumivara::linhasdoeditor(*janela.programa, QStringLiteral("no programa"));
+  const auto ajuda = lumivara::linhasdoeditor(*janela.ajuda, QStringLiteral("na ajuda"));
+  janela.tradutor.compilarprojeto(programa, ajuda, "REM --EM ", nullptr);
+  const fs::path destino = lumivara::caminhonaunidadec("c:\\windows\\projeto.bat");
+  lumivara::gravarconteudo(destino, janela.tradutor.compilado().bytes());
+  bancada.Form2->OleContainer1->ligar(destino);
+  janela.setWindowTitle(TForm1::legenda());
+  fecharjaneladeexecucao(bancada);
+  bancada.Form2->exec();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 4) {
+    std::fprintf(stderr,
+                 "uso: %s LUMIVARA-COMPILAR BENCH-INICIO BENCH-JANELA "
+                 "[opções do Google Benchmark]\n",
+                 argv[0]);
+    return 2;
+  }
+  const std::string compilar = argv[1], inicio = argv[2], janela = argv[3];
+  const Pasta pasta;
+  const auto p200k = (pasta / "programa200k.lum").string();
+  const auto saida = (pasta / "saida").string();
+  gerarprograma(p200k, kLinhas);
+
+  // The same environment in here as in the processes measured.
+  std::vector<std::string> ambiente = ambientefixo;
+  ambiente.push_back("QT_QPA_PLATFORM=offscreen");
+  ambiente.push_back("LUMIVARA_UNIDADE_C=" + (pasta / "c").string());
+  for (const std::string& variavel : ambiente) {
+    const auto igual = variavel.find('=');
+    setenv(variavel.substr(0, igual).c_str(), variavel.c_str() + igual + 1, 1);
+  }
+
+  int argcqt = 1;
+  lumivara::semeargerador();
+  QApplication aplicacao(argcqt, argv);
+  const std::unique_ptr<Bancada> bancada = iniciar();
+  QCoreApplication::processEvents();
+  QPlainTextEdit& programa = *bancada->Form1->programa;
+  // Repetitions are interleaved, so each one that needs the program in the
+  // editor loads it unless it is already there.
+  const auto comprograma = [&] {
+    if (static_cast<std::size_t>(programa.blockCount()) < kLinhas)
+      lumivara::carregareditor(programa, p200k);
+  };
+
+  // 3: F5 against the command line.
+  registrar("cli_200k", [&](benchmark::State& s) {
+    processo(s, "cli_200k", {compilar, p200k}, "", saida, ambiente);
+  }, 10);
+  registrar("f5_200k", [&](benchmark::State& s) {
+    comprograma();
+    for (auto _ : s) cronometrar(s, [&] { f5(*bancada); });
+  }, 20);
+  registrar("f5_200k_sem_progresso", [&](benchmark::State& s) {
+    comprograma();
+    for (auto _ : s) cronometrar(s, [&] { f5semprogresso(*bancada); });
+  }, 20);
+
+  // 4: start-up, whole processes.
+  registrar("inicio_bancada", [&](benchmark::State& s) {
+    processo(s, "inicio_bancada", {inicio}, "", "", ambiente);
+  }, 30);
+  registrar("inicio_janela_nua", [&](benchmark::State& s) {
+    processo(s, "inicio_janela_nua", {janela}, "", "", ambiente);
+  }, 30);
+
+  // 5: opening and saving a document against the file routines alone.
+  registrar("abrir_200k", [&](benchmark::State& s) {
+    for (auto _ : s) {
+      programa.clear();
+      cronometrar(s, [&] { lumivara::carregareditor(programa, p200k); });
+    }
+  }, 10);
+  registrar("lerlinhas_200k", [&](benchmark::State& s) {
+    for (auto _ : s) {
+      cronometrar(s, [&] {
+        std::size_t bytes = 0;
+        lumivara::lerlinhas(p200k, [&](std::string_view l) { bytes += l.size(); });
+        benchmark::DoNotOptimize(bytes);
+      });
+    }
+  }, 10);
+  registrar("salvar_200k", [&](benchmark::State& s) {
+    comprograma();
+    for (auto _ : s) {
+      cronometrar(s, [&] {
+        lumivara::gravareditor(programa, QStringLiteral("no programa"), saida);
+      });
+    }
+  }, 10);
+  registrar("gravartexto_200k", [&](benchmark::State& s) {
+    std::vector<std::string> linhas;
+    lumivara::lerlinhas(p200k, [&](std::string_view l) { linhas.emplace_back(l); });
+    for (auto _ : s) cronometrar(s, [&] { lumivara::gravartexto(saida, linhas); });
+  }, 10);
+
+  argv[3] = argv[0];
+  std::map<std::string, double> m;
+  try {
+    m = rodar(argc - 3, argv + 3);
+  } catch (const std::exception& erro) {
+    std::fprintf(stderr, "%s\n", erro.what());
+    return 2;
+  }
+
+  const Figura figuras[] = {
+      {"3  F5 na bancada, 200 000 linhas / lumivara-compilar", m["f5_200k"], m["cli_200k"], 2.0},
+      {"3  F5 com a legenda de progresso / sem observador", m["f5_200k"],
+       m["f5_200k_sem_progresso"], 1.10},
+      {"4  início até a janela ociosa / janela Qt nua com QPlainTextEdit", m["inicio_bancada"],
+       m["inicio_janela_nua"], 1.5},
+      {"5  abrir documento de 200 000 linhas / lerlinhas", m["abrir_200k"], m["lerlinhas_200k"],
+       2.0},
+      {"5  salvar documento de 200 000 linhas / gravação do texto inteiro", m["salvar_200k"],
+       m["gravartexto_200k"], 2.0},
+  };
+  return imprimir(figuras) == 0 ? 0 : 1;
+}
