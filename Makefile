@@ -4,7 +4,7 @@ BUILD  ?= build
 JOBS   ?= $(shell nproc)
 CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo
 
-.PHONY: all deps configure build test run bench fuzz install deb clean
+.PHONY: all deps configure build test test-asan run bench fuzz install deb clean
 
 all: build
 
@@ -17,8 +17,42 @@ configure: deps
 build: configure
 	@cmake --build $(BUILD) -j $(JOBS)
 
+# The core again under AddressSanitizer and UndefinedBehaviorSanitizer, and
+# its libFuzzer targets (clang), each in a folder of its own.
+ASAN_BUILD ?= build-asan
+FUZZ_BUILD ?= build-fuzz
+ASAN_FLAGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo -DLUMIVARA_SANITIZE=ON -DLUMIVARA_WORKBENCH=OFF
+FUZZ_FLAGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo -DLUMIVARA_FUZZ=ON -DLUMIVARA_WORKBENCH=OFF -DCMAKE_CXX_COMPILER=clang++
+# Seconds each fuzz target runs: FUZZ_SEGUNDOS for `make fuzz`, the short
+# round of `make test` FUZZ_TESTE_SEGUNDOS.
+FUZZ_SEGUNDOS ?= 300
+FUZZ_TESTE_SEGUNDOS ?= 15
+# The core's tests: the DOSBox runs and the package check are the main
+# build's alone.
+CORE_CTEST = -LE dos -E '^pacote_debian$$'
+SANITIZER_ENV = ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:strict_string_checks=1 \
+                UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
+
+# Every step runs even when an earlier one failed; the target fails if any did.
 test: build
-	@cd $(BUILD) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
+	@falhas=""; \
+	(cd $(BUILD) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)) || falhas="$$falhas ctest"; \
+	$(MAKE) test-asan || falhas="$$falhas asan"; \
+	$(MAKE) fuzz FUZZ_SEGUNDOS=$(FUZZ_TESTE_SEGUNDOS) || falhas="$$falhas fuzz"; \
+	if [ -n "$$falhas" ]; then echo "make test: falharam:$$falhas"; exit 1; fi; \
+	echo "make test: tudo passou (testes, sanitizadores, fuzzing)"
+
+test-asan: deps
+	@echo "== Testes do núcleo com AddressSanitizer e UndefinedBehaviorSanitizer ($(ASAN_BUILD))"
+	@cmake -S . -B $(ASAN_BUILD) $(ASAN_FLAGS) >/dev/null
+	@cmake --build $(ASAN_BUILD) -j $(JOBS)
+	@cd $(ASAN_BUILD) && $(SANITIZER_ENV) ctest --output-on-failure -j $(JOBS) $(CORE_CTEST)
+
+fuzz: deps
+	@echo "== Fuzzing: $(FUZZ_SEGUNDOS) s por alvo ($(FUZZ_BUILD))"
+	@cmake -S . -B $(FUZZ_BUILD) $(FUZZ_FLAGS) -DLUMIVARA_FUZZ_SEGUNDOS=$(FUZZ_SEGUNDOS) >/dev/null
+	@cmake --build $(FUZZ_BUILD) -j $(JOBS) --target fuzz_alvos
+	@cd $(FUZZ_BUILD) && ctest --output-on-failure -j $(JOBS) -L fuzz
 
 run: build
 	@if [ -x $(BUILD)/src/workbench/lumivara ]; then \

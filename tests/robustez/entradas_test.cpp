@@ -23,7 +23,6 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
-#include <regex>
 #include <set>
 #include <string>
 #include <string_view>
@@ -59,6 +58,24 @@ std::set<std::string> nomesem(const fs::path& pasta) {
   std::set<std::string> nomes;
   for (const auto& e : fs::directory_iterator(pasta)) nomes.insert(e.path().filename());
   return nomes;
+}
+
+// Whether erros is "NAME:LINE: List index out of bounds (N)" and a newline.
+bool falhadelinha(std::string_view erros, std::string_view nome) {
+  const auto numero = [&erros](bool zero) {
+    std::size_t n = 0;
+    while (n < erros.size() && erros[n] >= '0' && erros[n] <= '9') ++n;
+    const bool bom = n > 0 && (zero || erros[0] != '0');
+    erros.remove_prefix(n);
+    return bom;
+  };
+  const auto tirar = [&erros](std::string_view texto) {
+    if (!erros.starts_with(texto)) return false;
+    erros.remove_prefix(texto.size());
+    return true;
+  };
+  return tirar(nome) && tirar(":") && numero(false) && tirar(": List index out of bounds (") &&
+         numero(true) && tirar(")\n") && erros.empty();
 }
 
 struct Resultado {
@@ -276,9 +293,7 @@ TEST_F(Entradas, BinarioComNul) {
   ASSERT_TRUE(r.status == 0 || r.status == 1) << "status " << r.status << ": " << r.erros;
   EXPECT_EQ(r.saida, "");
   if (r.status == 1) {
-    EXPECT_TRUE(std::regex_match(r.erros, std::regex(std::string(LUMIVARA_COMPILAR) +
-                                                     ":[1-9][0-9]*: List index out of bounds \\([0-9]+\\)\n")))
-        << r.erros;
+    EXPECT_TRUE(falhadelinha(r.erros, LUMIVARA_COMPILAR)) << r.erros;
     EXPECT_EQ(ler(em("SAIDA.BAT")), velho);
   } else {
     const std::string novo = ler(em("SAIDA.BAT"));

@@ -269,6 +269,11 @@ TEST_F(Arquivo, PastaApagadaEPastaSemNomesNovos) {
 
 TEST_F(Arquivo, SemDescritoresLivres) {
   escrever(em("a.txt"), "a");
+  // The same failures once while descriptors are free: the undefined-behaviour
+  // sanitizer checks a type the first time it meets it through a pipe of its
+  // own, which it could not open later.
+  falha([&] { linhasde(em("falta.txt")); });
+  falha([&] { gravartexto(em("falta/a.txt"), Linhas{"b"}); });
   struct rlimit antigo;
   ASSERT_EQ(::getrlimit(RLIMIT_NOFILE, &antigo), 0);
   struct rlimit baixo = antigo;
