@@ -1,11 +1,14 @@
-// Fuzz target for the line reader and the line appender of `arquivo`.
-// Random bytes become the whole file; lerlinhas must hand over exactly the
-// lines that a small splitter of the reading rules finds, and gravarlinha must
-// give exactly the bytes that its Ctrl-Z rule predicts. One temporary file is
-// reused for every input so that an iteration costs a few system calls.
+// Fuzz target for the line reader and the line writers of `arquivo`.
+// Random bytes become the whole file; lerlinhas, and the splitter that
+// lumivara-compilar uses on standard input, must hand over exactly the lines
+// that a small splitter of the reading rules finds; gravarlinha must give
+// exactly the bytes that its Ctrl-Z rule predicts, and the whole-text writer
+// the same bytes as one gravarlinha per line. One temporary file is reused
+// for every input so that an iteration costs a few system calls.
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -14,6 +17,7 @@
 #include <string_view>
 #include <vector>
 
+#include "cli/es.h"
 #include "util/arquivo.h"
 
 namespace {
@@ -101,7 +105,25 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* dados, size_t tamanho) {
 
   std::vector<std::string> lidas;
   lumivara::lerlinhas(arquivo, [&](std::string_view l) { lidas.emplace_back(l); });
-  if (lidas != separarlinhas(bytes)) falhar("lerlinhas");
+  const std::vector<std::string> esperadas = separarlinhas(bytes);
+  if (lidas != esperadas) falhar("lerlinhas");
+  std::vector<std::string> daentrada;
+  lumivara::separarlinhas(bytes, [&](std::string_view l) { daentrada.emplace_back(l); });
+  if (daentrada != esperadas) falhar("separarlinhas da entrada padrao");
+
+  // The input's first few pieces between LFs, as lines to write both ways.
+  std::vector<std::string> texto;
+  for (std::size_t i = 0; i <= tamanho && texto.size() < 8;) {
+    std::size_t fim = std::min(bytes.find(kLF, i), tamanho);
+    texto.emplace_back(bytes.substr(i, fim - i));
+    i = fim + 1;
+  }
+  lumivara::criararquivo(arquivo);
+  for (const auto& l : texto) lumivara::gravarlinha(arquivo, l);
+  const std::string porlinha = ler();
+  lumivara::gravartexto(arquivo, texto);
+  if (ler() != porlinha) falhar("gravartexto");
+  gravar(dados, tamanho);
 
   // The appended line is taken from the input too, so that it may hold any
   // byte; only its length is kept small.
