@@ -100,6 +100,13 @@ std::vector<std::string> lertexto(const char* nome) {
   return linhas;
 }
 
+// Names of our own standard output. Written into the descriptor itself, so
+// that a file the shell opened for appending (>>) is appended to, not
+// replaced.
+bool saidapadrao(std::string_view nome) {
+  return nome == "/dev/stdout" || nome == "/dev/fd/1" || nome == "/proc/self/fd/1";
+}
+
 // NAME: message, or NAME:LINE: message for a failure inside the build.
 void relatar(const char* nome, const Erro& erro) {
   std::string mensagem = nome;
@@ -134,7 +141,7 @@ int executar(const Pedido& pedido) {
   std::string_view listagem = tradutor.compilado().bytes();
   const char* destino = pedido.saida != nullptr ? pedido.saida : entradapadrao.data();
   try {
-    if (destino == entradapadrao) {
+    if (destino == entradapadrao || saidapadrao(destino)) {
       gravardescritor(STDOUT_FILENO, listagem);
       // A file system may report a failed write only when the file is closed.
       if (::close(STDOUT_FILENO) != 0 && errno != EINTR && errno != EINPROGRESS) {

@@ -31,7 +31,7 @@ struct Chamada {
   std::vector<std::string> argumentos;
   std::string entrada;  // standard input, through a pipe
   std::vector<std::string> ambiente = ambientepadrao;
-  std::string saidapadrao;  // a file opened as standard output instead of a pipe
+  std::string saidapadrao;  // a file opened for appending as standard output instead of a pipe
 };
 
 struct Resultado {
@@ -64,7 +64,7 @@ Resultado executar(const fs::path& pasta, const Chamada& c) {
   if (pid == 0) {
     signal(SIGPIPE, SIG_DFL);
     int fd1 = saida[1];
-    if (!c.saidapadrao.empty()) fd1 = open(c.saidapadrao.c_str(), O_WRONLY);
+    if (!c.saidapadrao.empty()) fd1 = open(c.saidapadrao.c_str(), O_WRONLY | O_APPEND);
     if (chdir(pasta.c_str()) != 0 || fd1 < 0 || dup2(entrada[0], 0) < 0 || dup2(fd1, 1) < 0 ||
         dup2(erros[1], 2) < 0) {
       _exit(126);
@@ -344,6 +344,17 @@ TEST_F(Cli, SaidaEmDispositivos) {
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(r.saida, semajuda);
     EXPECT_EQ(r.erros, "");
+  }
+
+  // Standard output appending to a file (>>): the listing goes after what the
+  // file held, through the descriptor, instead of replacing the file.
+  for (const char* nome : {"/dev/stdout", "/dev/fd/1", "/proc/self/fd/1"}) {
+    SCOPED_TRACE(nome);
+    criar("log.txt", "antes\r\n");
+    Resultado r = executar({"-o", nome, "prog.lum"}, "", ambientepadrao, (pasta_ / "log.txt").string());
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.erros, "");
+    EXPECT_EQ(ler("log.txt"), "antes\r\n" + semajuda);
   }
 }
 
