@@ -9,7 +9,7 @@ pacotes=(
   qt6-base-dev fonts-liberation2
   dosbox
   clang libclang-rt-14-dev
-  time
+  time locales
 )
 
 faltam=()

@@ -2,6 +2,7 @@
 
 #include <clocale>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <limits>
 #include <string>
@@ -224,21 +225,32 @@ TEST(Realparatexto, VoltaPorTextoparareal) {
   }
 }
 
-// A locale whose decimal point is a comma must change nothing.
+// A locale whose decimal point is a comma must change nothing. pt_BR is
+// compiled with localedef into the build folder when the system lacks it.
 TEST(Strnum, NaoDependeDaLocalidade) {
   struct Restaurar {
     std::string nome = std::setlocale(LC_ALL, nullptr);
-    ~Restaurar() { std::setlocale(LC_ALL, nome.c_str()); }
+    ~Restaurar() {
+      std::setlocale(LC_ALL, nome.c_str());
+      unsetenv("LOCPATH");
+    }
   } restaurar;
   const char* achada = nullptr;
-  for (const char* nome : {"pt_BR.UTF-8", "pt_BR.utf8", "pt_BR", "de_DE.UTF-8",
-                           "de_DE.utf8", "fr_FR.UTF-8", "fr_FR.utf8"}) {
+  for (const char* nome : {"pt_BR.UTF-8", "pt_BR.utf8", "de_DE.UTF-8", "fr_FR.UTF-8"}) {
     if (std::setlocale(LC_ALL, nome) != nullptr) {
       achada = nome;
       break;
     }
   }
-  if (achada == nullptr) GTEST_SKIP() << "nenhuma localidade com v\xC3\xADrgula instalada";
+  if (achada == nullptr) {
+    const std::string pasta = LUMIVARA_LOCALES;
+    const std::string comando =
+        "localedef -i pt_BR -f UTF-8 '" + pasta + "/pt_BR.UTF-8' >/dev/null 2>&1";
+    (void)std::system(comando.c_str());  // warnings give a non-zero status
+    setenv("LOCPATH", pasta.c_str(), 1);
+    if (std::setlocale(LC_ALL, "pt_BR.UTF-8") != nullptr) achada = "pt_BR.UTF-8";
+  }
+  if (achada == nullptr) GTEST_SKIP() << "localedef or the pt_BR locale source is missing";
   EXPECT_EQ(*std::localeconv()->decimal_point, ',') << achada;
   EXPECT_EQ(bits(textoparareal("1.5")), bits(1.5L));
   EXPECT_EQ(bits(textoparareal("1,5")), bits(1.5L));
