@@ -116,8 +116,8 @@ void Respondedor::verificar() {
   if (!guardado || !guardado->isVisible()) atual_ = nullptr;
 }
 
-void Respondedor::arquivo(const QString& nome) {
-  respostas_.push_back([this, nome](QWidget* modal) {
+void Respondedor::arquivo(const QString& nome, std::function<void()> depois) {
+  respostas_.push_back([this, nome, depois](QWidget* modal) {
     auto* dialogo = qobject_cast<QFileDialog*>(modal);
     if (!dialogo) {
       ADD_FAILURE() << "esperava um diálogo de arquivo, veio " << descricao(modal).toStdString();
@@ -136,11 +136,12 @@ void Respondedor::arquivo(const QString& nome) {
       lista->clearSelection();
     caixa->setText(nome);
     static_cast<QDialog*>(dialogo)->accept();  // as the OK button does
+    if (depois) depois();
   });
 }
 
-void Respondedor::arquivo(const std::filesystem::path& nome) {
-  arquivo(QString::fromStdString(nome.string()));
+void Respondedor::arquivo(const std::filesystem::path& nome, std::function<void()> depois) {
+  arquivo(QString::fromStdString(nome.string()), std::move(depois));
 }
 
 void Respondedor::cancelar() {

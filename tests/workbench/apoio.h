@@ -70,8 +70,9 @@ class Respondedor : public QObject {
   using Acao = std::function<void(QWidget* modal)>;
 
   // The next modal is a file dialog: type nome in its name box and confirm.
-  void arquivo(const QString& nome);
-  void arquivo(const std::filesystem::path& nome);
+  // depois runs once the dialog has closed, before the command goes on.
+  void arquivo(const QString& nome, std::function<void()> depois = {});
+  void arquivo(const std::filesystem::path& nome, std::function<void()> depois = {});
   // The next modal is a file dialog: cancel it.
   void cancelar();
   // The next modal is a message box: press this button.

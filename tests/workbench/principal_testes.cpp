@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QSettings>
 #include <QStandardPaths>
+#include <QTemporaryDir>
 
 int main(int argc, char* argv[]) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -11,5 +13,10 @@ int main(int argc, char* argv[]) {
   QApplication aplicacao(argc, argv);
   // Nothing a test writes may land in the real user's folders.
   QStandardPaths::setTestModeEnabled(true);
+  // Qt's file dialogs keep the last folder visited in the user's settings and
+  // go there when theirs vanishes; a run must not inherit one from another.
+  QTemporaryDir configuracao;
+  for (QSettings::Format formato : {QSettings::NativeFormat, QSettings::IniFormat})
+    QSettings::setPath(formato, QSettings::UserScope, configuracao.path());
   return RUN_ALL_TESTS();
 }
