@@ -39,8 +39,7 @@ test: build
 	(cd $(BUILD) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)) || falhas="$$falhas ctest"; \
 	$(MAKE) test-asan || falhas="$$falhas asan"; \
 	$(MAKE) fuzz FUZZ_SEGUNDOS=$(FUZZ_TESTE_SEGUNDOS) || falhas="$$falhas fuzz"; \
-	if [ -n "$$falhas" ]; then echo "make test: falharam:$$falhas"; exit 1; fi; \
-	echo "make test: tudo passou (testes, sanitizadores, fuzzing)"
+	if [ -n "$$falhas" ]; then echo "make test: falharam:$$falhas"; exit 1; fi
 
 test-asan: deps
 	@echo "== Testes do núcleo com AddressSanitizer e UndefinedBehaviorSanitizer ($(ASAN_BUILD))"
