@@ -56,6 +56,9 @@ TEST_F(Entradas, ArquivoBinarioComoPrograma) {
 
 // One line of 10 MB loads, saves back and builds as one line.
 TEST_F(Entradas, LinhaDeDezMegabytes) {
+  // What is checked here is that nothing is lost; drawing a line that long
+  // (seconds per frame) is a matter for the benchmarks.
+  janela->hide();
   const std::string linha = "MOSTRAR " + std::string(10 * 1024 * 1024, 'x');
   escrever(windows() / "grande.lum", linha + "\r\n");
   abrir(windows() / "grande.lum");
