@@ -9,6 +9,11 @@
 
 int main(int argc, char* argv[]) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  // A fixed clock, time zone and locale, so that a batch file's bytes are
+  // known, whoever runs the program; set before Qt reads the locale.
+  qputenv("SOURCE_DATE_EPOCH", "983783742");
+  qputenv("TZ", "UTC");
+  qputenv("LC_ALL", "C");
   ::testing::InitGoogleTest(&argc, argv);
   QApplication aplicacao(argc, argv);
   // Nothing a test writes may land in the real user's folders.
