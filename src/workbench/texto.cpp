@@ -45,9 +45,9 @@ Local localizar(QStringView bruto, std::size_t posicao) {
   return local;
 }
 
-[[noreturn]] void semcodigo(QStringView bruto, const ErroCodificacao& erro, const QString& onde) {
-  Local local = localizar(bruto, erro.posicao());
-  if (local.caractere == 0) local.caractere = erro.caractere();
+// The character at posicao (0-based, in code points) has no byte.
+[[noreturn]] void semcodigo(QStringView bruto, std::size_t posicao, const QString& onde) {
+  const Local local = localizar(bruto, posicao);
   const QString mostrado = QChar::isPrint(local.caractere)
                                ? QStringLiteral("\"%1\" ").arg(QString::fromUcs4(&local.caractere, 1))
                                : QString();
@@ -85,21 +85,30 @@ QString textodelinhas(std::span<const std::string> linhas) {
 }
 
 std::vector<std::string> linhasdotexto(QStringView bruto, const QString& onde) {
-  std::u16string texto(reinterpret_cast<const char16_t*>(bruto.utf16()),
-                       static_cast<std::size_t>(bruto.size()));
-  for (char16_t& c : texto) {
-    if (quebra(c))
-      c = u'\r';
-    else if (c == kMarcaLF)
-      c = u'\n';
-  }
-  std::string bytes;
-  try {
-    bytes = utf16paracp1252(texto);
-  } catch (const ErroCodificacao& erro) {
-    semcodigo(bruto, erro, onde);
+  // One pass over the characters, since a document may be long: a line break
+  // becomes the CR that ends a line, the mark a line feed, any other character
+  // its byte. The first character without a byte stops it; every surrogate is
+  // such a character, so up to there positions in code points are indexes.
+  std::string bytes(static_cast<std::size_t>(bruto.size()), '\0');
+  std::size_t quebras = 0;
+  for (qsizetype i = 0; i < bruto.size(); ++i) {
+    const char16_t c = bruto[i].unicode();
+    char& b = bytes[static_cast<std::size_t>(i)];
+    if (c < 0x80) {
+      b = static_cast<char>(c);
+    } else if (quebra(c)) {
+      b = '\r';
+      ++quebras;
+    } else if (c == kMarcaLF) {
+      b = '\n';
+    } else if (const auto byte = unicodeparacp1252(c)) {
+      b = static_cast<char>(*byte);
+    } else {
+      semcodigo(bruto, static_cast<std::size_t>(i), onde);
+    }
   }
   std::vector<std::string> linhas;
+  linhas.reserve(quebras + 1);
   std::size_t inicio = 0;
   while (inicio < bytes.size()) {
     std::size_t fim = bytes.find('\r', inicio);
