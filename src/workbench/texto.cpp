@@ -4,6 +4,8 @@
 #include <QPlainTextEdit>
 #include <QTextDocument>
 
+#include <algorithm>
+
 #include "util/arquivo.h"
 #include "util/cp1252.h"
 #include "workbench/plataforma.h"
@@ -84,13 +86,16 @@ QString textodelinhas(std::span<const std::string> linhas) {
   return textodelinhas(juntas);
 }
 
-std::vector<std::string> linhasdotexto(QStringView bruto, const QString& onde) {
-  // One pass over the characters, since a document may be long: a line break
-  // becomes the CR that ends a line, the mark a line feed, any other character
-  // its byte. The first character without a byte stops it; every surrogate is
-  // such a character, so up to there positions in code points are indexes.
+namespace {
+
+// The raw text as the bytes of its lines, each followed by a CR, which the
+// last lacks when the text does not end with a line break. One pass over the
+// characters, since a document may be long: a line break becomes the CR, the
+// mark a line feed, any other character its byte. The first character without
+// a byte stops it; every surrogate is such a character, so up to there
+// positions in code points are indexes.
+std::string bytesdotexto(QStringView bruto, const QString& onde) {
   std::string bytes(static_cast<std::size_t>(bruto.size()), '\0');
-  std::size_t quebras = 0;
   for (qsizetype i = 0; i < bruto.size(); ++i) {
     const char16_t c = bruto[i].unicode();
     char& b = bytes[static_cast<std::size_t>(i)];
@@ -98,7 +103,6 @@ std::vector<std::string> linhasdotexto(QStringView bruto, const QString& onde) {
       b = static_cast<char>(c);
     } else if (quebra(c)) {
       b = '\r';
-      ++quebras;
     } else if (c == kMarcaLF) {
       b = '\n';
     } else if (const auto byte = unicodeparacp1252(c)) {
@@ -107,8 +111,15 @@ std::vector<std::string> linhasdotexto(QStringView bruto, const QString& onde) {
       semcodigo(bruto, static_cast<std::size_t>(i), onde);
     }
   }
+  return bytes;
+}
+
+}  // namespace
+
+std::vector<std::string> linhasdotexto(QStringView bruto, const QString& onde) {
+  const std::string bytes = bytesdotexto(bruto, onde);
   std::vector<std::string> linhas;
-  linhas.reserve(quebras + 1);
+  linhas.reserve(static_cast<std::size_t>(std::ranges::count(bytes, '\r')) + 1);
   std::size_t inicio = 0;
   while (inicio < bytes.size()) {
     std::size_t fim = bytes.find('\r', inicio);
@@ -152,8 +163,7 @@ void carregareditor(QPlainTextEdit& editor, const std::filesystem::path& arquivo
 
 void gravareditor(const QPlainTextEdit& editor, const QString& onde,
                   const std::filesystem::path& arquivo) {
-  const std::vector<std::string> linhas = linhasdoeditor(editor, onde);
-  gravartexto(arquivo, linhas);
+  gravartexto(arquivo, bytesdotexto(editor.document()->toRawText(), onde));
 }
 
 }  // namespace lumivara
