@@ -504,17 +504,11 @@ void gravarconteudo(const std::filesystem::path& nome, std::string_view conteudo
   if (!gravaratomico(d, conteudo, true)) gravaratomico(d, conteudo, false);
 }
 
-namespace {
-
-// Appends linha and CR LF as gravarlinha does on the file: a Ctrl-Z near the
-// end is cut off first.
 void acrescentarlinha(std::string& conteudo, std::string_view linha) {
   conteudo.resize(cortectrlz(conteudo));
   conteudo += linha;
   conteudo += "\r\n";
 }
-
-}  // namespace
 
 void gravartexto(const std::filesystem::path& nome, std::span<const std::string> linhas) {
   std::size_t total = 0;
@@ -522,17 +516,6 @@ void gravartexto(const std::filesystem::path& nome, std::span<const std::string>
   std::string conteudo;
   conteudo.reserve(total);
   for (const auto& linha : linhas) acrescentarlinha(conteudo, linha);
-  gravarconteudo(nome, conteudo);
-}
-
-void gravartexto(const std::filesystem::path& nome, std::string_view juntas) {
-  std::string conteudo;
-  conteudo.reserve(juntas.size() + static_cast<std::size_t>(std::ranges::count(juntas, '\r')) + 2);
-  while (!juntas.empty()) {
-    const std::size_t cr = std::min(juntas.find('\r'), juntas.size());
-    acrescentarlinha(conteudo, juntas.substr(0, cr));
-    juntas.remove_prefix(std::min(cr + 1, juntas.size()));
-  }
   gravarconteudo(nome, conteudo);
 }
 

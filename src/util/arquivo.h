@@ -40,10 +40,10 @@ void gravarconteudo(const std::filesystem::path& nome, std::string_view conteudo
 // The whole-text writer: the bytes that criararquivo followed by one
 // gravarlinha per line would give, written once through gravarconteudo.
 void gravartexto(const std::filesystem::path& nome, std::span<const std::string> linhas);
-// The same for lines given joined, each followed by a CR, which the last may
-// lack (a CR never occurs inside a line); what follows the last CR is a line
-// only when it is not empty.
-void gravartexto(const std::filesystem::path& nome, std::string_view juntas);
+
+// Appends linha and CR LF to conteudo, a text being built for gravarconteudo,
+// as gravarlinha appends them to a file. gravartexto builds its text so.
+void acrescentarlinha(std::string& conteudo, std::string_view linha);
 
 // Whether nome names an existing regular file (following symbolic links).
 // A folder, FIFO or device is no file.

@@ -4,8 +4,6 @@
 #include <QPlainTextEdit>
 #include <QTextDocument>
 
-#include <algorithm>
-
 #include "util/arquivo.h"
 #include "util/cp1252.h"
 #include "workbench/plataforma.h"
@@ -88,45 +86,43 @@ QString textodelinhas(std::span<const std::string> linhas) {
 
 namespace {
 
-// The raw text as the bytes of its lines, each followed by a CR, which the
-// last lacks when the text does not end with a line break. One pass over the
-// characters, since a document may be long: a line break becomes the CR, the
-// mark a line feed, any other character its byte. The first character without
-// a byte stops it; every surrogate is such a character, so up to there
-// positions in code points are indexes.
-std::string bytesdotexto(QStringView bruto, const QString& onde) {
-  std::string bytes(static_cast<std::size_t>(bruto.size()), '\0');
-  for (qsizetype i = 0; i < bruto.size(); ++i) {
-    const char16_t c = bruto[i].unicode();
-    char& b = bytes[static_cast<std::size_t>(i)];
-    if (c < 0x80) {
-      b = static_cast<char>(c);
-    } else if (quebra(c)) {
-      b = '\r';
-    } else if (c == kMarcaLF) {
-      b = '\n';
-    } else if (const auto byte = unicodeparacp1252(c)) {
-      b = static_cast<char>(*byte);
-    } else {
-      semcodigo(bruto, static_cast<std::size_t>(i), onde);
+// Calls acao with the bytes of each line of the raw text, in order; the view
+// is valid only during the call. The mark becomes a line feed, any other
+// character its byte. The first character without a byte stops it; every
+// surrogate is such a character, so up to there positions in code points are
+// indexes. One buffer serves every line, since a document may be long.
+template <class Acao>
+void paracadalinha(QStringView bruto, const QString& onde, Acao&& acao) {
+  std::string linha;
+  const qsizetype n = bruto.size();
+  for (qsizetype inicio = 0; inicio < n;) {
+    linha.clear();
+    qsizetype i = inicio;
+    for (; i < n; ++i) {
+      const char16_t c = bruto[i].unicode();
+      if (c < 0x80) {
+        linha += static_cast<char>(c);
+      } else if (quebra(c)) {
+        break;
+      } else if (c == kMarcaLF) {
+        linha += '\n';
+      } else if (const auto byte = unicodeparacp1252(c)) {
+        linha += static_cast<char>(*byte);
+      } else {
+        semcodigo(bruto, static_cast<std::size_t>(i), onde);
+      }
     }
+    acao(std::string_view(linha));
+    inicio = i + 1;
   }
-  return bytes;
 }
 
 }  // namespace
 
 std::vector<std::string> linhasdotexto(QStringView bruto, const QString& onde) {
-  const std::string bytes = bytesdotexto(bruto, onde);
   std::vector<std::string> linhas;
-  linhas.reserve(static_cast<std::size_t>(std::ranges::count(bytes, '\r')) + 1);
-  std::size_t inicio = 0;
-  while (inicio < bytes.size()) {
-    std::size_t fim = bytes.find('\r', inicio);
-    if (fim == std::string::npos) fim = bytes.size();
-    linhas.emplace_back(bytes, inicio, fim - inicio);
-    inicio = fim + 1;
-  }
+  linhas.reserve(contarlinhas(bruto));
+  paracadalinha(bruto, onde, [&linhas](std::string_view linha) { linhas.emplace_back(linha); });
   return linhas;
 }
 
@@ -163,7 +159,15 @@ void carregareditor(QPlainTextEdit& editor, const std::filesystem::path& arquivo
 
 void gravareditor(const QPlainTextEdit& editor, const QString& onde,
                   const std::filesystem::path& arquivo) {
-  gravartexto(arquivo, bytesdotexto(editor.document()->toRawText(), onde));
+  // The file's text is built straight from the editor's, without a string
+  // per line: the same bytes gravartexto would write.
+  const QString bruto = editor.document()->toRawText();
+  std::string conteudo;
+  conteudo.reserve(static_cast<std::size_t>(bruto.size()) + contarlinhas(bruto) + 2);
+  paracadalinha(bruto, onde, [&conteudo](std::string_view linha) {
+    acrescentarlinha(conteudo, linha);
+  });
+  gravarconteudo(arquivo, conteudo);
 }
 
 }  // namespace lumivara

@@ -199,20 +199,14 @@ TEST_F(Arquivo, TextoInteiroDaOsMesmosBytesQueLinhaPorLinha) {
     escrever(em("texto.bat"), std::string(5000, 'v'));
     gravartexto(em("texto.bat"), linhas);
     EXPECT_EQ(ler(em("texto.bat")), ler(em("linha.bat"))) << testing::PrintToString(linhas);
-    // The same lines given joined, with and without the last CR.
-    std::string juntas;
-    for (const auto& l : linhas) juntas += l + '\r';
-    gravartexto(em("juntas.bat"), juntas);
-    EXPECT_EQ(ler(em("juntas.bat")), ler(em("linha.bat"))) << testing::PrintToString(juntas);
-    if (!linhas.empty() && !linhas.back().empty()) {
-      juntas.pop_back();
-      gravartexto(em("juntas.bat"), juntas);
-      EXPECT_EQ(ler(em("juntas.bat")), ler(em("linha.bat"))) << testing::PrintToString(juntas);
-    }
+    // The same text built a line at a time in memory.
+    std::string conteudo;
+    for (const auto& l : linhas) acrescentarlinha(conteudo, l);
+    EXPECT_EQ(conteudo, ler(em("linha.bat"))) << testing::PrintToString(linhas);
   }
   gravartexto(em("novo.bat"), Linhas{"a", "b"});
   EXPECT_EQ(ler(em("novo.bat")), "a\r\nb\r\n");
-  EXPECT_EQ(nomesem(pasta_), (std::set<std::string>{"linha.bat", "texto.bat", "juntas.bat", "novo.bat"}));
+  EXPECT_EQ(nomesem(pasta_), (std::set<std::string>{"linha.bat", "texto.bat", "novo.bat"}));
 }
 
 TEST_F(Arquivo, FalhasDaTabela) {
