@@ -192,13 +192,17 @@ TEST_F(EscritaAtomica, SigkillDeixaConteudoVelhoOuNovoInteiro) {
   std::mt19937 gerador(semente);
   SCOPED_TRACE("LUMIVARA_SEMENTE=" + std::to_string(semente));
 
-  // At least 24 kills (12 aimed at the write), then more while 20 s last.
-  const int maximo = 80, minimo = 24;
+  // At least 24 kills (12 aimed at the write), then more while 20 s last,
+  // and on until enough kills came during the write: a loaded machine makes
+  // more runs end before their kill.
+  const int maximo = 160, minimo = 24, minimonaescrita = 5;
   const auto limite = Relogio::now() + std::chrono::seconds(20);
   int mortes = 0, mortesnaescrita = 0, velhos = 0, novos = 0, ausentes = 0;
   std::vector<std::string> restos;
 
-  for (int i = 0; i < maximo && (i < minimo || Relogio::now() < limite); ++i) {
+  for (int i = 0; i < maximo && (i < minimo || Relogio::now() < limite ||
+                                 mortesnaescrita < minimonaescrita);
+       ++i) {
     const Alvo forma = i % 4 == 3 ? Alvo::Ausente : i % 4 == 1 ? Alvo::Elo : Alvo::Existente;
     const bool mirarescrita = i % 2 == 1;
     std::error_code e;
@@ -283,7 +287,7 @@ TEST_F(EscritaAtomica, SigkillDeixaConteudoVelhoOuNovoInteiro) {
             << " novo, " << ausentes << " sem arquivo; " << restos.size() << " temporario(s) deixado(s)\n";
   // Unless some kills came while the new content was being written, the run
   // proved nothing about the write.
-  EXPECT_GE(mortesnaescrita, 5);
+  EXPECT_GE(mortesnaescrita, minimonaescrita);
 }
 
 }  // namespace
