@@ -96,7 +96,7 @@ int main(int argc, char** argv) {
 
   // 3: F5 against the command line.
   registrar("cli_200k", [&](benchmark::State& s) {
-    processo(s, "cli_200k", {compilar, p200k}, "", saida, ambiente);
+    processo(s, {compilar, p200k}, "", saida, ambiente);
   }, 10);
   registrar("f5_200k", [&](benchmark::State& s) {
     comprograma();
@@ -109,10 +109,10 @@ int main(int argc, char** argv) {
 
   // 4: start-up, whole processes.
   registrar("inicio_bancada", [&](benchmark::State& s) {
-    processo(s, "inicio_bancada", {inicio}, "", "", ambiente);
+    processo(s, {inicio}, "", "", ambiente);
   }, 30);
   registrar("inicio_janela_nua", [&](benchmark::State& s) {
-    processo(s, "inicio_janela_nua", {janela}, "", "", ambiente);
+    processo(s, {janela}, "", "", ambiente);
   }, 30);
 
   // 5: opening and saving a document against the file routines alone.
@@ -122,6 +122,19 @@ int main(int argc, char** argv) {
       cronometrar(s, [&] { lumivara::carregareditor(programa, p200k); });
     }
   }, 10);
+  // Not a figure: how long Qt alone takes to hold the same text in an editor.
+  registrar("setplaintext_200k", [&](benchmark::State& s) {
+    std::string juntas;
+    lumivara::lerlinhas(p200k, [&](std::string_view l) {
+      juntas += l;
+      juntas += '\r';
+    });
+    const QString texto = lumivara::textodelinhas(juntas);
+    for (auto _ : s) {
+      programa.clear();
+      cronometrar(s, [&] { programa.setPlainText(texto); });
+    }
+  }, 5);
   registrar("lerlinhas_200k", [&](benchmark::State& s) {
     for (auto _ : s) {
       cronometrar(s, [&] {
@@ -165,5 +178,8 @@ int main(int argc, char** argv) {
       {"5  salvar documento de 200 000 linhas / gravação do texto inteiro", m["salvar_200k"],
        m["gravartexto_200k"], 2.0},
   };
-  return imprimir(figuras) == 0 ? 0 : 1;
+  const int falhas = imprimir(figuras);
+  std::printf("\nQPlainTextEdit::setPlainText do mesmo documento, só o Qt / lerlinhas: %.3f\n",
+              m["setplaintext_200k"] / m["lerlinhas_200k"]);
+  return falhas == 0 ? 0 : 1;
 }

@@ -15,7 +15,6 @@ namespace lumivara::bench {
 
 const std::vector<std::string> ambientefixo = {"SOURCE_DATE_EPOCH=983783742", "TZ=UTC",
                                                "LC_ALL=C"};
-std::map<std::string, long> picos;
 
 namespace {
 
@@ -85,16 +84,12 @@ void registrar(const char* nome, const std::function<void(benchmark::State&)>& f
       ->ReportAggregatesOnly(true);
 }
 
-void processo(benchmark::State& estado, const std::string& nome,
-              const std::vector<std::string>& argumentos, const std::string& entrada,
-              const std::string& saida, const std::vector<std::string>& ambiente) {
-  long pico = 0;
+void processo(benchmark::State& estado, const std::vector<std::string>& argumentos,
+              const std::string& entrada, const std::string& saida,
+              const std::vector<std::string>& ambiente) {
   for (auto _ : estado) {
-    const auto r = executar(argumentos, entrada, saida, ambiente);
-    estado.SetIterationTime(r.segundos);
-    pico = std::max(pico, r.picokb);
+    estado.SetIterationTime(executar(argumentos, entrada, saida, ambiente).segundos);
   }
-  picos[nome] = pico;
 }
 
 Coletor::Coletor() : ConsoleReporter(isatty(STDOUT_FILENO) ? OO_ColorTabular : OO_Tabular) {}

@@ -50,12 +50,10 @@ void cronometrar(benchmark::State& estado, F&& funcao) {
       std::chrono::duration<double>(std::chrono::steady_clock::now() - inicio).count());
 }
 
-// Runs a command as a whole process per iteration; keeps its peak memory in
-// picos[nome].
-void processo(benchmark::State& estado, const std::string& nome,
-              const std::vector<std::string>& argumentos, const std::string& entrada,
-              const std::string& saida, const std::vector<std::string>& ambiente = ambientefixo);
-extern std::map<std::string, long> picos;  // KiB
+// Runs a command as a whole process per iteration.
+void processo(benchmark::State& estado, const std::vector<std::string>& argumentos,
+              const std::string& entrada, const std::string& saida,
+              const std::vector<std::string>& ambiente = ambientefixo);
 
 // Keeps the best (minimum) repetition of each benchmark by its name.
 class Coletor : public benchmark::ConsoleReporter {

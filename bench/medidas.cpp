@@ -7,6 +7,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -33,10 +34,10 @@ int main(int argc, char** argv) {
   gerartexto(t100, 100u << 20);
 
   registrar("cli_1m", [=](benchmark::State& s) {
-    processo(s, "cli_1m", {compilar, p1m}, "", saida);
+    processo(s, {compilar, p1m}, "", saida);
   }, 5);
   registrar("sed_1m", [=](benchmark::State& s) {
-    processo(s, "sed_1m", {"sed", "s/MOSTRAR/ECHO/", p1m}, "", saida);
+    processo(s, {"sed", "s/MOSTRAR/ECHO/", p1m}, "", saida);
   }, 5);
   registrar("lerlinhas_100mb", [=](benchmark::State& s) {
     for (auto _ : s) {
@@ -53,26 +54,31 @@ int main(int argc, char** argv) {
     for (auto _ : s) cronometrar(s, [&] { lumivara::gravartexto(saida, linhas); });
   }, 5);
   registrar("cat_100mb", [=](benchmark::State& s) {
-    processo(s, "cat_100mb", {"cat", t100}, "", saida);
+    processo(s, {"cat", t100}, "", saida);
   }, 5);
   registrar("cli_10", [=](benchmark::State& s) {
-    processo(s, "cli_10", {compilar, p10}, "", saida);
+    processo(s, {compilar, p10}, "", saida);
   }, 200);
   registrar("cat_10", [=](benchmark::State& s) {
-    processo(s, "cat_10", {"cat", p10}, "", saida);
+    processo(s, {"cat", p10}, "", saida);
   }, 200);
 
   // The program's own argument is no option of Google Benchmark.
   argv[1] = argv[0];
   auto m = rodar(argc - 1, argv + 1);
 
+  // Peak memory of one run, from the small launcher next to this program.
+  const auto pico = (fs::path(argv[0]).parent_path() / "bench_pico").string();
+  const auto resultado = (pasta / "pico").string();
+  executar({pico, resultado, compilar, p1m}, "", saida, ambientefixo);
+  long picokb = 0;
+  std::ifstream(resultado) >> picokb;
   const double entrada1m = fs::file_size(p1m);
-  executar({compilar, p1m}, "", saida, ambientefixo);
   const double saida1m = fs::file_size(saida);
 
   const Figura figuras[] = {
       {"1  lumivara-compilar, 1 000 000 linhas / sed s/MOSTRAR/ECHO/", m["cli_1m"], m["sed_1m"], 1.0},
-      {"1  pico de memória / 3 x (entrada + saída)", picos["cli_1m"] * 1024.0,
+      {"1  pico de memória / 3 x (entrada + saída)", picokb * 1024.0,
        3 * (entrada1m + saida1m), 1.0},
       {"2  lerlinhas, 100 MB / cat ARQ > SAIDA", m["lerlinhas_100mb"], m["cat_100mb"], 2.0},
       {"2  gravação do texto inteiro, 100 MB / cat ARQ > SAIDA", m["gravartexto_100mb"],

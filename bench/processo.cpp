@@ -2,7 +2,6 @@
 
 #include <fcntl.h>
 #include <spawn.h>
-#include <sys/resource.h>
 #include <sys/wait.h>
 
 #include <chrono>
@@ -49,13 +48,11 @@ Execucao executar(const std::vector<std::string>& argumentos, const std::string&
   if (erro != 0) throw std::runtime_error(argumentos[0] + ": " + std::strerror(erro));
 
   int status = 0;
-  rusage uso{};
-  while (wait4(pid, &status, 0, &uso) < 0) {
-    if (errno != EINTR) throw std::runtime_error("wait4: " + std::string(std::strerror(errno)));
+  while (waitpid(pid, &status, 0) < 0) {
+    if (errno != EINTR) throw std::runtime_error("waitpid: " + std::string(std::strerror(errno)));
   }
   Execucao r;
   r.segundos = std::chrono::duration<double>(std::chrono::steady_clock::now() - inicio).count();
-  r.picokb = uso.ru_maxrss;
   r.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
   if (r.status != 0) {
     throw std::runtime_error(argumentos[0] + " terminou com " + std::to_string(r.status));

@@ -1,5 +1,5 @@
 // Runs a command as a whole process, as a user would, and reports its wall
-// time and peak memory. Standard input comes from a file or /dev/null and
+// time (its peak memory comes from bench_pico, see pico.cpp). Standard input comes from a file or /dev/null and
 // standard output goes to a file, so `cmd < in > out` needs no shell.
 #pragma once
 
@@ -10,7 +10,6 @@ namespace lumivara::bench {
 
 struct Execucao {
   double segundos = 0;     // wall time from spawn to exit
-  long picokb = 0;         // peak resident set of the child, in KiB
   int status = 0;          // exit status (0 = success)
 };
 
