@@ -39,6 +39,8 @@ using lumivara::Cursor;
 
 const QString kPrograma = QStringLiteral("no programa");
 const QString kAjuda = QStringLiteral("na ajuda do programa");
+const QString kFiltroPrograma = QStringLiteral(u"Código Lumivara (*.lum;*.clu)");
+const QString kFiltroAjuda = QStringLiteral("Arquivos de ajuda do Lumivara (*.aju)");
 
 // The four menus of the bar, in order.
 struct Menu {
@@ -222,15 +224,6 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent) {
   setTabOrder(programa, ajuda);
   restaurarcursores();
 
-  const QString cp = QStringLiteral(u"Código Lumivara (*.lum;*.clu)");
-  const QString aju = QStringLiteral("Arquivos de ajuda do Lumivara (*.aju)");
-  abrir = criardialogo("abrir", QStringLiteral(u"Abrir Código Lumivara"), cp, false);
-  salvar = criardialogo("salvar", QStringLiteral(u"Salvar Código Lumivara"), cp, true);
-  abajuda = criardialogo("abajuda", QStringLiteral("Abrir ajuda Lumivara"), aju, false);
-  svajuda = criardialogo("svajuda", QStringLiteral("Abrir ajuda Lumivara"), aju, true);
-  arqexe = criardialogo("arqexe", QStringLiteral(u"Salvar Arquivo Executável"),
-                        QStringLiteral("Arquivos de lote (*.bat)"), true);
-
   criarmenu();
   programa->installEventFilter(this);
   ajuda->installEventFilter(this);
@@ -292,9 +285,10 @@ bool TForm1::eventFilter(QObject* objeto, QEvent* evento) {
   return QMainWindow::eventFilter(objeto, evento);
 }
 
-QFileDialog* TForm1::criardialogo(const char* nome, const QString& titulo, const QString& filtro,
-                                  bool salva) {
-  auto* dialogo = new QFileDialog(
+QFileDialog* TForm1::dialogopronto(QFileDialog*& dialogo, const char* nome,
+                                   const QString& titulo, const QString& filtro, bool salva) {
+  if (dialogo) return dialogo;
+  dialogo = new QFileDialog(
       this, titulo, lumivara::qtdecaminho(lumivara::caminhonaunidadec("c:\\windows")), filtro);
   dialogo->setObjectName(QString::fromLatin1(nome));
   // Qt's own dialog replaces a file without asking, and can be driven by tests.
@@ -304,6 +298,31 @@ QFileDialog* TForm1::criardialogo(const char* nome, const QString& titulo, const
   dialogo->setFileMode(QFileDialog::AnyFile);
   dialogo->setSizeGripEnabled(true);
   return dialogo;
+}
+
+QFileDialog* TForm1::abrir() {
+  return dialogopronto(abrir_, "abrir", QStringLiteral(u"Abrir Código Lumivara"),
+                       kFiltroPrograma, false);
+}
+
+QFileDialog* TForm1::salvar() {
+  return dialogopronto(salvar_, "salvar", QStringLiteral(u"Salvar Código Lumivara"),
+                       kFiltroPrograma, true);
+}
+
+QFileDialog* TForm1::abajuda() {
+  return dialogopronto(abajuda_, "abajuda", QStringLiteral("Abrir ajuda Lumivara"), kFiltroAjuda,
+                       false);
+}
+
+QFileDialog* TForm1::svajuda() {
+  return dialogopronto(svajuda_, "svajuda", QStringLiteral("Abrir ajuda Lumivara"), kFiltroAjuda,
+                       true);
+}
+
+QFileDialog* TForm1::arqexe() {
+  return dialogopronto(arqexe_, "arqexe", QStringLiteral(u"Salvar Arquivo Executável"),
+                       QStringLiteral("Arquivos de lote (*.bat)"), true);
 }
 
 std::optional<QString> TForm1::escolher(QFileDialog* dialogo) {
@@ -327,10 +346,10 @@ int TForm1::perguntar() {
 }
 
 bool TForm1::salvardapergunta() {
-  std::optional<QString> nome = escolher(salvar);
+  std::optional<QString> nome = escolher(salvar());
   if (!nome) return false;
   *nome += lumivara::sortearbit() == 0 ? QStringLiteral(".lum") : QStringLiteral(".clu");
-  lembrar(salvar, *nome);
+  lembrar(salvar(), *nome);
   lumivara::gravareditor(*programa, kPrograma, lumivara::caminhodeqt(*nome));
   return true;
 }
@@ -364,9 +383,9 @@ void TForm1::abrirdocumento(QFileDialog* dialogo, QPlainTextEdit* editor) {
   }
 }
 
-void TForm1::Abrir1Click() { abrirdocumento(abrir, programa); }
+void TForm1::Abrir1Click() { abrirdocumento(abrir(), programa); }
 
-void TForm1::Abrir2Click() { abrirdocumento(abajuda, ajuda); }
+void TForm1::Abrir2Click() { abrirdocumento(abajuda(), ajuda); }
 
 void TForm1::salvarcomo(QFileDialog* dialogo, QPlainTextEdit* editor, const QString& onde,
                         const char* extensao) {
@@ -379,9 +398,9 @@ void TForm1::salvarcomo(QFileDialog* dialogo, QPlainTextEdit* editor, const QStr
   lumivara::gravareditor(*editor, onde, lumivara::caminhodeqt(*nome));
 }
 
-void TForm1::Salvarcomo1Click() { salvarcomo(salvar, programa, kPrograma, ".lum"); }
+void TForm1::Salvarcomo1Click() { salvarcomo(salvar(), programa, kPrograma, ".lum"); }
 
-void TForm1::Salvarcomo2Click() { salvarcomo(svajuda, ajuda, kAjuda, ".aju"); }
+void TForm1::Salvarcomo2Click() { salvarcomo(svajuda(), ajuda, kAjuda, ".aju"); }
 
 void TForm1::compilar(std::string_view prefixodata) {
   // A character without a byte stops the build before anything changes.
@@ -416,11 +435,11 @@ void TForm1::Executar1Click() {
 }
 
 void TForm1::Fazerarquivoexecutvel1Click() {
-  std::optional<QString> nome = escolher(arqexe);
+  std::optional<QString> nome = escolher(arqexe());
   if (!nome) return;
   if (!lumivara::arquivoexiste(lumivara::caminhodeqt(*nome))) {
     *nome += QStringLiteral(".bat");
-    lembrar(arqexe, *nome);
+    lembrar(arqexe(), *nome);
   }
   const std::filesystem::path destino = lumivara::caminhodeqt(*nome);
   // A name that cannot be written fails before the build, as creating the

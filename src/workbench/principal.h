@@ -42,11 +42,15 @@ class TForm1 : public QMainWindow {
   QGroupBox* a;
   QPlainTextEdit* ajuda;
 
-  QFileDialog* abrir;
-  QFileDialog* salvar;
-  QFileDialog* abajuda;
-  QFileDialog* svajuda;
-  QFileDialog* arqexe;
+  // The file dialogs, each built when first asked for: building one costs
+  // more than the rest of the window. A dialog lives as long as the window
+  // and offers the name chosen in it last; `salvar` serves both "Salvar
+  // como..." and the save question.
+  QFileDialog* abrir();
+  QFileDialog* salvar();
+  QFileDialog* abajuda();
+  QFileDialog* svajuda();
+  QFileDialog* arqexe();
 
   QMenu* Arquivo1;
   QMenu* Editar1;
@@ -97,8 +101,9 @@ class TForm1 : public QMainWindow {
   class Mostrador;
 
   void criarmenu();
-  QFileDialog* criardialogo(const char* nome, const QString& titulo, const QString& filtro,
-                            bool salva);
+  // dialogo, built first if it has not been yet.
+  QFileDialog* dialogopronto(QFileDialog*& dialogo, const char* nome, const QString& titulo,
+                             const QString& filtro, bool salva);
   // Runs dialogo; the chosen name, or nothing when the user cancelled.
   std::optional<QString> escolher(QFileDialog* dialogo);
   // Makes nome the name dialogo offers next time.
@@ -116,6 +121,11 @@ class TForm1 : public QMainWindow {
   void compilar(std::string_view prefixodata);
   void restaurarcursores();
 
+  QFileDialog* abrir_ = nullptr;
+  QFileDialog* salvar_ = nullptr;
+  QFileDialog* abajuda_ = nullptr;
+  QFileDialog* svajuda_ = nullptr;
+  QFileDialog* arqexe_ = nullptr;
   TForm2* form2_ = nullptr;
   TForm3* form3_ = nullptr;
   TAboutBox* aboutbox_ = nullptr;

@@ -44,6 +44,10 @@ Modal descrever(QWidget* modal) {
       m.nome = nome->text();
     m.filtros = dialogo->nameFilters();
     m.modo = dialogo->acceptMode();
+    m.modoarquivo = dialogo->fileMode();
+    m.opcoes = dialogo->options();
+    m.sufixo = dialogo->defaultSuffix();
+    m.alca = dialogo->isSizeGripEnabled();
   }
   return m;
 }

@@ -53,6 +53,10 @@ struct Modal {
   QString nome;          // the text of its name box
   QStringList filtros;
   QFileDialog::AcceptMode modo = QFileDialog::AcceptOpen;
+  QFileDialog::FileMode modoarquivo = QFileDialog::AnyFile;
+  QFileDialog::Options opcoes;
+  QString sufixo;       // the default suffix
+  bool alca = false;    // the size grip
 };
 
 // Makes janela the active window, as a user's click would.

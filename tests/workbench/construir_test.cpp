@@ -165,8 +165,12 @@ TEST_F(Construir, DialogoDoExecutavel) {
   EXPECT_EQ(d.filtros, QStringList{QStringLiteral("Arquivos de lote (*.bat)")});
   EXPECT_EQ(d.modo, QFileDialog::AcceptSave);
   EXPECT_EQ(std::filesystem::path(d.pasta.toStdString()), windows());
-  EXPECT_TRUE(janela->arqexe->testOption(QFileDialog::DontConfirmOverwrite));
-  EXPECT_TRUE(janela->arqexe->defaultSuffix().isEmpty());
+  EXPECT_EQ(d.modoarquivo, QFileDialog::AnyFile);
+  EXPECT_TRUE(d.nome.isEmpty());
+  EXPECT_TRUE(d.sufixo.isEmpty());
+  EXPECT_TRUE(d.opcoes.testFlag(QFileDialog::DontUseNativeDialog));
+  EXPECT_TRUE(d.opcoes.testFlag(QFileDialog::DontConfirmOverwrite));
+  EXPECT_TRUE(d.alca);
   // Cancelled: nothing written, caption and cursors untouched.
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(windows()),
                           std::filesystem::directory_iterator()),
@@ -273,7 +277,7 @@ TEST_F(Construir, FazerExecutavelEmPastaQueNaoExisteFalhaAntesDeCompilar) {
   EXPECT_EQ(janela->windowTitle(), TForm1::legenda());
   EXPECT_EQ(cursores(), kNormais);
   EXPECT_TRUE(janela->tradutor.compilado().empty());
-  EXPECT_EQ(janela->arqexe->selectedFiles().value(0),
+  EXPECT_EQ(janela->arqexe()->selectedFiles().value(0),
             QString::fromStdString((windows() / "nada" / "prog.bat").string()));
 }
 

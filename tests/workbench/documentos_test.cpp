@@ -35,36 +35,49 @@ class Documentos : public teste::TesteBancada {
   }
 };
 
+// What each document dialog shows the first time and again later: the same
+// dialog, in c:\windows until a name is chosen in it.
 TEST_F(Documentos, Dialogos) {
   struct Caso {
-    QFileDialog* dialogo;
+    QAction* TForm1::*item;
     const char* objeto;
     const char16_t* titulo;
     const char16_t* filtro;
     QFileDialog::AcceptMode modo;
   };
   const Caso casos[] = {
-      {janela->abrir, "abrir", u"Abrir Código Lumivara", u"Código Lumivara (*.lum;*.clu)",
+      {&TForm1::Abrir1, "abrir", u"Abrir Código Lumivara", u"Código Lumivara (*.lum;*.clu)",
        QFileDialog::AcceptOpen},
-      {janela->salvar, "salvar", u"Salvar Código Lumivara", u"Código Lumivara (*.lum;*.clu)",
-       QFileDialog::AcceptSave},
-      {janela->abajuda, "abajuda", u"Abrir ajuda Lumivara",
+      {&TForm1::Salvarcomo1, "salvar", u"Salvar Código Lumivara",
+       u"Código Lumivara (*.lum;*.clu)", QFileDialog::AcceptSave},
+      {&TForm1::Abrir2, "abajuda", u"Abrir ajuda Lumivara",
        u"Arquivos de ajuda do Lumivara (*.aju)", QFileDialog::AcceptOpen},
-      {janela->svajuda, "svajuda", u"Abrir ajuda Lumivara",
+      {&TForm1::Salvarcomo2, "svajuda", u"Abrir ajuda Lumivara",
        u"Arquivos de ajuda do Lumivara (*.aju)", QFileDialog::AcceptSave},
   };
-  for (const Caso& c : casos) {
-    SCOPED_TRACE(c.objeto);
-    EXPECT_EQ(c.dialogo->objectName(), QString::fromLatin1(c.objeto));
-    EXPECT_EQ(c.dialogo->windowTitle(), QString::fromUtf16(c.titulo));
-    EXPECT_EQ(c.dialogo->nameFilters(), QStringList{QString::fromUtf16(c.filtro)});
-    EXPECT_EQ(c.dialogo->acceptMode(), c.modo);
-    EXPECT_EQ(std::filesystem::path(c.dialogo->directory().absolutePath().toStdString()),
-              windows());
-    EXPECT_TRUE(c.dialogo->defaultSuffix().isEmpty());
-    EXPECT_TRUE(c.dialogo->testOption(QFileDialog::DontConfirmOverwrite));
-    EXPECT_TRUE(c.dialogo->isSizeGripEnabled());
+  for (int vez = 0; vez < 2; ++vez) {
+    for (const Caso& c : casos) {
+      SCOPED_TRACE(std::string(c.objeto) + (vez == 0 ? " (primeira vez)" : " (segunda vez)"));
+      r->cancelar();
+      acionar(janela->*c.item);
+      ASSERT_FALSE(r->vistos.empty());
+      const teste::Modal& d = r->vistos.back();
+      EXPECT_EQ(d.classe, QStringLiteral("QFileDialog"));
+      EXPECT_EQ(d.objeto, QString::fromLatin1(c.objeto));
+      EXPECT_EQ(d.titulo, QString::fromUtf16(c.titulo));
+      EXPECT_EQ(d.filtros, QStringList{QString::fromUtf16(c.filtro)});
+      EXPECT_EQ(d.modo, c.modo);
+      EXPECT_EQ(d.modoarquivo, QFileDialog::AnyFile);
+      EXPECT_EQ(std::filesystem::path(d.pasta.toStdString()), windows());
+      EXPECT_TRUE(d.nome.isEmpty());
+      EXPECT_TRUE(d.sufixo.isEmpty());
+      EXPECT_TRUE(d.opcoes.testFlag(QFileDialog::DontUseNativeDialog));
+      EXPECT_TRUE(d.opcoes.testFlag(QFileDialog::DontConfirmOverwrite));
+      EXPECT_TRUE(d.alca);
+    }
   }
+  // One dialog each, kept from use to use.
+  EXPECT_EQ(janela->findChildren<QFileDialog*>().size(), 4);
 }
 
 // The question, even at start with both editors empty: its text, caption,
@@ -244,7 +257,7 @@ TEST_F(Documentos, SalvarComoEscolheONome) {
     std::set<std::string> esperados(c.existentes.begin(), c.existentes.end());
     esperados.insert(c.gravado);
     EXPECT_EQ(arquivosem(pasta), esperados);
-    QFileDialog* dialogo = c.ajuda ? janela->svajuda : janela->salvar;
+    QFileDialog* dialogo = c.ajuda ? janela->svajuda() : janela->salvar();
     EXPECT_EQ(dialogo->selectedFiles().value(0).toStdString(), (pasta / c.gravado).string());
   }
   // Cancelled: nothing written.
@@ -266,7 +279,7 @@ TEST_F(Documentos, NomesLembrados) {
   acionar(janela->Novo1);
   ASSERT_EQ(r->vistos.size(), 3u);
   EXPECT_EQ(r->vistos[2].nome, QStringLiteral("um.lum"));
-  const QString sorteado = janela->salvar->selectedFiles().value(0);
+  const QString sorteado = janela->salvar()->selectedFiles().value(0);
   EXPECT_TRUE(sorteado.endsWith(QStringLiteral("um.lum.lum")) ||
               sorteado.endsWith(QStringLiteral("um.lum.clu")))
       << sorteado.toStdString();

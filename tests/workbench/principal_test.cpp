@@ -46,7 +46,9 @@ TEST_F(Principal, ComecaVaziaComOFocoNoPrograma) {
   EXPECT_EQ(janela->minimumSize(), janela->maximumSize());
   // Only the main window is shown.
   for (QWidget* outra : QApplication::topLevelWidgets()) {
-    if (outra != janela) EXPECT_FALSE(outra->isVisible()) << outra->metaObject()->className();
+    if (outra != janela) {
+      EXPECT_FALSE(outra->isVisible()) << outra->metaObject()->className();
+    }
   }
 }
 
