@@ -82,7 +82,6 @@ TAboutBox::TAboutBox(QWidget* parent) : QDialog(parent) {
   Comments->setWordWrap(true);
   Comments->setAlignment(Qt::AlignLeft | Qt::AlignTop);
   Comments->setGeometry(8, 80, 273, 57);
-  encaixar(Comments);
 
   QFont arial(QStringLiteral("Arial"));
   arial.setPointSize(16);
@@ -102,6 +101,9 @@ TAboutBox::TAboutBox(QWidget* parent) : QDialog(parent) {
 }
 
 void TAboutBox::showEvent(QShowEvent* evento) {
+  // Measuring the comment loads its font; done when the box is shown, not at
+  // start-up, which creates the box whether or not it is ever shown.
+  encaixar(Comments);
   QDialog::showEvent(evento);
   if (QScreen* tela = screen()) {
     QRect quadro = frameGeometry();

@@ -30,8 +30,7 @@ Ttam::Ttam(QWidget* parent) : QDialog(parent) {
   llinha = new QLabel(QStringLiteral(u"Nº de linhas: "), GroupBox2);
   llinha->setGeometry(8, 24, 177, 16);
 
-  BitBtn1 = new QPushButton(style()->standardIcon(QStyle::SP_DialogOkButton),
-                            QStringLiteral("&OK"), this);
+  BitBtn1 = new QPushButton(QStringLiteral("&OK"), this);
   BitBtn1->setGeometry(8, 112, 265, 41);
   BitBtn1->setDefault(true);
   connect(BitBtn1, &QPushButton::clicked, this, &QDialog::accept);
@@ -40,6 +39,9 @@ Ttam::Ttam(QWidget* parent) : QDialog(parent) {
 void Ttam::reject() {}
 
 void Ttam::showEvent(QShowEvent* evento) {
+  // The icon is read from the style on the first showing, not at start-up,
+  // which creates this dialog whether or not it is ever shown.
+  if (BitBtn1->icon().isNull()) BitBtn1->setIcon(style()->standardIcon(QStyle::SP_DialogOkButton));
   QDialog::showEvent(evento);
   if (QScreen* tela = screen()) {
     QRect quadro = frameGeometry();

@@ -75,8 +75,10 @@ TEST_F(Janelas, TamanhoTemOLayoutDoProjeto) {
   EXPECT_EQ(tam.llinha->parentWidget(), tam.GroupBox2);
   EXPECT_EQ(tam.BitBtn1->geometry(), QRect(8, 112, 265, 41));
   EXPECT_EQ(tam.BitBtn1->text(), QStringLiteral("&OK"));
-  EXPECT_FALSE(tam.BitBtn1->icon().isNull());
   EXPECT_TRUE(tam.BitBtn1->isDefault());
+  tam.show();
+  EXPECT_FALSE(tam.BitBtn1->icon().isNull());
+  tam.hide();
 }
 
 TEST_F(Janelas, TamanhoNaoTemBotoesNaBarraDeTitulo) {
@@ -150,17 +152,23 @@ TEST_F(Janelas, SobreTemOLayoutDoProjeto) {
 }
 
 // Everything the about box says must be readable: the logo's words inside
-// their labels, the comment inside its fixed box.
+// their labels, the comment inside its fixed box, every time the box shows.
 TEST_F(Janelas, SobreCabeNosRotulos) {
   TAboutBox sobre;
-  for (QLabel* rotulo : {sobre.Label1, sobre.Label2}) {
-    const QFontMetrics medidas(rotulo->font());
-    EXPECT_LE(medidas.horizontalAdvance(rotulo->text()), rotulo->width()) << rotulo->text().toStdString();
+  for (int vez = 0; vez < 2; ++vez) {
+    SCOPED_TRACE(vez);
+    sobre.show();
+    for (QLabel* rotulo : {sobre.Label1, sobre.Label2}) {
+      const QFontMetrics medidas(rotulo->font());
+      EXPECT_LE(medidas.horizontalAdvance(rotulo->text()), rotulo->width())
+          << rotulo->text().toStdString();
+    }
+    const QFontMetrics medidas(sobre.Comments->font());
+    const QRect ocupado = medidas.boundingRect(QRect(0, 0, sobre.Comments->width(), 1000),
+                                               Qt::TextWordWrap, sobre.Comments->text());
+    EXPECT_LE(ocupado.height(), sobre.Comments->height());
+    sobre.hide();
   }
-  const QFontMetrics medidas(sobre.Comments->font());
-  const QRect ocupado = medidas.boundingRect(QRect(0, 0, sobre.Comments->width(), 1000),
-                                             Qt::TextWordWrap, sobre.Comments->text());
-  EXPECT_LE(ocupado.height(), sobre.Comments->height());
 }
 
 TEST_F(Janelas, SobreFechaComEnter) {
