@@ -1,9 +1,13 @@
 #include "cli/es.h"
 
 #include <poll.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+
+#include "util/memoria.h"
 
 namespace lumivara {
 namespace {
@@ -19,9 +23,21 @@ void esperar(int fd, short evento) {
 
 std::string lerdescritor(int fd) {
   std::string dados;
+  // A file given as input is read into a buffer of its size, with room for
+  // the read that finds its end.
+  struct stat st;
+  if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) {
+    const off_t posicao = ::lseek(fd, 0, SEEK_CUR);
+    if (posicao >= 0 && posicao < st.st_size) {
+      dados.reserve(static_cast<std::size_t>(st.st_size - posicao) + 4096);
+      prepararmemoria(dados.data(), dados.capacity());
+    }
+  }
   std::size_t lidos = 0;
   for (;;) {
-    if (dados.size() - lidos < 4096) dados.resize(dados.size() < 8192 ? 16384 : dados.size() * 2);
+    if (dados.size() - lidos < 4096) {
+      dados.resize(std::max(dados.capacity(), dados.size() < 8192 ? 16384 : dados.size() * 2));
+    }
     ssize_t n = ::read(fd, dados.data() + lidos, dados.size() - lidos);
     if (n > 0) {
       lidos += static_cast<std::size_t>(n);
@@ -48,18 +64,6 @@ void gravardescritor(int fd, std::string_view bytes) {
     } else if (errno != EINTR) {
       throw ErroES::deerrno(errno);
     }
-  }
-}
-
-void separarlinhas(std::string_view bytes, const std::function<void(std::string_view)>& acao) {
-  bytes = bytes.substr(0, bytes.find('\x1A'));
-  for (;;) {
-    std::size_t fim = bytes.find('\r');
-    acao(bytes.substr(0, fim));
-    if (fim == std::string_view::npos) return;
-    fim += fim + 1 < bytes.size() && bytes[fim + 1] == '\n' ? 2 : 1;
-    bytes.remove_prefix(fim);
-    if (bytes.empty()) return;
   }
 }
 

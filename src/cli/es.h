@@ -5,7 +5,6 @@
 // throw ErroES with the table's code for the errno.
 #pragma once
 
-#include <functional>
 #include <string>
 #include <string_view>
 
@@ -18,10 +17,5 @@ std::string lerdescritor(int fd);
 
 // Writes all of bytes to the descriptor.
 void gravardescritor(int fd, std::string_view bytes);
-
-// Splits the bytes of a text file into its lines by the rules of lerlinhas:
-// CR (with a following LF) ends a line, a lone LF is a character, the first
-// Ctrl-Z ends the text, and at least one line is delivered.
-void separarlinhas(std::string_view bytes, const std::function<void(std::string_view)>& acao);
 
 }  // namespace lumivara

@@ -88,16 +88,10 @@ struct Pedido {
   std::vector<const char*> operandos;
 };
 
-// Reads a text as opening it in the workbench would; "-" is standard input.
-std::vector<std::string> lertexto(const char* nome) {
-  std::vector<std::string> linhas;
-  auto acao = [&linhas](std::string_view linha) { linhas.emplace_back(linha); };
-  if (nome == entradapadrao) {
-    separarlinhas(lerdescritor(STDIN_FILENO), acao);
-  } else {
-    lerlinhas(nome, acao);
-  }
-  return linhas;
+// Reads a whole text, to be split into lines as opening it in the workbench
+// would; "-" is standard input.
+std::string lertexto(const char* nome) {
+  return nome == entradapadrao ? lerdescritor(STDIN_FILENO) : lerconteudo(nome);
 }
 
 // Names of our own standard output. Written into the descriptor itself, so
@@ -116,14 +110,14 @@ void relatar(const char* nome, const Erro& erro) {
 
 int executar(const Pedido& pedido) {
   const char* programa = pedido.operandos.front();
-  std::vector<std::string> linhasdoprograma;
-  std::vector<std::string> linhasdaajuda;
+  std::string textodoprograma;
+  std::string textodaajuda;
   const char* lendo = programa;
   try {
-    linhasdoprograma = lertexto(programa);
+    textodoprograma = lertexto(programa);
     if (pedido.ajuda != nullptr) {
       lendo = pedido.ajuda;
-      linhasdaajuda = lertexto(pedido.ajuda);
+      textodaajuda = lertexto(pedido.ajuda);
     }
   } catch (const Erro& erro) {
     avisar(texto({lendo, ": ", erro.what(), "\n"}));
@@ -132,7 +126,9 @@ int executar(const Pedido& pedido) {
 
   Tradutor tradutor;
   try {
-    tradutor.compilarprojeto(linhasdoprograma, linhasdaajuda, prefixodata);
+    tradutor.compilarprojeto(
+        Linhas::detexto(textodoprograma),
+        pedido.ajuda != nullptr ? Linhas::detexto(textodaajuda) : Linhas{}, prefixodata);
   } catch (const Erro& erro) {
     relatar(programa, erro);
     return Falha;

@@ -13,13 +13,59 @@
 #include <ctime>
 #include <functional>
 #include <initializer_list>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "util/arquivo.h"
 #include "util/erro.h"
 
 namespace lumivara {
+
+// The lines of a program or help text, read in order where they already are:
+// an editor's list of strings, or the bytes of a whole text file split as
+// lerlinhas splits a file (so a large program costs no string per line). The
+// lines viewed must outlive the object.
+class Linhas {
+ public:
+  Linhas() noexcept = default;
+  Linhas(const std::vector<std::string>& linhas) noexcept  // NOLINT: implicit on purpose
+      : tipo_(Tipo::Cadeias), cadeias_(linhas), n_(linhas.size()) {}
+  Linhas(std::initializer_list<std::string_view> linhas) noexcept
+      : tipo_(Tipo::Vistas), vistas_(linhas.begin(), linhas.size()), n_(linhas.size()) {}
+  // The lines of a text file's bytes; at least one, as lerlinhas delivers.
+  static Linhas detexto(std::string_view bytes) noexcept;
+
+  std::size_t size() const noexcept { return n_; }
+  bool empty() const noexcept { return n_ == 0; }
+  // About the bytes of the text, a line end counted after every line.
+  std::size_t bytes() const noexcept;
+
+  // Calls acao(std::string_view) for every line, in order.
+  template <class F>
+  void percorrer(F&& acao) const {
+    switch (tipo_) {
+      case Tipo::Cadeias:
+        for (const std::string& linha : cadeias_) acao(std::string_view(linha));
+        break;
+      case Tipo::Vistas:
+        for (std::string_view linha : vistas_) acao(linha);
+        break;
+      case Tipo::Texto:
+        separarlinhas(texto_, acao);
+        break;
+    }
+  }
+
+ private:
+  enum class Tipo { Cadeias, Vistas, Texto };
+  Tipo tipo_ = Tipo::Vistas;
+  std::span<const std::string> cadeias_;
+  std::span<const std::string_view> vistas_;
+  std::string_view texto_;
+  std::size_t n_ = 0;
+};
 
 // The batch listing: whole lines, only appended, stored contiguously with
 // their CR LF so that writing it is a single pass.
@@ -39,6 +85,8 @@ class Listagem {
   std::vector<std::string> linhas() const;
 
  private:
+  void abrirespaco(std::size_t bytes);  // room for one more line of `bytes` bytes
+
   std::string dados_;
   std::vector<std::size_t> fins_;  // offset just past each line's CR LF
 };
@@ -115,8 +163,7 @@ class Tradutor {
 
   // Builds the listing. On failure `compilado` keeps what was appended and
   // `palavras` the words of the failing line.
-  void compilarprojeto(const std::vector<std::string>& programa,
-                       const std::vector<std::string>& ajuda,
+  void compilarprojeto(const Linhas& programa, const Linhas& ajuda,
                        std::string_view prefixodata, Observador* observador = nullptr);
 
   // Translates the words in `palavras` (at least one) into `compilado` and

@@ -1,5 +1,9 @@
 #include "translator/compilador.h"
 
+#include <algorithm>
+
+#include "util/memoria.h"
+
 namespace lumivara {
 
 namespace {
@@ -17,12 +21,16 @@ void Listagem::clear() noexcept {
 }
 
 void Listagem::push_back(std::string_view linha) {
+  abrirespaco(linha.size());
   dados_.append(linha);
   dados_.append(fimdelinha);
   fins_.push_back(dados_.size());
 }
 
 void Listagem::juntar(std::initializer_list<std::string_view> pedacos) {
+  std::size_t bytes = 0;
+  for (std::string_view pedaco : pedacos) bytes += pedaco.size();
+  abrirespaco(bytes);
   for (std::string_view pedaco : pedacos) dados_.append(pedaco);
   dados_.append(fimdelinha);
   fins_.push_back(dados_.size());
@@ -31,6 +39,21 @@ void Listagem::juntar(std::initializer_list<std::string_view> pedacos) {
 void Listagem::reserve(std::size_t bytes, std::size_t linhas) {
   dados_.reserve(bytes);
   fins_.reserve(linhas);
+  prepararmemoria(dados_.data(), dados_.capacity());
+  prepararmemoria(fins_.data(), fins_.capacity() * sizeof(std::size_t));
+}
+
+// Grows by doubling as the containers would, but prepares the new room too.
+void Listagem::abrirespaco(std::size_t bytes) {
+  const std::size_t precisa = dados_.size() + bytes + fimdelinha.size();
+  if (precisa > dados_.capacity()) {
+    dados_.reserve(std::max(precisa, 2 * dados_.capacity()));
+    prepararmemoria(dados_.data(), dados_.capacity());
+  }
+  if (fins_.size() == fins_.capacity()) {
+    fins_.reserve(std::max<std::size_t>(16, 2 * fins_.capacity()));
+    prepararmemoria(fins_.data(), fins_.capacity() * sizeof(std::size_t));
+  }
 }
 
 std::vector<std::string> Listagem::linhas() const {

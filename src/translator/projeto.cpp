@@ -39,14 +39,15 @@ long double contagem(std::size_t valor) {
   return textoparareal(inteiroparatexto(static_cast<std::int32_t>(valor)));
 }
 
-// Room for a listing about as long as its input, so that a large program is
-// not copied again and again while its listing grows.
-void reservar(Listagem& compilado, const std::vector<std::string>& programa,
-              const std::vector<std::string>& ajuda, std::string_view prefixodata) {
-  std::size_t bytes = 256 + prefixodata.size();
-  for (const std::string& linha : programa) bytes += linha.size() + 2;
-  for (const std::string& linha : ajuda) bytes += linha.size() + 7;
-  compilado.reserve(bytes, programa.size() + ajuda.size() + 8);
+// Room for the listing at once, so that a large program's listing is not
+// copied again and again while it grows: a translated line is mostly its
+// program line with a blank before it, but commands that become longer words
+// or extra lines make a listing up to about twice its program.
+void reservar(Listagem& compilado, const Linhas& programa, const Linhas& ajuda,
+              std::string_view prefixodata) {
+  const std::size_t bytes = 256 + prefixodata.size() + 2 * programa.bytes() + ajuda.bytes() +
+                            5 * ajuda.size();
+  compilado.reserve(bytes, 2 * programa.size() + ajuda.size() + 8);
 }
 
 }  // namespace
@@ -64,8 +65,22 @@ std::string legendadeprogresso(std::size_t k, std::size_t n) {
 
 Tradutor::Tradutor(Relogio relogio) : relogio_(std::move(relogio)) {}
 
-void Tradutor::compilarprojeto(const std::vector<std::string>& programa,
-                               const std::vector<std::string>& ajuda,
+Linhas Linhas::detexto(std::string_view bytes) noexcept {
+  Linhas linhas;
+  linhas.tipo_ = Tipo::Texto;
+  linhas.texto_ = bytes;
+  separarlinhas(bytes, [&linhas](std::string_view) { ++linhas.n_; });
+  return linhas;
+}
+
+std::size_t Linhas::bytes() const noexcept {
+  if (tipo_ == Tipo::Texto) return texto_.size() + 2;
+  std::size_t total = 0;
+  percorrer([&total](std::string_view linha) { total += linha.size() + 2; });
+  return total;
+}
+
+void Tradutor::compilarprojeto(const Linhas& programa, const Linhas& ajuda,
                                std::string_view prefixodata, Observador* observador) {
   if (observador != nullptr) {
     observador->legenda(std::string(inicio_da_legenda) + "0%)");
@@ -85,8 +100,10 @@ void Tradutor::compilarprojeto(const std::vector<std::string>& programa,
 
   palavras_.clear();
   const std::size_t n = programa.size();
-  for (std::size_t k = 1; k <= n; ++k) {
-    dividir(programa[k - 1], palavras_);
+  std::size_t k = 0;
+  programa.percorrer([&](std::string_view linha) {
+    ++k;
+    dividir(linha, palavras_);
     if (!palavras_.empty()) {
       try {
         compilador();
@@ -96,12 +113,12 @@ void Tradutor::compilarprojeto(const std::vector<std::string>& programa,
       }
     }
     if (observador != nullptr) observador->progresso(k, n);
-  }
+  });
 
   if (!ajuda.empty()) {
     compilado_.push_back("GOTO fimlumivara");
     compilado_.push_back(":Ajudalumivara");
-    for (const std::string& linha : ajuda) acrescentarexibicao(compilado_, linha);
+    ajuda.percorrer([this](std::string_view linha) { acrescentarexibicao(compilado_, linha); });
   }
   compilado_.push_back(":fimlumivara");
 }

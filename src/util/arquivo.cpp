@@ -16,6 +16,8 @@
 #include <system_error>
 #include <utility>
 
+#include "util/memoria.h"
+
 namespace lumivara {
 
 namespace {
@@ -452,6 +454,36 @@ void lerlinhas(const std::filesystem::path& nome,
   // ends with a line break has no empty line after it.
   if (!partida.empty() || !entregou) acao(partida);
   fd.fechar();
+}
+
+std::string lerconteudo(const std::filesystem::path& nome) {
+  Descritor fd(abrir(nome, O_RDONLY));
+  const struct stat st = estado(fd.get());
+  if (S_ISDIR(st.st_mode)) throw ErroES(5);
+  std::string dados;
+  if (S_ISREG(st.st_mode)) {
+    ::posix_fadvise(fd.get(), 0, 0, POSIX_FADV_SEQUENTIAL);
+    // One more byte than the file, so that the end is found without growing.
+    dados.reserve(static_cast<std::size_t>(st.st_size) + 1);
+    prepararmemoria(dados.data(), dados.capacity());
+  }
+  std::size_t lidos = 0;
+  for (;;) {
+    if (lidos == dados.size()) dados.resize(std::max({dados.capacity(), 2 * dados.size(), kBloco}));
+    const ssize_t n = ::read(fd.get(), dados.data() + lidos, dados.size() - lidos);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      falhar(errno);
+    }
+    if (n == 0) break;
+    const char* novos = dados.data() + lidos;
+    lidos += static_cast<std::size_t>(n);
+    // Nothing after a Ctrl-Z is text, and an endless device has one soon.
+    if (std::memchr(novos, kCtrlZ, static_cast<std::size_t>(n)) != nullptr) break;
+  }
+  dados.resize(lidos);
+  fd.fechar();
+  return dados;
 }
 
 namespace {

@@ -28,6 +28,27 @@ void gravarlinha(const std::filesystem::path& nome, std::string_view linha);
 void lerlinhas(const std::filesystem::path& nome,
                const std::function<void(std::string_view)>& acao);
 
+// Every byte of nome, in one buffer, for a caller that keeps the whole text.
+// Refuses what lerlinhas refuses, with the same codes.
+std::string lerconteudo(const std::filesystem::path& nome);
+
+// Splits the bytes of a whole text file into its lines by the rules of
+// lerlinhas, calling acao(std::string_view) for each: CR (with a following
+// LF) ends a line, a lone LF is a character, the first Ctrl-Z ends the text,
+// and at least one line is delivered.
+template <class F>
+void separarlinhas(std::string_view bytes, F&& acao) {
+  bytes = bytes.substr(0, bytes.find('\x1A'));
+  for (;;) {
+    std::size_t fim = bytes.find('\r');
+    acao(bytes.substr(0, fim));
+    if (fim == std::string_view::npos) return;
+    fim += fim + 1 < bytes.size() && bytes[fim + 1] == '\n' ? 2 : 1;
+    bytes.remove_prefix(fim);
+    if (bytes.empty()) return;
+  }
+}
+
 // Writes exactly the bytes of conteudo to nome, atomically: a temporary file
 // in the same folder, flushed and renamed over the target, keeping an existing
 // file's permissions (and owner, for root). A character device or a FIFO is
