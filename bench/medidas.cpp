@@ -56,6 +56,11 @@ int main(int argc, char** argv) {
   registrar("cat_100mb", [=](benchmark::State& s) {
     processo(s, {"cat", t100}, "", saida);
   }, 5);
+  // The whole-text writer syncs its file; this reference does as well.
+  registrar("cat_sync_100mb", [=](benchmark::State& s) {
+    processo(s, {"sh", "-c", "cat \"$1\" > \"$2\" && sync \"$2\"", "sh", t100, saida}, "",
+             "/dev/null");
+  }, 5);
   registrar("cli_10", [=](benchmark::State& s) {
     processo(s, {compilar, p10}, "", saida);
   }, 200);
@@ -85,5 +90,8 @@ int main(int argc, char** argv) {
        m["cat_100mb"], 2.0},
       {"6  lumivara-compilar, 10 linhas / cat", m["cli_10"], m["cat_10"], 3.0},
   };
-  return imprimir(figuras) == 0 ? 0 : 1;
+  const int falhas = imprimir(figuras);
+  std::printf("\ngravação do texto inteiro, 100 MB / cat ARQ > SAIDA && sync SAIDA: %.3f\n",
+              m["gravartexto_100mb"] / m["cat_sync_100mb"]);
+  return falhas == 0 ? 0 : 1;
 }

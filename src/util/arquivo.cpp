@@ -12,6 +12,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <system_error>
 #include <utility>
@@ -154,6 +155,31 @@ void escrevertudo(int fd, std::string_view dados) {
   }
 }
 
+// Where a content goes as it is made: a file being written from its start.
+// Into a new file, the disk's work on each piece starts as soon as it is
+// written, so that the fsync at the end finds most of it already done.
+class Saida {
+ public:
+  Saida(int fd, bool adiantar) : fd_(fd), adiantar_(adiantar) {}
+  void escrever(std::string_view dados) {
+    escrevertudo(fd_, dados);
+    if (adiantar_) {
+      ::sync_file_range(fd_, escrito_, static_cast<off_t>(dados.size()), SYNC_FILE_RANGE_WRITE);
+    }
+    escrito_ += static_cast<off_t>(dados.size());
+  }
+  off_t escrito() const { return escrito_; }
+
+ private:
+  int fd_;
+  bool adiantar_;
+  off_t escrito_ = 0;
+};
+
+// Writes a whole content through a Saida; it may be asked again from the
+// start if the first way of writing could not be finished.
+using Produtor = std::function<void(Saida&)>;
+
 // Where a Ctrl-Z among the last 128 bytes of texto cuts it; texto.size() when
 // there is none.
 std::size_t cortectrlz(std::string_view texto) {
@@ -226,17 +252,19 @@ void verificar(const Destino& d) {
   if (!podeescrever(pasta, numero)) falhar(d.caminho, numero);
 }
 
-void gravardireto(const std::filesystem::path& nome, std::string_view conteudo) {
+void gravardireto(const std::filesystem::path& nome, const Produtor& produtor) {
   // No O_TRUNC: devices and pipes have nothing to cut.
   Descritor fd(abrir(nome, O_WRONLY));
   const struct stat st = estado(fd.get());
+  off_t escrito = 0;
   {
     SemSigpipe guarda(S_ISFIFO(st.st_mode) || S_ISSOCK(st.st_mode));
-    escrevertudo(fd.get(), conteudo);
+    Saida saida(fd.get(), false);
+    produtor(saida);
+    escrito = saida.escrito();
   }
   // The name was swapped for a file since it was looked at: cut it as well.
-  if (S_ISREG(st.st_mode) && ::ftruncate(fd.get(), static_cast<off_t>(conteudo.size())) != 0)
-    falhar(errno);
+  if (S_ISREG(st.st_mode) && ::ftruncate(fd.get(), escrito) != 0) falhar(errno);
   fd.fechar();
 }
 
@@ -330,9 +358,9 @@ class Temporario {
   std::string nome_;
 };
 
-// Writes conteudo into a new file beside d and renames it over d. Returns
+// Writes the content into a new file beside d and renames it over d. Returns
 // false, having changed nothing, when the unnamed way is not available here.
-bool gravaratomico(const Destino& d, std::string_view conteudo, bool semnome) {
+bool gravaratomico(const Destino& d, const Produtor& produtor, bool semnome) {
   // An existing file's content is never readable by more people than before.
   const mode_t permissoes = d.existe ? 0600 : 0666;
   Temporario t;
@@ -347,7 +375,8 @@ bool gravaratomico(const Destino& d, std::string_view conteudo, bool semnome) {
     if (::geteuid() == 0 && ::fchown(t.fd(), d.st.st_uid, d.st.st_gid) != 0) falhar(errno);
     if (::fchmod(t.fd(), d.st.st_mode & 07777) != 0) falhar(errno);
   }
-  escrevertudo(t.fd(), conteudo);
+  Saida saida(t.fd(), true);
+  produtor(saida);
   if (::fsync(t.fd()) != 0) falhar(errno);
   if (!t.nomear(d.caminho)) return false;
   t.fechar();
@@ -519,21 +548,29 @@ Destino destinode(const std::filesystem::path& nome, bool& porelenome) {
 
 }  // namespace
 
-void gravarconteudo(const std::filesystem::path& nome, std::string_view conteudo) {
+namespace {
+
+void gravar(const std::filesystem::path& nome, const Produtor& produtor) {
   bool porelenome = false;
   const Destino d = destinode(nome, porelenome);
   if (porelenome) {
     int numero = 0;
     if (!podeescrever(nome, numero)) falhar(numero);
-    gravardireto(nome, conteudo);
+    gravardireto(nome, produtor);
     return;
   }
   verificar(d);
   if (d.existe && direto(d.st)) {
-    gravardireto(d.caminho, conteudo);
+    gravardireto(d.caminho, produtor);
     return;
   }
-  if (!gravaratomico(d, conteudo, true)) gravaratomico(d, conteudo, false);
+  if (!gravaratomico(d, produtor, true)) gravaratomico(d, produtor, false);
+}
+
+}  // namespace
+
+void gravarconteudo(const std::filesystem::path& nome, std::string_view conteudo) {
+  gravar(nome, [conteudo](Saida& saida) { saida.escrever(conteudo); });
 }
 
 void acrescentarlinha(std::string& conteudo, std::string_view linha) {
@@ -542,13 +579,25 @@ void acrescentarlinha(std::string& conteudo, std::string_view linha) {
   conteudo += "\r\n";
 }
 
+// The text goes out through one buffer of about kBloco bytes. Its last 128
+// bytes stay behind for the next line's Ctrl-Z cut; and so that no cut can
+// ever reach back into what went out, nothing goes out while a Ctrl-Z lies
+// among the 128 bytes before them.
 void gravartexto(const std::filesystem::path& nome, std::span<const std::string> linhas) {
-  std::size_t total = 0;
-  for (const auto& linha : linhas) total += linha.size() + 2;
-  std::string conteudo;
-  conteudo.reserve(total);
-  for (const auto& linha : linhas) acrescentarlinha(conteudo, linha);
-  gravarconteudo(nome, conteudo);
+  gravar(nome, [linhas](Saida& saida) {
+    std::string bloco;
+    bloco.reserve(kBloco + kCauda);
+    for (const auto& linha : linhas) {
+      acrescentarlinha(bloco, linha);
+      if (bloco.size() < kBloco) continue;
+      const std::size_t pronto = bloco.size() - kCauda;
+      if (std::string_view(bloco).substr(pronto - kCauda, kCauda).find(kCtrlZ) != std::string_view::npos)
+        continue;
+      saida.escrever(std::string_view(bloco).substr(0, pronto));
+      bloco.erase(0, pronto);
+    }
+    saida.escrever(bloco);
+  });
 }
 
 bool arquivoexiste(const std::filesystem::path& nome) {

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -207,6 +208,28 @@ TEST_F(Arquivo, TextoInteiroDaOsMesmosBytesQueLinhaPorLinha) {
   gravartexto(em("novo.bat"), Linhas{"a", "b"});
   EXPECT_EQ(ler(em("novo.bat")), "a\r\nb\r\n");
   EXPECT_EQ(nomesem(pasta_), (std::set<std::string>{"linha.bat", "texto.bat", "novo.bat"}));
+}
+
+// The whole-text writer sends a long text out in pieces while it is still
+// cutting Ctrl-Z's off its end: a cut near a piece's edge must come out as
+// the text built in memory does.
+TEST_F(Arquivo, TextoLongoEmPedacosCortaComoNaMemoria) {
+  Linhas cortadas(30000, std::string(99, 'p') + "\x1A");  // each cut by the next
+  Linhas misturadas;
+  std::uint32_t x = 7;
+  for (std::size_t total = 0; total < (std::size_t{3} << 20);) {
+    x = x * 1103515245 + 12345;
+    std::string linha((x >> 8) % 300, 'a' + static_cast<char>(x % 26));
+    if (!linha.empty() && (x >> 20) % 5 == 0) linha[(x >> 4) % linha.size()] = '\x1A';
+    total += linha.size() + 2;
+    misturadas.push_back(std::move(linha));
+  }
+  for (const Linhas* linhas : {&cortadas, &misturadas}) {
+    std::string conteudo;
+    for (const auto& l : *linhas) acrescentarlinha(conteudo, l);
+    gravartexto(em("longo.bat"), *linhas);
+    EXPECT_TRUE(ler(em("longo.bat")) == conteudo) << linhas->size() << " lines";
+  }
 }
 
 TEST_F(Arquivo, FalhasDaTabela) {
