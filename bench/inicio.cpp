@@ -1,10 +1,7 @@
 // The workbench's start-up as src/workbench/main.cpp does it, ending as soon
 // as the event loop has nothing left to do after the main window is shown.
 #include <QApplication>
-#include <QLibraryInfo>
-#include <QLocale>
 #include <QTimer>
-#include <QTranslator>
 
 #include "workbench/inicio.h"
 #include "workbench/plataforma.h"
@@ -12,10 +9,6 @@
 int main(int argc, char* argv[]) {
   lumivara::semeargerador();
   QApplication aplicacao(argc, argv);
-  QTranslator traducao;
-  if (traducao.load(QLocale(), QStringLiteral("qtbase"), QStringLiteral("_"),
-                    QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
-    aplicacao.installTranslator(&traducao);
   const std::unique_ptr<Bancada> bancada = iniciar();
   QTimer::singleShot(0, &aplicacao, &QCoreApplication::quit);
   return aplicacao.exec();

@@ -4,12 +4,9 @@
 //
 //   captura-de-tela PROGRAMA AJUDA IMAGEM.png
 #include <QApplication>
-#include <QLibraryInfo>
-#include <QLocale>
 #include <QPixmap>
 #include <QPlainTextEdit>
 #include <QTextCursor>
-#include <QTranslator>
 
 #include <cstdio>
 #include <exception>
@@ -28,10 +25,6 @@ int main(int argc, char* argv[]) {
   // The same start-up as the workbench's main().
   lumivara::semeargerador();
   QApplication aplicacao(argc, argv);
-  QTranslator traducao;
-  if (traducao.load(QLocale(), QStringLiteral("qtbase"), QStringLiteral("_"),
-                    QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
-    aplicacao.installTranslator(&traducao);
   const std::unique_ptr<Bancada> bancada = iniciar();
   TForm1& janela = *bancada->Form1;
 

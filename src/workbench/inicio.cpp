@@ -2,6 +2,9 @@
 
 #include <QApplication>
 #include <QIcon>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QTranslator>
 
 #include "workbench/ajuda.h"
 #include "workbench/executar.h"
@@ -22,6 +25,10 @@ std::unique_ptr<Bancada> iniciar() {
   lumivara::prepararfontes();
 
   auto bancada = std::make_unique<Bancada>();
+  bancada->traducao = std::make_unique<QTranslator>();
+  if (bancada->traducao->load(QLocale(), QStringLiteral("qtbase"), QStringLiteral("_"),
+                              QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+    QCoreApplication::installTranslator(bancada->traducao.get());
   bancada->Form1 = std::make_unique<TForm1>();
   bancada->Form2 = std::make_unique<TForm2>();
   bancada->Form3 = std::make_unique<TForm3>();

@@ -5,6 +5,7 @@
 
 #include <memory>
 
+class QTranslator;
 class TAboutBox;
 class TForm1;
 class TForm2;
@@ -15,7 +16,8 @@ struct Bancada {
   Bancada();
   ~Bancada();
 
-  // Destroyed in the reverse order of creation.
+  // Destroyed in the reverse order of creation; Qt's own texts outlive the windows.
+  std::unique_ptr<QTranslator> traducao;
   std::unique_ptr<TForm1> Form1;
   std::unique_ptr<TForm2> Form2;
   std::unique_ptr<TForm3> Form3;
@@ -23,7 +25,8 @@ struct Bancada {
   std::unique_ptr<Ttam> tam;
 };
 
-// Names the application, creates the five windows and
-// shows the main one. The generator is seeded and the application object
-// exists before.
+// Names the application, installs Qt's own texts (Yes, No, Cancel) in the
+// user's language when they are installed, creates the five windows and shows
+// the main one. The generator is seeded and the application object exists
+// before.
 std::unique_ptr<Bancada> iniciar();
