@@ -119,15 +119,10 @@ void TObjetoAjuda::keyPressEvent(QKeyEvent* evento) {
 }
 
 TForm3::TForm3(QWidget* parent) : QDialog(parent) {
-  lumivara::prepararfontes();
-  setWindowTitle(QStringLiteral("Ajuda"));
-  setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                 Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
-                 Qt::WindowCloseButtonHint);
-  QFont fonte(QStringLiteral("MS Sans Serif"));
-  fonte.setPixelSize(11);
-  setFont(fonte);
-  setFixedSize(403, 139);
+  lumivara::prepararjanela(*this, QStringLiteral("Ajuda"),
+                           Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                               Qt::WindowCloseButtonHint,
+                           {403, 139});
 
   OleContainer1 = new TObjetoAjuda(this);
   OleContainer1->setGeometry(1, 9, 121, 121);

@@ -72,15 +72,10 @@ void TObjetoLote::editar() {
 }
 
 TForm2::TForm2(QWidget* parent) : QDialog(parent) {
-  lumivara::prepararfontes();
-  setWindowTitle(QStringLiteral("Executar"));
-  setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                 Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
-                 Qt::WindowCloseButtonHint);
-  QFont fonte(QStringLiteral("MS Sans Serif"));
-  fonte.setPixelSize(11);
-  setFont(fonte);
-  setFixedSize(145, 79);
+  lumivara::prepararjanela(*this, QStringLiteral("Executar"),
+                           Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                               Qt::WindowCloseButtonHint,
+                           {145, 79});
 
   Label1 = new QLabel(QStringLiteral("Duplo-clique ali para executar:"), this);
   Label1->setGeometry(0, 0, 143, 13);

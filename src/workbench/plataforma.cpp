@@ -121,6 +121,17 @@ void prepararfontes() {
   });
 }
 
+void prepararjanela(QWidget& janela, const QString& legenda, Qt::WindowFlags botoes,
+                    QSize tamanho) {
+  prepararfontes();
+  janela.setWindowTitle(legenda);
+  janela.setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | botoes);
+  QFont fonte(QStringLiteral("MS Sans Serif"));
+  fonte.setPixelSize(11);
+  janela.setFont(fonte);
+  janela.setFixedSize(tamanho);
+}
+
 void semeargerador() {
   const auto agora = std::chrono::system_clock::now().time_since_epoch().count();
   gerador().seed(static_cast<std::mt19937::result_type>(agora));

@@ -8,13 +8,17 @@
 // variable LUMIVARA_EXECUTOR names another command.
 #pragma once
 
+#include <QSize>
 #include <QString>
+#include <Qt>
 
 #include <filesystem>
 #include <functional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
+
+class QWidget;
 
 class QWidget;
 
@@ -49,6 +53,11 @@ QString qtdecaminho(const std::filesystem::path& nome);
 
 // Maps Arial and MS Sans Serif to the metric twins this system has. Idempotent.
 void prepararfontes();
+
+// The frame every secondary window shares: its caption, a dialog border with
+// the title-bar buttons given, the dialog font, and a fixed size.
+void prepararjanela(QWidget& janela, const QString& legenda, Qt::WindowFlags botoes,
+                    QSize tamanho);
 
 // Seeds the generator of sortearbit from the clock; called once at start-up.
 void semeargerador();

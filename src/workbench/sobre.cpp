@@ -52,18 +52,12 @@ void TPainel::paintEvent(QPaintEvent*) {
 }
 
 TAboutBox::TAboutBox(QWidget* parent) : QDialog(parent) {
-  lumivara::prepararfontes();
   // Century Gothic is rare outside Windows; these are its look-alikes.
   QFont::insertSubstitutions(QStringLiteral("Century Gothic"),
                              {QStringLiteral("URW Gothic"), QStringLiteral("TeX Gyre Adventor"),
                               QStringLiteral("Liberation Sans"), QStringLiteral("DejaVu Sans")});
-  setWindowTitle(QStringLiteral("Sobre"));
-  setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                 Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
-  QFont fonte(QStringLiteral("MS Sans Serif"));
-  fonte.setPixelSize(11);
-  setFont(fonte);
-  setFixedSize(305, 192);
+  lumivara::prepararjanela(*this, QStringLiteral("Sobre"),
+                           Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint, {305, 192});
 
   Panel1 = new TPainel(this);
   Panel1->setGeometry(8, 8, 289, 145);

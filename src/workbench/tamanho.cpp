@@ -11,14 +11,8 @@
 #include "workbench/plataforma.h"
 
 Ttam::Ttam(QWidget* parent) : QDialog(parent) {
-  lumivara::prepararfontes();
-  setWindowTitle(QStringLiteral("Tamanho do projeto"));
-  // A dialog border with a bare title bar: no close, no system menu.
-  setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
-  QFont fonte(QStringLiteral("MS Sans Serif"));
-  fonte.setPixelSize(11);
-  setFont(fonte);
-  setFixedSize(278, 156);
+  // A bare title bar: no close, no system menu.
+  lumivara::prepararjanela(*this, QStringLiteral("Tamanho do projeto"), {}, {278, 156});
 
   GroupBox1 = new QGroupBox(QStringLiteral(u"Código Lumivara:"), this);
   GroupBox1->setGeometry(0, 0, 193, 49);
