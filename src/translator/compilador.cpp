@@ -369,12 +369,7 @@ void Tradutor::compilador() {
 
   aplicar(regrasdecomando, indicedecomando, linha, 0);
 
-  linha_.clear();
-  for (const std::string& palavra : palavras_) {
-    linha_ += ' ';
-    linha_ += palavra;
-  }
-  compilado_.push_back(linha_);
+  compilado_.juntarpalavras(palavras_);
   palavras_.clear();
 }
 

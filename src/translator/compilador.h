@@ -67,6 +67,8 @@ class Linhas {
   std::size_t n_ = 0;
 };
 
+class Palavras;
+
 // The batch listing: whole lines, only appended, stored contiguously with
 // their CR LF so that writing it is a single pass.
 class Listagem {
@@ -80,6 +82,8 @@ class Listagem {
   // Appends one line made of the pieces joined with nothing between them. No
   // piece may view into this listing.
   void juntar(std::initializer_list<std::string_view> pedacos);
+  // Appends one line made of the words, each with a blank before it.
+  void juntarpalavras(const Palavras& palavras);
   // Room for about `bytes` bytes (CR LF included) in `linhas` lines.
   void reserve(std::size_t bytes, std::size_t linhas);
   std::vector<std::string> linhas() const;
@@ -181,7 +185,6 @@ class Tradutor {
   Listagem compilado_;
   Palavras palavras_;
   std::string nomedasopcoes_;
-  std::string linha_;  // the final line being joined, kept for its capacity
 };
 
 }  // namespace lumivara

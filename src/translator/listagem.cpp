@@ -36,6 +36,18 @@ void Listagem::juntar(std::initializer_list<std::string_view> pedacos) {
   fins_.push_back(dados_.size());
 }
 
+void Listagem::juntarpalavras(const Palavras& palavras) {
+  std::size_t bytes = palavras.size();
+  for (const std::string& palavra : palavras) bytes += palavra.size();
+  abrirespaco(bytes);
+  for (const std::string& palavra : palavras) {
+    dados_ += ' ';
+    dados_ += palavra;
+  }
+  dados_.append(fimdelinha);
+  fins_.push_back(dados_.size());
+}
+
 void Listagem::reserve(std::size_t bytes, std::size_t linhas) {
   dados_.reserve(bytes);
   fins_.reserve(linhas);

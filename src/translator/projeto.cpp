@@ -1,6 +1,7 @@
 // The build driver: header, one call of `compilador` per program line that
 // has words, progress after every line, the help section and the end label.
 
+#include <algorithm>
 #include <cstdint>
 #include <limits>
 #include <string>
@@ -20,12 +21,14 @@ constexpr std::string_view inicio_da_legenda = "C\xF3" "digo Lumivara - Compilan
 // Splits a program line at blanks (code 32 only; a tab belongs to its word)
 // and appends the non-empty pieces.
 void dividir(std::string_view linha, Palavras& palavras) {
-  std::size_t inicio = 0;
-  while (inicio < linha.size()) {
-    const std::size_t branco = linha.find(' ', inicio);
-    const std::size_t fim = branco == std::string_view::npos ? linha.size() : branco;
-    if (fim > inicio) palavras.push_back(linha.substr(inicio, fim - inicio));
-    inicio = fim + 1;
+  const char* p = linha.data();
+  const char* const fim = p + linha.size();
+  while (p < fim) {
+    // Words are short: a plain scan beats a library call per word.
+    const char* inicio = p;
+    while (p < fim && *p != ' ') ++p;
+    if (p > inicio) palavras.push_back(std::string_view(inicio, static_cast<std::size_t>(p - inicio)));
+    ++p;
   }
 }
 
@@ -69,7 +72,17 @@ Linhas Linhas::detexto(std::string_view bytes) noexcept {
   Linhas linhas;
   linhas.tipo_ = Tipo::Texto;
   linhas.texto_ = bytes;
-  separarlinhas(bytes, [&linhas](std::string_view) { ++linhas.n_; });
+  // As many lines as CRs, and one more for text after the last line end.
+  const std::string_view texto = bytes.substr(0, bytes.find('\x1A'));
+  const std::size_t cr = texto.rfind('\r');
+  if (cr == std::string_view::npos) {
+    linhas.n_ = 1;
+  } else {
+    const std::size_t resto = texto.size() - cr - 1;
+    const bool lf = resto > 0 && texto[cr + 1] == '\n';
+    linhas.n_ = static_cast<std::size_t>(std::count(texto.begin(), texto.end(), '\r')) +
+                (resto > (lf ? 1u : 0u) ? 1 : 0);
+  }
   return linhas;
 }
 

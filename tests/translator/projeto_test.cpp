@@ -173,5 +173,27 @@ TEST(NomeDasOpcoes, PassaDeUmaCompilacaoAOutra) {
   EXPECT_EQ(tradutor.nomedasopcoes(), "OUTRO");
 }
 
+// A program read whole from a file is counted apart from its splitting (the
+// count feeds the progress captions): both must agree with the file rules,
+// and a build from the bytes must equal one from the lines.
+TEST(Projeto, TextoInteiroDaAsMesmasLinhas) {
+  const std::string textos[] = {
+      "", "\r", "\r\n", "\n", "a", "a\r", "a\r\n", "a\rb", "a\r\nb\r\n", "a\r\r\n\r",
+      "a\n\rb\n", "\x1A", "a\r\x1A b\r\n", "MOSTRAR x\r\nMOSTRAR y\x1A\r\n", "\r\n\n",
+  };
+  for (const std::string& bytes : textos) {
+    std::vector<std::string> linhas;
+    separarlinhas(bytes, [&linhas](std::string_view l) { linhas.emplace_back(l); });
+    const Linhas texto = Linhas::detexto(bytes);
+    EXPECT_EQ(texto.size(), linhas.size()) << testing::PrintToString(bytes);
+
+    Tradutor porlinhas(relogiofixo()), portexto(relogiofixo());
+    porlinhas.compilarprojeto(linhas, linhas, "REM --EM ");
+    portexto.compilarprojeto(texto, texto, "REM --EM ");
+    EXPECT_EQ(portexto.compilado().bytes(), porlinhas.compilado().bytes())
+        << testing::PrintToString(bytes);
+  }
+}
+
 }  // namespace
 }  // namespace lumivara::teste
