@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <unordered_set>
 
 #include "translator/compilador.h"
 #include "translator/interno.h"
@@ -22,6 +23,7 @@ struct Linha {
   Palavras& palavras;
   Listagem& compilado;
   std::string& nomedasopcoes;
+  std::unordered_set<std::string>& semarquivo;
 };
 
 // When the word at index i equals `chave`, `acao` runs with i and `texto`.
@@ -203,9 +205,17 @@ void fimdasopcoes(Linha& l, std::size_t, std::string_view) {
 
 // Lists a text file read at build time, pausing after every 15 lines. Only a
 // regular file counts: a folder, FIFO or device would block or fail the read.
+// A name found to be no file is not looked up again in the same build: a
+// generated program may name one thousands of times, and each look is a
+// system call.
 void texto(Linha& l, std::size_t, std::string_view) {
-  const std::filesystem::path nome = caminhodecp1252(l.palavras[1]);
-  if (!arquivoexiste(nome)) return;
+  const std::string& palavra = l.palavras[1];
+  if (l.semarquivo.contains(palavra)) return;
+  const std::filesystem::path nome = caminhodecp1252(palavra);
+  if (!arquivoexiste(nome)) {
+    l.semarquivo.insert(palavra);
+    return;
+  }
   int contador = 1;
   lerlinhas(nome, [&](std::string_view linha) {
     acrescentarexibicao(l.compilado, linha);
@@ -362,7 +372,7 @@ void aplicar(const std::array<Regra, N>& regras, const Indice<N>& indice, Linha&
 }  // namespace
 
 void Tradutor::compilador() {
-  Linha linha{palavras_, compilado_, nomedasopcoes_};
+  Linha linha{palavras_, compilado_, nomedasopcoes_, semarquivo_};
 
   const std::size_t n = palavras_.size();
   for (std::size_t i = 0; i < n; ++i) aplicar(regrasdepalavra, indicedepalavra, linha, i);

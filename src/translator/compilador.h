@@ -16,6 +16,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <unordered_set>
 #include <vector>
 
 #include "util/arquivo.h"
@@ -185,6 +186,7 @@ class Tradutor {
   Listagem compilado_;
   Palavras palavras_;
   std::string nomedasopcoes_;
+  std::unordered_set<std::string> semarquivo_;  // TEXTO names found to be no file, this build
 };
 
 }  // namespace lumivara

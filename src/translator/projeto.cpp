@@ -112,6 +112,7 @@ void Tradutor::compilarprojeto(const Linhas& programa, const Linhas& ajuda,
   compilado_.push_back("ECHO ON");
 
   palavras_.clear();
+  semarquivo_.clear();
   const std::size_t n = programa.size();
   std::size_t k = 0;
   programa.percorrer([&](std::string_view linha) {

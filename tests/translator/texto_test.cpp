@@ -142,6 +142,16 @@ TEST_F(Texto, NomeQueNaoEArquivo) {
   EXPECT_EQ(traduzirem({"TEXTO VAR->A"}), std::vector<std::string>{" TEXTO %1"});
 }
 
+// A missing name is looked up once per build, not once per translator: the
+// workbench keeps one translator while the user creates the file.
+TEST_F(Texto, NomeAusenteEProcuradoDeNovoNaProximaConstrucao) {
+  EXPECT_EQ(traduzirem({"TEXTO NOVO.TXT", "TEXTO NOVO.TXT"}),
+            (std::vector<std::string>{" TEXTO NOVO.TXT", " TEXTO NOVO.TXT"}));
+  criar("NOVO.TXT", "L1\r\n");
+  EXPECT_EQ(traduzirem({"TEXTO NOVO.TXT", "TEXTO NOVO.TXT"}),
+            (std::vector<std::string>{"ECHO L1", "  ", "ECHO L1", "  "}));
+}
+
 // Runs corpo in a child process that SIGALRM ends after `segundos`, so that
 // a build that blocks cannot hang the tests. Returns the exit code, or 128 and
 // the signal.
