@@ -1,7 +1,6 @@
 // The build driver: header, one call of `compilador` per program line that
 // has words, progress after every line, the help section and the end label.
 
-#include <algorithm>
 #include <cstdint>
 #include <limits>
 #include <string>
@@ -53,6 +52,21 @@ void reservar(Listagem& compilado, const Linhas& programa, const Linhas& ajuda,
   compilado.reserve(bytes, 2 * programa.size() + ajuda.size() + 8);
 }
 
+// The CRs of a text, counted in blocks of 64 bytes: a loop of fixed length
+// the compiler turns into vector compares, several times faster than
+// std::count over a large program.
+std::size_t contarcr(std::string_view texto) {
+  std::size_t n = 0;
+  std::size_t i = 0;
+  for (; i + 64 <= texto.size(); i += 64) {
+    unsigned bloco = 0;
+    for (std::size_t j = 0; j < 64; ++j) bloco += texto[i + j] == '\r';
+    n += bloco;
+  }
+  for (; i < texto.size(); ++i) n += texto[i] == '\r';
+  return n;
+}
+
 }  // namespace
 
 std::string legendadeprogresso(std::size_t k, std::size_t n) {
@@ -80,8 +94,7 @@ Linhas Linhas::detexto(std::string_view bytes) noexcept {
   } else {
     const std::size_t resto = texto.size() - cr - 1;
     const bool lf = resto > 0 && texto[cr + 1] == '\n';
-    linhas.n_ = static_cast<std::size_t>(std::count(texto.begin(), texto.end(), '\r')) +
-                (resto > (lf ? 1u : 0u) ? 1 : 0);
+    linhas.n_ = contarcr(texto) + (resto > (lf ? 1u : 0u) ? 1 : 0);
   }
   return linhas;
 }

@@ -180,6 +180,12 @@ TEST(Projeto, TextoInteiroDaAsMesmasLinhas) {
   const std::string textos[] = {
       "", "\r", "\r\n", "\n", "a", "a\r", "a\r\n", "a\rb", "a\r\nb\r\n", "a\r\r\n\r",
       "a\n\rb\n", "\x1A", "a\r\x1A b\r\n", "MOSTRAR x\r\nMOSTRAR y\x1A\r\n", "\r\n\n",
+      std::string(130, '\r') + "x",  // longer than the blocks lines are counted in
+      [] {
+        std::string t;
+        for (int i = 0; i < 300; ++i) t += std::string(static_cast<std::size_t>(i % 7), 'w') + (i % 3 ? "\r\n" : "\r");
+        return t;
+      }(),
   };
   for (const std::string& bytes : textos) {
     std::vector<std::string> linhas;
