@@ -498,7 +498,8 @@ std::string lerconteudo(const std::filesystem::path& nome) {
   }
   std::size_t lidos = 0;
   for (;;) {
-    if (lidos == dados.size()) dados.resize(std::max({dados.capacity(), 2 * dados.size(), kBloco}));
+    // A regular file's room is reserved; anything else grows by doubling.
+    if (lidos == dados.size()) dados.resize(std::max({dados.capacity(), 2 * dados.size(), std::size_t{4096}}));
     const ssize_t n = ::read(fd.get(), dados.data() + lidos, dados.size() - lidos);
     if (n < 0) {
       if (errno == EINTR) continue;
