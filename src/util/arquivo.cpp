@@ -584,20 +584,27 @@ void acrescentarlinha(std::string& conteudo, std::string_view linha) {
 // bytes stay behind for the next line's Ctrl-Z cut; and so that no cut can
 // ever reach back into what went out, nothing goes out while a Ctrl-Z lies
 // among the 128 bytes before them.
-void gravartexto(const std::filesystem::path& nome, std::span<const std::string> linhas) {
-  gravar(nome, [linhas](Saida& saida) {
+void gravartexto(const std::filesystem::path& nome,
+                 const std::function<void(const Linhaproduzida&)>& produzir) {
+  gravar(nome, [&produzir](Saida& saida) {
     std::string bloco;
     bloco.reserve(kBloco + kCauda);
-    for (const auto& linha : linhas) {
+    produzir([&](std::string_view linha) {
       acrescentarlinha(bloco, linha);
-      if (bloco.size() < kBloco) continue;
+      if (bloco.size() < kBloco) return;
       const std::size_t pronto = bloco.size() - kCauda;
       if (std::string_view(bloco).substr(pronto - kCauda, kCauda).find(kCtrlZ) != std::string_view::npos)
-        continue;
+        return;
       saida.escrever(std::string_view(bloco).substr(0, pronto));
       bloco.erase(0, pronto);
-    }
+    });
     saida.escrever(bloco);
+  });
+}
+
+void gravartexto(const std::filesystem::path& nome, std::span<const std::string> linhas) {
+  gravartexto(nome, [linhas](const Linhaproduzida& linha) {
+    for (const std::string& l : linhas) linha(l);
   });
 }
 

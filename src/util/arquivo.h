@@ -62,6 +62,13 @@ void gravarconteudo(const std::filesystem::path& nome, std::string_view conteudo
 // gravarlinha per line would give, written once through gravarconteudo.
 void gravartexto(const std::filesystem::path& nome, std::span<const std::string> linhas);
 
+// The same writer for a text made line by line, so that a long text never has
+// to exist whole in memory: produzir calls its argument once per line, in
+// order. A failure thrown by produzir leaves the old file whole.
+using Linhaproduzida = std::function<void(std::string_view linha)>;
+void gravartexto(const std::filesystem::path& nome,
+                 const std::function<void(const Linhaproduzida&)>& produzir);
+
 // Appends linha and CR LF to conteudo, a text being built for gravarconteudo,
 // as gravarlinha appends them to a file. gravartexto builds its text so.
 void acrescentarlinha(std::string& conteudo, std::string_view linha);

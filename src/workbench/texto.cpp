@@ -91,6 +91,16 @@ namespace {
 // character its byte. The first character without a byte stops it; every
 // surrogate is such a character, so up to there positions in code points are
 // indexes. One buffer serves every line, since a document may be long.
+// Throws for the first character without a byte, as paracadalinha would,
+// without converting anything.
+void verificarcodigos(QStringView bruto, const QString& onde) {
+  for (qsizetype i = 0; i < bruto.size(); ++i) {
+    const char16_t c = bruto[i].unicode();
+    if (c < 0x80 || quebra(c) || c == kMarcaLF) continue;
+    if (!unicodeparacp1252(c)) semcodigo(bruto, static_cast<std::size_t>(i), onde);
+  }
+}
+
 template <class Acao>
 void paracadalinha(QStringView bruto, const QString& onde, Acao&& acao) {
   std::string linha;
@@ -159,15 +169,11 @@ void carregareditor(QPlainTextEdit& editor, const std::filesystem::path& arquivo
 
 void gravareditor(const QPlainTextEdit& editor, const QString& onde,
                   const std::filesystem::path& arquivo) {
-  // The file's text is built straight from the editor's, without a string
-  // per line: the same bytes gravartexto would write.
+  // Every character is checked before anything is written, then the lines
+  // go out as they are converted: a long document never exists whole twice.
   const QString bruto = editor.document()->toRawText();
-  std::string conteudo;
-  conteudo.reserve(static_cast<std::size_t>(bruto.size()) + contarlinhas(bruto) + 2);
-  paracadalinha(bruto, onde, [&conteudo](std::string_view linha) {
-    acrescentarlinha(conteudo, linha);
-  });
-  gravarconteudo(arquivo, conteudo);
+  verificarcodigos(bruto, onde);
+  gravartexto(arquivo, [&](const Linhaproduzida& linha) { paracadalinha(bruto, onde, linha); });
 }
 
 }  // namespace lumivara
