@@ -106,24 +106,25 @@ void paracadalinha(QStringView bruto, const QString& onde, Acao&& acao) {
   std::string linha;
   const qsizetype n = bruto.size();
   for (qsizetype inicio = 0; inicio < n;) {
-    linha.clear();
-    qsizetype i = inicio;
-    for (; i < n; ++i) {
+    qsizetype fim = inicio;
+    while (fim < n && !quebra(bruto[fim].unicode())) ++fim;
+    // Every character of a line gives exactly one byte.
+    linha.resize(static_cast<std::size_t>(fim - inicio));
+    char* byte = linha.data();
+    for (qsizetype i = inicio; i < fim; ++i) {
       const char16_t c = bruto[i].unicode();
       if (c < 0x80) {
-        linha += static_cast<char>(c);
-      } else if (quebra(c)) {
-        break;
+        *byte++ = static_cast<char>(c);
       } else if (c == kMarcaLF) {
-        linha += '\n';
-      } else if (const auto byte = unicodeparacp1252(c)) {
-        linha += static_cast<char>(*byte);
+        *byte++ = '\n';
+      } else if (const auto codigo = unicodeparacp1252(c)) {
+        *byte++ = static_cast<char>(*codigo);
       } else {
         semcodigo(bruto, static_cast<std::size_t>(i), onde);
       }
     }
     acao(std::string_view(linha));
-    inicio = i + 1;
+    inicio = fim + 1;
   }
 }
 
