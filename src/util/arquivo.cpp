@@ -486,10 +486,16 @@ void lerlinhas(const std::filesystem::path& nome,
 }
 
 std::string lerconteudo(const std::filesystem::path& nome) {
+  std::string dados;
+  lerconteudo(nome, dados);
+  return dados;
+}
+
+void lerconteudo(const std::filesystem::path& nome, std::string& dados) {
+  dados.clear();
   Descritor fd(abrir(nome, O_RDONLY));
   const struct stat st = estado(fd.get());
   if (S_ISDIR(st.st_mode)) throw ErroES(5);
-  std::string dados;
   if (S_ISREG(st.st_mode)) {
     ::posix_fadvise(fd.get(), 0, 0, POSIX_FADV_SEQUENTIAL);
     // One more byte than the file, so that the end is found without growing.
@@ -503,7 +509,9 @@ std::string lerconteudo(const std::filesystem::path& nome) {
     const ssize_t n = ::read(fd.get(), dados.data() + lidos, dados.size() - lidos);
     if (n < 0) {
       if (errno == EINTR) continue;
-      falhar(errno);
+      const int numero = errno;
+      dados.resize(lidos);
+      falhar(numero);
     }
     if (n == 0) break;
     const char* novos = dados.data() + lidos;
@@ -513,7 +521,6 @@ std::string lerconteudo(const std::filesystem::path& nome) {
   }
   dados.resize(lidos);
   fd.fechar();
-  return dados;
 }
 
 namespace {

@@ -31,6 +31,9 @@ void lerlinhas(const std::filesystem::path& nome,
 // Every byte of nome, in one buffer, for a caller that keeps the whole text.
 // Refuses what lerlinhas refuses, with the same codes.
 std::string lerconteudo(const std::filesystem::path& nome);
+// The same into dados, which on a failure while reading holds the bytes read
+// before it, as lerlinhas has delivered the lines before it.
+void lerconteudo(const std::filesystem::path& nome, std::string& dados);
 
 // Splits the bytes of a whole text file into its lines by the rules of
 // lerlinhas, calling acao(std::string_view) for each: CR (with a following
