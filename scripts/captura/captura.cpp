@@ -5,8 +5,6 @@
 //   captura-de-tela PROGRAMA AJUDA IMAGEM.png
 #include <QApplication>
 #include <QPixmap>
-#include <QPlainTextEdit>
-#include <QTextCursor>
 
 #include <cstdio>
 #include <exception>
@@ -15,6 +13,7 @@
 #include "workbench/inicio.h"
 #include "workbench/plataforma.h"
 #include "workbench/principal.h"
+#include "workbench/quadro.h"
 #include "workbench/texto.h"
 
 int main(int argc, char* argv[]) {
@@ -36,11 +35,7 @@ int main(int argc, char* argv[]) {
     std::fprintf(stderr, "captura-de-tela: %s\n", erro.what());
     return 1;
   }
-  // Both editors scrolled to the top, the cursor at the program's start.
-  for (QPlainTextEdit* editor : {janela.programa, janela.ajuda}) {
-    editor->moveCursor(QTextCursor::Start);
-    editor->ensureCursorVisible();
-  }
+  // Loading leaves both editors at the top, the cursor at the start.
   janela.programa->setFocus();
 
   QApplication::processEvents();

@@ -33,6 +33,8 @@ class Linhas {
   Linhas() noexcept = default;
   Linhas(const std::vector<std::string>& linhas) noexcept  // NOLINT: implicit on purpose
       : tipo_(Tipo::Cadeias), cadeias_(linhas), n_(linhas.size()) {}
+  Linhas(std::span<const std::string_view> linhas) noexcept  // NOLINT: implicit on purpose
+      : tipo_(Tipo::Vistas), vistas_(linhas), n_(linhas.size()) {}
   Linhas(std::initializer_list<std::string_view> linhas) noexcept
       : tipo_(Tipo::Vistas), vistas_(linhas.begin(), linhas.size()), n_(linhas.size()) {}
   // The lines of a text file's bytes; at least one, as lerlinhas delivers.

@@ -17,6 +17,7 @@
 #include <compare>
 #include <cstddef>
 #include <deque>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -52,6 +53,10 @@ class Folha {
   void percorrerlinhas(F&& acao) const {
     const std::size_t n = linhas();
     for (std::size_t i = 0; i < n; ++i) acao(pedacos_[i]);
+  }
+  // The lines, viewed in place: valid until the next change.
+  std::span<const std::string_view> linhasvistas() const noexcept {
+    return {pedacos_.data(), linhas()};
   }
   // The longest piece, in bytes (for the width of the view).
   std::size_t maiorpedaco() const;

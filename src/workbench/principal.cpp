@@ -12,7 +12,6 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
-#include <QPlainTextEdit>
 #include <QScreen>
 #include <QScrollBar>
 
@@ -28,6 +27,7 @@
 #include "workbench/ajuda.h"
 #include "workbench/executar.h"
 #include "workbench/plataforma.h"
+#include "workbench/quadro.h"
 #include "workbench/sobre.h"
 #include "workbench/tamanho.h"
 #include "workbench/texto.h"
@@ -118,7 +118,7 @@ QFont fonte(const char* familia, int pixels, bool negrito) {
   return f;
 }
 
-void colorir(QPlainTextEdit* editor, const QColor& fundo, const QColor& texto) {
+void colorir(Quadro* editor, const QColor& fundo, const QColor& texto) {
   QPalette paleta = editor->palette();
   for (QPalette::ColorGroup grupo : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
     paleta.setColor(grupo, QPalette::Base, fundo);
@@ -196,33 +196,34 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent) {
   cliente->setFixedSize(537, 336);
   setCentralWidget(cliente);
 
-  programa = new QPlainTextEdit(cliente);
+  programa = new Quadro(cliente);
   programa->setObjectName(QStringLiteral("programa"));
   programa->setGeometry(0, 0, 353, 337);
   colorir(programa, Qt::black, QColor(0xC0, 0xC0, 0xC0));
   programa->setFont(fonte("Arial", 13, true));
-  programa->setLineWrapMode(QPlainTextEdit::NoWrap);
   programa->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   programa->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-  programa->setTabChangesFocus(false);
 
   a = new QGroupBox(QStringLiteral("Ajuda do seu programa:"), cliente);
   a->setObjectName(QStringLiteral("a"));
   a->setGeometry(360, 0, 177, 329);
 
-  ajuda = new QPlainTextEdit(a);
+  ajuda = new Quadro(a);
   ajuda->setObjectName(QStringLiteral("ajuda"));
   ajuda->setGeometry(8, 24, 161, 297);
   colorir(ajuda, QColor(0x00, 0x80, 0x00), QColor(0xFF, 0xFF, 0x00));
   ajuda->setFont(fonte("MS Sans Serif", 16, true));
   ajuda->setFrameStyle(QFrame::Box | QFrame::Plain);
-  ajuda->setLineWrapMode(QPlainTextEdit::NoWrap);
   ajuda->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   ajuda->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-  ajuda->setTabChangesFocus(false);
 
   setTabOrder(programa, ajuda);
   restaurarcursores();
+  // Text with a character outside the code page never enters an editor.
+  connect(programa, &Quadro::semcodigo, this,
+          [](char32_t c) { lumivara::mostrarerro(lumivara::mensagemsemcodigo(c, kPrograma)); });
+  connect(ajuda, &Quadro::semcodigo, this,
+          [](char32_t c) { lumivara::mostrarerro(lumivara::mensagemsemcodigo(c, kAjuda)); });
 
   criarmenu();
   programa->installEventFilter(this);
@@ -271,7 +272,7 @@ void TForm1::criarmenu() {
   }
 }
 
-// QPlainTextEdit claims standard keys (Ctrl+A, C, V, X) before shortcuts are
+// An editor claims standard keys (Ctrl+A, C, V, X) before shortcuts are
 // matched; the menu's own keys must reach the menu whichever editor has focus.
 bool TForm1::eventFilter(QObject* objeto, QEvent* evento) {
   if (evento->type() == QEvent::ShortcutOverride) {
@@ -350,7 +351,7 @@ bool TForm1::salvardapergunta() {
   if (!nome) return false;
   *nome += lumivara::sortearbit() == 0 ? QStringLiteral(".lum") : QStringLiteral(".clu");
   lembrar(salvar(), *nome);
-  lumivara::gravareditor(*programa, kPrograma, lumivara::caminhodeqt(*nome));
+  lumivara::gravareditor(*programa, lumivara::caminhodeqt(*nome));
   return true;
 }
 
@@ -368,7 +369,7 @@ void TForm1::Novo1Click() {
   }
 }
 
-void TForm1::abrirdocumento(QFileDialog* dialogo, QPlainTextEdit* editor) {
+void TForm1::abrirdocumento(QFileDialog* dialogo, Quadro* editor) {
   const std::optional<QString> nome = escolher(dialogo);
   if (!nome) return;
   switch (perguntar()) {
@@ -387,28 +388,26 @@ void TForm1::Abrir1Click() { abrirdocumento(abrir(), programa); }
 
 void TForm1::Abrir2Click() { abrirdocumento(abajuda(), ajuda); }
 
-void TForm1::salvarcomo(QFileDialog* dialogo, QPlainTextEdit* editor, const QString& onde,
-                        const char* extensao) {
+void TForm1::salvarcomo(QFileDialog* dialogo, Quadro* editor, const char* extensao) {
   std::optional<QString> nome = escolher(dialogo);
   if (!nome) return;
   if (!lumivara::arquivoexiste(lumivara::caminhodeqt(*nome))) {
     *nome += QString::fromLatin1(extensao);
     lembrar(dialogo, *nome);
   }
-  lumivara::gravareditor(*editor, onde, lumivara::caminhodeqt(*nome));
+  lumivara::gravareditor(*editor, lumivara::caminhodeqt(*nome));
 }
 
-void TForm1::Salvarcomo1Click() { salvarcomo(salvar(), programa, kPrograma, ".lum"); }
+void TForm1::Salvarcomo1Click() { salvarcomo(salvar(), programa, ".lum"); }
 
-void TForm1::Salvarcomo2Click() { salvarcomo(svajuda(), ajuda, kAjuda, ".aju"); }
+void TForm1::Salvarcomo2Click() { salvarcomo(svajuda(), ajuda, ".aju"); }
 
 void TForm1::compilar(std::string_view prefixodata) {
-  // A character without a byte stops the build before anything changes.
-  const std::vector<std::string> linhasdoprograma = lumivara::linhasdoeditor(*programa, kPrograma);
-  const std::vector<std::string> linhasdaajuda = lumivara::linhasdoeditor(*ajuda, kAjuda);
+  // The editors cannot change during the build: it runs no event loop.
   Mostrador mostrador(*this);
   try {
-    tradutor.compilarprojeto(linhasdoprograma, linhasdaajuda, prefixodata, &mostrador);
+    tradutor.compilarprojeto(lumivara::linhasdoeditor(*programa), lumivara::linhasdoeditor(*ajuda),
+                             prefixodata, &mostrador);
   } catch (...) {
     mostrador.concluir();
     throw;

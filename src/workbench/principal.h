@@ -19,7 +19,7 @@ class QAction;
 class QFileDialog;
 class QGroupBox;
 class QMenu;
-class QPlainTextEdit;
+class Quadro;
 class TAboutBox;
 class TForm2;
 class TForm3;
@@ -38,9 +38,9 @@ class TForm1 : public QMainWindow {
   // The caption of the window outside a build.
   static QString legenda();
 
-  QPlainTextEdit* programa;
+  Quadro* programa;
   QGroupBox* a;
-  QPlainTextEdit* ajuda;
+  Quadro* ajuda;
 
   // The file dialogs, each built when first asked for: building one costs
   // more than the rest of the window. A dialog lives as long as the window
@@ -113,9 +113,8 @@ class TForm1 : public QMainWindow {
   int perguntar();
   // The save of the question; false when its dialog was cancelled.
   bool salvardapergunta();
-  void abrirdocumento(QFileDialog* dialogo, QPlainTextEdit* editor);
-  void salvarcomo(QFileDialog* dialogo, QPlainTextEdit* editor, const QString& onde,
-                  const char* extensao);
+  void abrirdocumento(QFileDialog* dialogo, Quadro* editor);
+  void salvarcomo(QFileDialog* dialogo, Quadro* editor, const char* extensao);
 
   // Builds the two texts into tradutor.compilado(), showing the progress.
   void compilar(std::string_view prefixodata);

@@ -1,0 +1,751 @@
+#include "workbench/quadro.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QContextMenuEvent>
+#include <QFocusEvent>
+#include <QInputMethodEvent>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QScrollBar>
+#include <QStyleHints>
+#include <QTextLayout>
+
+#include <algorithm>
+#include <array>
+#include <climits>
+#include <cmath>
+
+#include "util/cp1252.h"
+#include "workbench/texto.h"
+
+using lumivara::Folha;
+using lumivara::Juntar;
+using lumivara::Posicao;
+
+namespace {
+
+constexpr int kMargem = 4;
+// Wider than any line could be drawn; lines are never wrapped.
+constexpr qreal kSemQuebra = 8'000'000;
+// Longer lines are measured by an estimate: laying out one costs seconds.
+constexpr std::size_t kMedirAte = 100'000;
+
+// The characters of a word, for moving and selecting by words.
+bool depalavra(char byte) {
+  const char16_t c = lumivara::cp1252parautf16(std::string_view(&byte, 1))[0];
+  return QChar(c).isLetterOrNumber() || c == u'_';
+}
+
+// Typed text that goes into the text: not a control character (those come
+// with Ctrl, or from keys handled on their own).
+bool digitavel(const QKeyEvent* tecla) {
+  const QString texto = tecla->text();
+  if (texto.isEmpty()) return false;
+  const Qt::KeyboardModifiers m = tecla->modifiers();
+  // Ctrl with Alt is AltGr on some systems, which types characters.
+  if ((m & Qt::ControlModifier) && !(m & Qt::AltModifier)) return false;
+  for (const QChar c : texto) {
+    if (c.category() == QChar::Other_Control && c != u'\t') return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+struct Quadro::Tecla {
+  enum Tipo { Mover_, Estender, Apagar, Comando };
+  QKeySequence::StandardKey tecla;
+  Tipo tipo;
+  Mover para;
+  void (Quadro::*comando)();
+};
+
+// The editing keys, matched in order against the platform's key bindings.
+const Quadro::Tecla Quadro::kTeclas[] = {
+    {QKeySequence::MoveToNextChar, Tecla::Mover_, Mover::CharSeguinte, nullptr},
+    {QKeySequence::MoveToPreviousChar, Tecla::Mover_, Mover::CharAnterior, nullptr},
+    {QKeySequence::MoveToNextWord, Tecla::Mover_, Mover::PalavraSeguinte, nullptr},
+    {QKeySequence::MoveToPreviousWord, Tecla::Mover_, Mover::PalavraAnterior, nullptr},
+    {QKeySequence::MoveToNextLine, Tecla::Mover_, Mover::LinhaSeguinte, nullptr},
+    {QKeySequence::MoveToPreviousLine, Tecla::Mover_, Mover::LinhaAnterior, nullptr},
+    {QKeySequence::MoveToNextPage, Tecla::Mover_, Mover::PaginaSeguinte, nullptr},
+    {QKeySequence::MoveToPreviousPage, Tecla::Mover_, Mover::PaginaAnterior, nullptr},
+    {QKeySequence::MoveToStartOfLine, Tecla::Mover_, Mover::InicioDaLinha, nullptr},
+    {QKeySequence::MoveToEndOfLine, Tecla::Mover_, Mover::FimDaLinha, nullptr},
+    {QKeySequence::MoveToStartOfBlock, Tecla::Mover_, Mover::InicioDaLinha, nullptr},
+    {QKeySequence::MoveToEndOfBlock, Tecla::Mover_, Mover::FimDaLinha, nullptr},
+    {QKeySequence::MoveToStartOfDocument, Tecla::Mover_, Mover::InicioDoTexto, nullptr},
+    {QKeySequence::MoveToEndOfDocument, Tecla::Mover_, Mover::FimDoTexto, nullptr},
+    {QKeySequence::SelectNextChar, Tecla::Estender, Mover::CharSeguinte, nullptr},
+    {QKeySequence::SelectPreviousChar, Tecla::Estender, Mover::CharAnterior, nullptr},
+    {QKeySequence::SelectNextWord, Tecla::Estender, Mover::PalavraSeguinte, nullptr},
+    {QKeySequence::SelectPreviousWord, Tecla::Estender, Mover::PalavraAnterior, nullptr},
+    {QKeySequence::SelectNextLine, Tecla::Estender, Mover::LinhaSeguinte, nullptr},
+    {QKeySequence::SelectPreviousLine, Tecla::Estender, Mover::LinhaAnterior, nullptr},
+    {QKeySequence::SelectNextPage, Tecla::Estender, Mover::PaginaSeguinte, nullptr},
+    {QKeySequence::SelectPreviousPage, Tecla::Estender, Mover::PaginaAnterior, nullptr},
+    {QKeySequence::SelectStartOfLine, Tecla::Estender, Mover::InicioDaLinha, nullptr},
+    {QKeySequence::SelectEndOfLine, Tecla::Estender, Mover::FimDaLinha, nullptr},
+    {QKeySequence::SelectStartOfBlock, Tecla::Estender, Mover::InicioDaLinha, nullptr},
+    {QKeySequence::SelectEndOfBlock, Tecla::Estender, Mover::FimDaLinha, nullptr},
+    {QKeySequence::SelectStartOfDocument, Tecla::Estender, Mover::InicioDoTexto, nullptr},
+    {QKeySequence::SelectEndOfDocument, Tecla::Estender, Mover::FimDoTexto, nullptr},
+    {QKeySequence::Delete, Tecla::Apagar, Mover::CharSeguinte, nullptr},
+    {QKeySequence::Backspace, Tecla::Apagar, Mover::CharAnterior, nullptr},
+    {QKeySequence::DeleteEndOfWord, Tecla::Apagar, Mover::PalavraSeguinte, nullptr},
+    {QKeySequence::DeleteStartOfWord, Tecla::Apagar, Mover::PalavraAnterior, nullptr},
+    {QKeySequence::DeleteEndOfLine, Tecla::Apagar, Mover::FimDaLinha, nullptr},
+    {QKeySequence::Undo, Tecla::Comando, {}, &Quadro::undo},
+    {QKeySequence::Redo, Tecla::Comando, {}, &Quadro::redo},
+    {QKeySequence::Cut, Tecla::Comando, {}, &Quadro::cut},
+    {QKeySequence::Copy, Tecla::Comando, {}, &Quadro::copy},
+    {QKeySequence::Paste, Tecla::Comando, {}, &Quadro::paste},
+    {QKeySequence::SelectAll, Tecla::Comando, {}, &Quadro::selectAll},
+};
+
+Quadro::Quadro(QWidget* parent) : QAbstractScrollArea(parent) {
+  setFocusPolicy(Qt::StrongFocus);
+  setAttribute(Qt::WA_InputMethodEnabled);
+  viewport()->setCursor(Qt::IBeamCursor);
+  viewport()->setBackgroundRole(QPalette::Base);
+  viewport()->setAutoFillBackground(true);
+  atualizarbarras();
+}
+
+Quadro::~Quadro() = default;
+
+// ---- text ------------------------------------------------------------------
+
+void Quadro::carregar(std::string bytes) {
+  folha_.carregar(std::move(bytes));
+  cursor_ = ancora_ = {};
+  xdesejado_ = -1;
+  verticalScrollBar()->setValue(0);
+  horizontalScrollBar()->setValue(0);
+  mudou();
+  cursormudou();
+}
+
+QString Quadro::toPlainText() const { return lumivara::textodelinhas(folha_.tudo()); }
+
+bool Quadro::setPlainText(const QString& texto) {
+  const std::optional<std::string> bytes = bytesde(texto);
+  if (!bytes) return false;
+  folha_.definir(*bytes);
+  cursor_ = ancora_ = {};
+  xdesejado_ = -1;
+  verticalScrollBar()->setValue(0);
+  horizontalScrollBar()->setValue(0);
+  mudou();
+  cursormudou();
+  return true;
+}
+
+void Quadro::clear() { setPlainText(QString()); }
+
+QString Quadro::selectedText() const {
+  return lumivara::textodelinhas(folha_.trecho(ancora_, cursor_));
+}
+
+void Quadro::selecionar(Posicao ancora, Posicao cursor) {
+  ancora_ = folha_.limitar(ancora);
+  cursor_ = folha_.limitar(cursor);
+  xdesejado_ = -1;
+  folha_.fecharpasso();
+  cursormudou();
+}
+
+std::optional<std::string> Quadro::bytesde(const QString& texto) {
+  std::string bytes;
+  bytes.reserve(static_cast<std::size_t>(texto.size()));
+  for (qsizetype i = 0; i < texto.size(); ++i) {
+    const char16_t c = texto[i].unicode();
+    if (c < 0x80 && c != u'\r' && c != u'\n') {
+      bytes += static_cast<char>(c);
+    } else if (c == u'\r' || c == u'\n' || c == QChar::ParagraphSeparator ||
+               c == QChar::LineSeparator) {
+      bytes += Folha::kQuebra;
+      if (c == u'\r' && i + 1 < texto.size() && texto[i + 1] == u'\n') ++i;
+    } else if (c == lumivara::kMarcaLF) {
+      bytes += '\n';
+    } else if (const auto byte = lumivara::unicodeparacp1252(c)) {
+      bytes += static_cast<char>(*byte);
+    } else {
+      char32_t completo = c;
+      if (QChar::isHighSurrogate(c) && i + 1 < texto.size() && texto[i + 1].isLowSurrogate())
+        completo = QChar::surrogateToUcs4(c, texto[i + 1].unicode());
+      emit semcodigo(completo);
+      return std::nullopt;
+    }
+  }
+  return bytes;
+}
+
+bool Quadro::inserir(const QString& texto) {
+  const std::optional<std::string> bytes = bytesde(texto);
+  if (!bytes) return false;
+  folha_.fecharpasso();
+  substituirselecao(*bytes);
+  folha_.fecharpasso();
+  return true;
+}
+
+void Quadro::substituirselecao(std::string_view bytes, Juntar juntar) {
+  if (cursor_ == ancora_ && bytes.empty()) return;
+  cursor_ = ancora_ = folha_.substituir(ancora_, cursor_, bytes, juntar);
+  xdesejado_ = -1;
+  mudou();
+  cursormudou();
+}
+
+void Quadro::apagar(Mover ate) {
+  if (!temselecao()) ancora_ = destino(ate);
+  folha_.fecharpasso();
+  substituirselecao({});
+}
+
+void Quadro::cut() {
+  if (!temselecao()) return;
+  copy();
+  folha_.fecharpasso();
+  substituirselecao({});
+}
+
+void Quadro::copy() {
+  if (temselecao()) QApplication::clipboard()->setText(selectedText());
+}
+
+void Quadro::paste() {
+  const QString texto = QApplication::clipboard()->text();
+  if (!texto.isEmpty()) inserir(texto);
+}
+
+void Quadro::selectAll() { selecionar({}, folha_.fim()); }
+
+void Quadro::undo() {
+  Posicao de, ate;
+  if (!folha_.desfazer(de, ate)) return;
+  ancora_ = de;
+  cursor_ = ate;
+  xdesejado_ = -1;
+  mudou();
+  cursormudou();
+}
+
+void Quadro::redo() {
+  Posicao de, ate;
+  if (!folha_.refazer(de, ate)) return;
+  ancora_ = de;
+  cursor_ = ate;
+  xdesejado_ = -1;
+  mudou();
+  cursormudou();
+}
+
+void Quadro::mudou() {
+  larguravelha_ = true;
+  atualizarbarras();
+  viewport()->update();
+  emit textChanged();
+}
+
+void Quadro::cursormudou(bool rolar) {
+  piscar(hasFocus());
+  if (rolar) garantirvisivel();
+  viewport()->update();
+  updateMicroFocus();
+}
+
+// ---- geometry ---------------------------------------------------------------
+
+int Quadro::alturadalinha() const { return std::max(1, fontMetrics().lineSpacing()); }
+
+int Quadro::linhasvisiveis() const {
+  return std::max(1, (viewport()->height() - kMargem) / alturadalinha());
+}
+
+QPoint Quadro::origem() const {
+  return {kMargem - horizontalScrollBar()->value(),
+          kMargem - verticalScrollBar()->value() * alturadalinha()};
+}
+
+void Quadro::montar(QTextLayout& layout, std::size_t linha) const {
+  layout.setText(lumivara::textodelinhas(folha_.pedaco(linha)));
+  layout.setFont(font());
+  QTextOption opcao;
+  opcao.setWrapMode(QTextOption::NoWrap);
+  opcao.setTabStopDistance(kTabulacao);
+  layout.setTextOption(opcao);
+  layout.setCacheEnabled(true);
+  if (!preedicao_.isEmpty() && linha == cursor_.linha)
+    layout.setPreeditArea(static_cast<int>(cursor_.coluna), preedicao_);
+  layout.beginLayout();
+  QTextLine texto = layout.createLine();
+  texto.setLineWidth(kSemQuebra);
+  texto.setPosition({0, 0});
+  layout.endLayout();
+}
+
+qreal Quadro::xde(Posicao p) const {
+  QTextLayout layout;
+  montar(layout, p.linha);
+  return layout.lineAt(0).cursorToX(static_cast<int>(p.coluna));
+}
+
+Posicao Quadro::posicaoem(QPoint ponto) const {
+  const QPoint o = origem();
+  const int y = ponto.y() - o.y();
+  const std::size_t ultima = folha_.pedacos() - 1;
+  const std::size_t linha =
+      y < 0 ? 0 : std::min(ultima, static_cast<std::size_t>(y / alturadalinha()));
+  QTextLayout layout;
+  montar(layout, linha);
+  const int coluna = layout.lineAt(0).xToCursor(ponto.x() - o.x());
+  return folha_.limitar({linha, static_cast<std::size_t>(std::max(0, coluna))});
+}
+
+void Quadro::atualizarbarras() {
+  if (larguravelha_) {
+    std::size_t maior = 0;
+    for (std::size_t i = 1; i < folha_.pedacos(); ++i)
+      if (folha_.pedaco(i).size() > folha_.pedaco(maior).size()) maior = i;
+    const std::size_t bytes = folha_.pedaco(maior).size();
+    if (bytes <= kMedirAte) {
+      QTextLayout layout;
+      montar(layout, maior);
+      largura_ = layout.lineAt(0).naturalTextWidth();
+    } else {
+      largura_ = static_cast<qreal>(bytes) * fontMetrics().averageCharWidth();
+    }
+    larguravelha_ = false;
+  }
+  const int visiveis = linhasvisiveis();
+  QScrollBar* vertical = verticalScrollBar();
+  vertical->setRange(0, std::max(0, static_cast<int>(std::min<std::size_t>(
+                                        folha_.pedacos(), INT_MAX)) - visiveis));
+  vertical->setPageStep(visiveis);
+  vertical->setSingleStep(1);
+  QScrollBar* horizontal = horizontalScrollBar();
+  const int largura = viewport()->width();
+  const int conteudo = static_cast<int>(std::ceil(largura_)) + 2 * kMargem + 1;
+  horizontal->setRange(0, std::max(0, conteudo - largura));
+  horizontal->setPageStep(largura);
+  horizontal->setSingleStep(std::max(1, fontMetrics().averageCharWidth() * 2));
+}
+
+void Quadro::garantirvisivel() {
+  QScrollBar* vertical = verticalScrollBar();
+  const int linha = static_cast<int>(std::min<std::size_t>(cursor_.linha, INT_MAX));
+  if (linha < vertical->value()) vertical->setValue(linha);
+  else if (linha >= vertical->value() + linhasvisiveis()) vertical->setValue(linha - linhasvisiveis() + 1);
+
+  QScrollBar* horizontal = horizontalScrollBar();
+  const int x = static_cast<int>(xde(cursor_));
+  const int largura = viewport()->width() - 2 * kMargem - 1;
+  if (x > horizontal->maximum() + largura) {
+    // The line is wider than any drawn so far.
+    largura_ = std::max(largura_, static_cast<qreal>(x));
+    atualizarbarras();
+  }
+  if (x < horizontal->value()) horizontal->setValue(std::max(0, x - largura / 3));
+  else if (x > horizontal->value() + largura) horizontal->setValue(x - largura + largura / 3);
+}
+
+void Quadro::scrollContentsBy(int, int) { viewport()->update(); }
+
+void Quadro::resizeEvent(QResizeEvent* evento) {
+  QAbstractScrollArea::resizeEvent(evento);
+  atualizarbarras();
+}
+
+void Quadro::changeEvent(QEvent* evento) {
+  QAbstractScrollArea::changeEvent(evento);
+  if (evento->type() == QEvent::FontChange) {
+    larguravelha_ = true;
+    atualizarbarras();
+  }
+  viewport()->update();
+}
+
+// ---- drawing ----------------------------------------------------------------
+
+void Quadro::paintEvent(QPaintEvent*) {
+  QPainter pintor(viewport());
+  pintor.setPen(palette().color(QPalette::Text));
+  const int altura = alturadalinha();
+  const QPoint o = origem();
+  const std::size_t primeira = static_cast<std::size_t>(verticalScrollBar()->value());
+  const std::size_t ultima = std::min(folha_.pedacos(), primeira + linhasvisiveis() + 2);
+  const Posicao de = std::min(ancora_, cursor_);
+  const Posicao ate = std::max(ancora_, cursor_);
+
+  QTextCharFormat selecionado;
+  selecionado.setBackground(palette().brush(QPalette::Highlight));
+  selecionado.setForeground(palette().brush(QPalette::HighlightedText));
+  bool maislarga = false;
+  for (std::size_t i = primeira; i < ultima; ++i) {
+    const QPointF onde(o.x(), o.y() + static_cast<qreal>(i) * altura);
+    QTextLayout layout;
+    montar(layout, i);
+    const QTextLine texto = layout.lineAt(0);
+    if (texto.naturalTextWidth() > largura_) {
+      largura_ = texto.naturalTextWidth();
+      maislarga = true;
+    }
+    QList<QTextLayout::FormatRange> selecoes;
+    if (de != ate && de.linha <= i && i <= ate.linha) {
+      const std::size_t inicio = i == de.linha ? de.coluna : 0;
+      const std::size_t fim = i == ate.linha ? ate.coluna : folha_.pedaco(i).size();
+      if (fim > inicio)
+        selecoes.append({static_cast<int>(inicio), static_cast<int>(fim - inicio), selecionado});
+      if (i < ate.linha) {
+        // The selected line break, as a blank after the line.
+        const qreal x = onde.x() + texto.naturalTextWidth();
+        pintor.fillRect(QRectF(x, onde.y(), fontMetrics().horizontalAdvance(u' '), altura),
+                        palette().brush(QPalette::Highlight));
+      }
+    }
+    layout.draw(&pintor, onde, selecoes);
+    if (i == cursor_.linha && cursorvisivel_ && hasFocus()) {
+      const int coluna = static_cast<int>(cursor_.coluna) +
+                         (preedicao_.isEmpty() ? 0 : static_cast<int>(preedicao_.size()));
+      layout.drawCursor(&pintor, onde, coluna, 1);
+    }
+  }
+  // Grown here, so the scroll range follows once drawing is over.
+  if (maislarga) QMetaObject::invokeMethod(this, &Quadro::atualizarbarras, Qt::QueuedConnection);
+}
+
+void Quadro::piscar(bool ligar) {
+  if (ligar) {
+    cursorvisivel_ = true;
+    const int periodo = QApplication::styleHints()->cursorFlashTime();
+    if (periodo > 0) pisca_.start(periodo / 2, this);
+    else pisca_.stop();
+  } else {
+    pisca_.stop();
+    cursorvisivel_ = false;
+  }
+}
+
+void Quadro::timerEvent(QTimerEvent* evento) {
+  if (evento->timerId() == pisca_.timerId()) {
+    cursorvisivel_ = !cursorvisivel_;
+    viewport()->update();
+  } else if (evento->timerId() == rolagem_.timerId()) {
+    const QPoint ponto = viewport()->mapFromGlobal(QCursor::pos());
+    QMouseEvent movimento(QEvent::MouseMove, ponto, viewport()->mapToGlobal(ponto),
+                          Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    mouseMoveEvent(&movimento);
+  } else {
+    QAbstractScrollArea::timerEvent(evento);
+  }
+}
+
+void Quadro::focusInEvent(QFocusEvent* evento) {
+  QAbstractScrollArea::focusInEvent(evento);
+  piscar(true);
+  viewport()->update();
+}
+
+void Quadro::focusOutEvent(QFocusEvent* evento) {
+  QAbstractScrollArea::focusOutEvent(evento);
+  piscar(false);
+  folha_.fecharpasso();
+  viewport()->update();
+}
+
+// ---- moving -----------------------------------------------------------------
+
+Posicao Quadro::destino(Mover para) const {
+  Posicao p = cursor_;
+  const std::string_view linha = folha_.pedaco(p.linha);
+  const std::size_t ultima = folha_.pedacos() - 1;
+  switch (para) {
+    case Mover::CharAnterior:
+      if (p.coluna > 0) --p.coluna;
+      else if (p.linha > 0) p = {p.linha - 1, folha_.pedaco(p.linha - 1).size()};
+      break;
+    case Mover::CharSeguinte:
+      if (p.coluna < linha.size()) ++p.coluna;
+      else if (p.linha < ultima) p = {p.linha + 1, 0};
+      break;
+    case Mover::PalavraAnterior:
+      if (p.coluna == 0) {
+        if (p.linha > 0) p = {p.linha - 1, folha_.pedaco(p.linha - 1).size()};
+        break;
+      }
+      while (p.coluna > 0 && !depalavra(linha[p.coluna - 1])) --p.coluna;
+      while (p.coluna > 0 && depalavra(linha[p.coluna - 1])) --p.coluna;
+      break;
+    case Mover::PalavraSeguinte:
+      if (p.coluna == linha.size()) {
+        if (p.linha < ultima) p = {p.linha + 1, 0};
+        break;
+      }
+      while (p.coluna < linha.size() && depalavra(linha[p.coluna])) ++p.coluna;
+      while (p.coluna < linha.size() && !depalavra(linha[p.coluna])) ++p.coluna;
+      break;
+    case Mover::LinhaAnterior:
+    case Mover::LinhaSeguinte:
+    case Mover::PaginaAnterior:
+    case Mover::PaginaSeguinte: {
+      const std::size_t passo =
+          para == Mover::LinhaAnterior || para == Mover::LinhaSeguinte ? 1 : linhasvisiveis();
+      const bool sobe = para == Mover::LinhaAnterior || para == Mover::PaginaAnterior;
+      if (sobe && p.linha == 0) return {0, 0};
+      if (!sobe && p.linha == ultima) return folha_.fim();
+      const std::size_t alvo = sobe ? p.linha - std::min(p.linha, passo)
+                                    : std::min(ultima, p.linha + passo);
+      const qreal x = xdesejado_ >= 0 ? xdesejado_ : xde(p);
+      QTextLayout layout;
+      montar(layout, alvo);
+      p = folha_.limitar({alvo, static_cast<std::size_t>(
+                                    std::max(0, layout.lineAt(0).xToCursor(x)))});
+      break;
+    }
+    case Mover::InicioDaLinha:
+      p.coluna = 0;
+      break;
+    case Mover::FimDaLinha:
+      p.coluna = linha.size();
+      break;
+    case Mover::InicioDoTexto:
+      p = {};
+      break;
+    case Mover::FimDoTexto:
+      p = folha_.fim();
+      break;
+  }
+  return p;
+}
+
+void Quadro::mover(Mover para, bool estender) {
+  const bool vertical = para == Mover::LinhaAnterior || para == Mover::LinhaSeguinte ||
+                        para == Mover::PaginaAnterior || para == Mover::PaginaSeguinte;
+  if (vertical && xdesejado_ < 0) xdesejado_ = xde(cursor_);
+  if (!vertical) xdesejado_ = -1;
+  if (!estender && temselecao() && (para == Mover::CharAnterior || para == Mover::CharSeguinte)) {
+    // An arrow ends a selection at its own side.
+    cursor_ = para == Mover::CharAnterior ? std::min(ancora_, cursor_) : std::max(ancora_, cursor_);
+  } else {
+    cursor_ = destino(para);
+  }
+  if (!estender) ancora_ = cursor_;
+  if (para == Mover::PaginaAnterior || para == Mover::PaginaSeguinte) {
+    const int passo = linhasvisiveis();
+    verticalScrollBar()->setValue(verticalScrollBar()->value() +
+                                  (para == Mover::PaginaAnterior ? -passo : passo));
+  }
+  folha_.fecharpasso();
+  cursormudou();
+}
+
+// ---- keys, input methods ------------------------------------------------------
+
+bool Quadro::event(QEvent* evento) {
+  const auto tipo = evento->type();
+  if (tipo == QEvent::KeyPress || tipo == QEvent::ShortcutOverride) {
+    auto* tecla = static_cast<QKeyEvent*>(evento);
+    const bool tab = (tecla->key() == Qt::Key_Tab || tecla->key() == Qt::Key_Backtab) &&
+                     !(tecla->modifiers() & (Qt::ControlModifier | Qt::AltModifier));
+    if (tipo == QEvent::KeyPress && tab) {
+      // Tab types a tab character instead of moving the focus.
+      keyPressEvent(tecla);
+      return true;
+    }
+    if (tipo == QEvent::ShortcutOverride) {
+      // The editing keys belong to the editor, not to window shortcuts.
+      const bool nossa =
+          tab || digitavel(tecla) ||
+          std::any_of(std::begin(kTeclas), std::end(kTeclas),
+                      [tecla](const Tecla& t) { return tecla->matches(t.tecla); }) ||
+          tecla->key() == Qt::Key_Return || tecla->key() == Qt::Key_Enter;
+      if (nossa) {
+        tecla->accept();
+        return true;
+      }
+    }
+  }
+  return QAbstractScrollArea::event(evento);
+}
+
+void Quadro::keyPressEvent(QKeyEvent* evento) {
+  for (const Tecla& t : kTeclas) {
+    if (!evento->matches(t.tecla)) continue;
+    switch (t.tipo) {
+      case Tecla::Mover_: mover(t.para, false); break;
+      case Tecla::Estender: mover(t.para, true); break;
+      case Tecla::Apagar: apagar(t.para); break;
+      case Tecla::Comando: (this->*t.comando)(); break;
+    }
+    evento->accept();
+    return;
+  }
+  switch (evento->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+      folha_.fecharpasso();
+      substituirselecao(std::string_view(&Folha::kQuebra, 1));
+      evento->accept();
+      return;
+    case Qt::Key_Backspace:  // with Shift, which the bindings leave out
+      apagar(Mover::CharAnterior);
+      evento->accept();
+      return;
+    case Qt::Key_Backtab:
+      evento->accept();
+      return;
+    case Qt::Key_Tab:
+      substituirselecao("\t", Juntar::digitacao);
+      evento->accept();
+      return;
+    default:
+      break;
+  }
+  if (digitavel(evento)) {
+    if (const std::optional<std::string> bytes = bytesde(evento->text()))
+      substituirselecao(*bytes, Juntar::digitacao);
+    evento->accept();
+    return;
+  }
+  QAbstractScrollArea::keyPressEvent(evento);
+}
+
+void Quadro::inputMethodEvent(QInputMethodEvent* evento) {
+  if (!evento->commitString().isEmpty()) {
+    if (const std::optional<std::string> bytes = bytesde(evento->commitString()))
+      substituirselecao(*bytes, Juntar::digitacao);
+  }
+  preedicao_ = evento->preeditString();
+  viewport()->update();
+  evento->accept();
+}
+
+QVariant Quadro::inputMethodQuery(Qt::InputMethodQuery consulta) const {
+  switch (consulta) {
+    case Qt::ImEnabled:
+      return true;
+    case Qt::ImHints:
+      return static_cast<int>(Qt::ImhMultiLine);
+    case Qt::ImFont:
+      return font();
+    case Qt::ImCursorRectangle: {
+      const QPoint o = origem();
+      const int x = o.x() + static_cast<int>(xde(cursor_));
+      const int y = o.y() + static_cast<int>(cursor_.linha) * alturadalinha();
+      return QRect(x, y, 1, alturadalinha()).translated(viewport()->pos());
+    }
+    case Qt::ImCursorPosition:
+      return static_cast<int>(cursor_.coluna);
+    case Qt::ImAnchorPosition:
+      return static_cast<int>(ancora_.linha == cursor_.linha ? ancora_.coluna : cursor_.coluna);
+    case Qt::ImSurroundingText:
+      return lumivara::textodelinhas(folha_.pedaco(cursor_.linha));
+    case Qt::ImCurrentSelection:
+      return selectedText();
+    default:
+      return QAbstractScrollArea::inputMethodQuery(consulta);
+  }
+}
+
+// ---- mouse ------------------------------------------------------------------
+
+void Quadro::mousePressEvent(QMouseEvent* evento) {
+  const Posicao p = posicaoem(evento->position().toPoint());
+  folha_.fecharpasso();
+  xdesejado_ = -1;
+  if (evento->button() == Qt::LeftButton) {
+    cursor_ = p;
+    if (!(evento->modifiers() & Qt::ShiftModifier)) ancora_ = p;
+    arrastando_ = true;
+    porpalavras_ = false;
+    cursormudou();
+  } else if (evento->button() == Qt::MiddleButton && QApplication::clipboard()->supportsSelection()) {
+    const QString texto = QApplication::clipboard()->text(QClipboard::Selection);
+    if (!texto.isEmpty()) {
+      cursor_ = ancora_ = p;
+      inserir(texto);
+    }
+  }
+  evento->accept();
+}
+
+void Quadro::mouseMoveEvent(QMouseEvent* evento) {
+  if (!arrastando_ || !(evento->buttons() & Qt::LeftButton)) return;
+  const QPoint ponto = evento->position().toPoint();
+  const Posicao p = posicaoem(ponto);
+  if (porpalavras_) {
+    // A drag that began with a double click selects whole words.
+    Posicao inicio = p, fim = p;
+    const std::string_view linha = folha_.pedaco(p.linha);
+    while (inicio.coluna > 0 && depalavra(linha[inicio.coluna - 1])) --inicio.coluna;
+    while (fim.coluna < linha.size() && depalavra(linha[fim.coluna])) ++fim.coluna;
+    if (p < palavra_[0]) {
+      ancora_ = palavra_[1];
+      cursor_ = inicio;
+    } else {
+      ancora_ = palavra_[0];
+      cursor_ = std::max(fim, palavra_[1]);
+    }
+  } else {
+    cursor_ = p;
+  }
+  if (viewport()->rect().contains(ponto)) rolagem_.stop();
+  else if (!rolagem_.isActive()) rolagem_.start(50, this);
+  cursormudou();
+}
+
+void Quadro::mouseReleaseEvent(QMouseEvent* evento) {
+  if (evento->button() != Qt::LeftButton) return;
+  arrastando_ = false;
+  rolagem_.stop();
+  if (temselecao() && QApplication::clipboard()->supportsSelection())
+    QApplication::clipboard()->setText(selectedText(), QClipboard::Selection);
+}
+
+void Quadro::mouseDoubleClickEvent(QMouseEvent* evento) {
+  if (evento->button() != Qt::LeftButton) return;
+  const Posicao p = posicaoem(evento->position().toPoint());
+  const std::string_view linha = folha_.pedaco(p.linha);
+  Posicao inicio = p, fim = p;
+  if (p.coluna < linha.size()) {
+    // The run of word characters, or of other characters, under the mouse.
+    const bool palavra = depalavra(linha[p.coluna]);
+    while (inicio.coluna > 0 && depalavra(linha[inicio.coluna - 1]) == palavra) --inicio.coluna;
+    while (fim.coluna < linha.size() && depalavra(linha[fim.coluna]) == palavra) ++fim.coluna;
+  }
+  ancora_ = palavra_[0] = inicio;
+  cursor_ = palavra_[1] = fim;
+  arrastando_ = true;
+  porpalavras_ = true;
+  xdesejado_ = -1;
+  folha_.fecharpasso();
+  cursormudou();
+}
+
+void Quadro::contextMenuEvent(QContextMenuEvent* evento) {
+  QMenu menu(this);
+  const auto item = [&menu](const QString& legenda, QKeySequence::StandardKey atalho, bool ativo,
+                            auto&& acao) {
+    QAction* a = menu.addAction(legenda);
+    a->setShortcut(atalho);
+    a->setEnabled(ativo);
+    QObject::connect(a, &QAction::triggered, acao);
+  };
+  const bool texto = !QApplication::clipboard()->text().isEmpty();
+  item(QStringLiteral("&Desfazer"), QKeySequence::Undo, folha_.podedesfazer(), [this] { undo(); });
+  item(QStringLiteral("&Refazer"), QKeySequence::Redo, folha_.poderefazer(), [this] { redo(); });
+  menu.addSeparator();
+  item(QStringLiteral("Recor&tar"), QKeySequence::Cut, temselecao(), [this] { cut(); });
+  item(QStringLiteral("&Copiar"), QKeySequence::Copy, temselecao(), [this] { copy(); });
+  item(QStringLiteral("C&olar"), QKeySequence::Paste, texto, [this] { paste(); });
+  item(QStringLiteral("&Excluir"), QKeySequence::Delete, temselecao(),
+       [this] { folha_.fecharpasso(); substituirselecao({}); });
+  menu.addSeparator();
+  item(QStringLiteral("Selecionar &tudo"), QKeySequence::SelectAll, true, [this] { selectAll(); });
+  menu.exec(evento->globalPos());
+}

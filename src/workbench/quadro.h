@@ -1,0 +1,132 @@
+// Quadro, the multi-line editor of the workbench: a plain-text editor without
+// line wrapping over a Folha, the editor's lines as Windows-1252 bytes. It
+// holds a long document as the files do, converting to Qt's text only the
+// lines it draws, so opening and saving cost about what reading and writing
+// the file costs, and only characters of the code page ever enter it: typed,
+// pasted or dropped text with any other character is refused whole, and the
+// editor reports the first such character through semcodigo().
+//
+// A lone LF inside a line (a file may hold one) is drawn as the mark U+240A
+// and copied as that mark, which is how it comes back in when pasted.
+#pragma once
+
+#include <QAbstractScrollArea>
+#include <QBasicTimer>
+#include <QString>
+
+#include <string>
+
+#include "workbench/folha.h"
+
+class QTextLayout;
+
+class Quadro : public QAbstractScrollArea {
+  Q_OBJECT
+
+ public:
+  explicit Quadro(QWidget* parent = nullptr);
+  ~Quadro() override;
+
+  const lumivara::Folha& folha() const noexcept { return folha_; }
+
+  // Replaces the text with the lines of a text file's bytes (see
+  // Folha::carregar); the cursor goes to the start, the undo history is
+  // forgotten.
+  void carregar(std::string bytes);
+  // The text as Qt text, line breaks as '\n'. setPlainText refuses a text
+  // with a character outside the code page, leaving the editor unchanged, and
+  // returns false.
+  QString toPlainText() const;
+  bool setPlainText(const QString& texto);
+
+  lumivara::Posicao cursor() const noexcept { return cursor_; }
+  lumivara::Posicao ancora() const noexcept { return ancora_; }
+  bool temselecao() const noexcept { return cursor_ != ancora_; }
+  QString selectedText() const;
+  // Selects from ancora to cursor (both moved into the text) and shows the cursor.
+  void selecionar(lumivara::Posicao ancora, lumivara::Posicao cursor);
+
+  // Inserts texto in place of the selection, as pasting does; false, and
+  // nothing changed, when a character is outside the code page.
+  bool inserir(const QString& texto);
+
+  // The distance between tab stops, in pixels.
+  static constexpr int kTabulacao = 80;
+
+ public slots:
+  void clear();
+  void cut();
+  void copy();
+  void paste();
+  void selectAll();
+  void undo();
+  void redo();
+
+ signals:
+  void textChanged();
+  // Text was refused because of this character, which has no byte in the code
+  // page.
+  void semcodigo(char32_t caractere);
+
+ protected:
+  bool event(QEvent* evento) override;
+  void paintEvent(QPaintEvent* evento) override;
+  void resizeEvent(QResizeEvent* evento) override;
+  void keyPressEvent(QKeyEvent* evento) override;
+  void inputMethodEvent(QInputMethodEvent* evento) override;
+  QVariant inputMethodQuery(Qt::InputMethodQuery consulta) const override;
+  void mousePressEvent(QMouseEvent* evento) override;
+  void mouseMoveEvent(QMouseEvent* evento) override;
+  void mouseReleaseEvent(QMouseEvent* evento) override;
+  void mouseDoubleClickEvent(QMouseEvent* evento) override;
+  void contextMenuEvent(QContextMenuEvent* evento) override;
+  void focusInEvent(QFocusEvent* evento) override;
+  void focusOutEvent(QFocusEvent* evento) override;
+  void timerEvent(QTimerEvent* evento) override;
+  void scrollContentsBy(int dx, int dy) override;
+  void changeEvent(QEvent* evento) override;
+
+ private:
+  enum class Mover {
+    CharAnterior, CharSeguinte, PalavraAnterior, PalavraSeguinte, LinhaAnterior, LinhaSeguinte,
+    InicioDaLinha, FimDaLinha, InicioDoTexto, FimDoTexto, PaginaAnterior, PaginaSeguinte
+  };
+  struct Tecla;
+  static const Tecla kTeclas[];
+
+  // The place under a point of the viewport.
+  lumivara::Posicao posicaoem(QPoint ponto) const;
+  // The x of a place in its line, in text pixels (without scrolling).
+  qreal xde(lumivara::Posicao p) const;
+  lumivara::Posicao destino(Mover para) const;
+  void mover(Mover para, bool estender);
+  // Replaces the selection with bytes (pieces separated by Folha::kQuebra).
+  void substituirselecao(std::string_view bytes, lumivara::Juntar juntar = lumivara::Juntar::nao);
+  // The bytes of a Qt text, or nothing (and semcodigo) for a character without one.
+  std::optional<std::string> bytesde(const QString& texto);
+  void apagar(Mover ate);
+  void mudou();
+  void cursormudou(bool rolar = true);
+  void garantirvisivel();
+  void atualizarbarras();
+  void piscar(bool ligar);
+  // A line laid out for drawing or measuring.
+  void montar(QTextLayout& layout, std::size_t linha) const;
+  int alturadalinha() const;
+  int linhasvisiveis() const;
+  QPoint origem() const;  // where line 0 starts, scrolling included
+
+  lumivara::Folha folha_;
+  lumivara::Posicao cursor_;
+  lumivara::Posicao ancora_;
+  qreal xdesejado_ = -1;  // the column kept while moving up and down
+  QString preedicao_;     // an input method's text being composed
+  QBasicTimer pisca_;
+  bool cursorvisivel_ = false;
+  QBasicTimer rolagem_;   // scrolls while the mouse drags a selection outside
+  bool arrastando_ = false;
+  bool porpalavras_ = false;  // a double click started the drag
+  lumivara::Posicao palavra_[2];
+  mutable qreal largura_ = 0;  // the widest line known, in pixels
+  mutable bool larguravelha_ = true;
+};
