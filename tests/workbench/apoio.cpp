@@ -208,9 +208,8 @@ void escrever(const std::filesystem::path& arquivo, std::string_view bytes) {
 
 // ---------------------------------------------------------------------------
 
-#include <QPlainTextEdit>
-
 #include "workbench/principal.h"
+#include "workbench/quadro.h"
 
 namespace teste {
 
@@ -253,10 +252,10 @@ void TesteBancada::teclar(QWidget* onde, int tecla, Qt::KeyboardModifiers modifi
   ativar(janela);
 }
 
-QString TesteBancada::texto(const QPlainTextEdit* editor) { return editor->toPlainText(); }
+QString TesteBancada::texto(const Quadro* editor) { return editor->toPlainText(); }
 
-void TesteBancada::definir(QPlainTextEdit* editor, const QString& texto) {
-  editor->setPlainText(texto);
+void TesteBancada::definir(Quadro* editor, const QString& texto) {
+  ASSERT_TRUE(editor->setPlainText(texto)) << texto.toStdString();
 }
 
 std::string TesteBancada::registro() const { return ler(temporaria() / "registro"); }

@@ -30,7 +30,7 @@
 #include "workbench/inicio.h"
 
 class QAction;
-class QPlainTextEdit;
+class Quadro;
 class QWidget;
 class TForm1;
 
@@ -133,8 +133,8 @@ class TesteBancada : public ::testing::Test {
   void teclar(QWidget* onde, int tecla, Qt::KeyboardModifiers modificadores = Qt::NoModifier);
 
   // The editors' texts as the user sees them (line breaks as \n).
-  static QString texto(const QPlainTextEdit* editor);
-  static void definir(QPlainTextEdit* editor, const QString& texto);
+  static QString texto(const Quadro* editor);
+  static void definir(Quadro* editor, const QString& texto);
 
   // What the stand-in recorded: its arguments, one a line; empty until it ran.
   std::string registro() const;

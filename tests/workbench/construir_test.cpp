@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
-#include <QPlainTextEdit>
 #include <QTest>
 
 #include <filesystem>
@@ -14,6 +13,7 @@
 #include "apoio.h"
 #include "workbench/executar.h"
 #include "workbench/principal.h"
+#include "workbench/quadro.h"
 
 namespace {
 

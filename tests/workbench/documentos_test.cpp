@@ -5,8 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QApplication>
+#include <QKeyEvent>
+#include <QClipboard>
 #include <QLabel>
-#include <QPlainTextEdit>
 #include <QTest>
 
 #include <filesystem>
@@ -17,6 +19,7 @@
 #include "workbench/executar.h"
 #include "workbench/plataforma.h"
 #include "workbench/principal.h"
+#include "workbench/quadro.h"
 #include "workbench/tamanho.h"
 #include "workbench/texto.h"
 
@@ -208,8 +211,8 @@ TEST_F(Documentos, AbrirComCadaResposta) {
     c.responder(*r);
     acionar(c.ajuda ? janela->Abrir2 : janela->Abrir1);
     EXPECT_EQ(r->objetos(), c.janelas);
-    QPlainTextEdit* carregado = c.ajuda ? janela->ajuda : janela->programa;
-    QPlainTextEdit* outro = c.ajuda ? janela->programa : janela->ajuda;
+    Quadro* carregado = c.ajuda ? janela->ajuda : janela->programa;
+    Quadro* outro = c.ajuda ? janela->programa : janela->ajuda;
     const QString antes = c.ajuda ? QStringLiteral("Uso: meu") : QStringLiteral("MOSTRAR meu");
     const QString novo = c.ajuda ? QStringLiteral("Uso: outro\n") : QStringLiteral("MOSTRAR outro\n");
     EXPECT_EQ(texto(carregado), c.carrega ? novo : antes);
@@ -432,60 +435,62 @@ TEST_F(Documentos, TodosOsBytesSobrevivem) {
   EXPECT_NE(lote.find("ECHO fim\nsem quebra\r\n"), std::string::npos);
 }
 
-// A character without a Windows-1252 byte stops a save or a build before
-// anything is written, and the message names it, its line and column.
-TEST_F(Documentos, CaractereSemCodigoParaAntesDeGravar) {
-  escrever(windows() / "prog.lum", "antigo\r\n");
-  escrever(windows() / "velho.bat", "velho\r\n");
-  definir(janela->programa, QStringLiteral(u"MOSTRAR ok\nMOSTRAR π aqui"));
-  definir(janela->ajuda, QStringLiteral(u"linha\n\tuso → fim"));
-  const QString noprograma =
-      QStringLiteral(u"Caractere \"π\" (U+03C0) sem código no Windows-1252 no programa, linha 2, "
-                     u"coluna 9.");
-  const QString naajuda = QStringLiteral(
-      u"Caractere \"→\" (U+2192) sem código no Windows-1252 na ajuda do programa, linha 2, "
-      u"coluna 6.");
+// Text with a character without a Windows-1252 byte never enters an editor,
+// typed or pasted: the error box names the first such character, the editor
+// keeps its text, and what it holds saves and builds.
+TEST_F(Documentos, CaractereSemCodigoNaoEntraNoEditor) {
+  definir(janela->programa, QStringLiteral("MOSTRAR ok"));
+  definir(janela->ajuda, QStringLiteral("uso"));
+  janela->programa->selecionar({0, 10}, {0, 10});
+  janela->ajuda->selecionar({0, 3}, {0, 3});
 
-  r->arquivo(windows() / "prog.lum");
-  r->botao(QMessageBox::Ok);
-  acionar(janela->Salvarcomo1);
-  r->arquivo(windows() / "ajuda");
-  r->botao(QMessageBox::Ok);
-  acionar(janela->Salvarcomo2);
-  r->botao(QMessageBox::Ok);
-  acionar(janela->Executar1);
-  r->arquivo(windows() / "velho.bat");
-  r->botao(QMessageBox::Ok);
-  acionar(janela->Fazerarquivoexecutvel1);
-  r->botao(QMessageBox::Yes);
-  r->arquivo(windows() / "q");
-  r->botao(QMessageBox::Ok);
-  acionar(janela->Novo1);
-  EXPECT_EQ(r->erros(), (QStringList{noprograma, naajuda, noprograma, noprograma, noprograma}));
-  EXPECT_EQ(arquivosem(windows()), (std::set<std::string>{"prog.lum", "velho.bat"}));
-  EXPECT_EQ(ler(windows() / "prog.lum"), "antigo\r\n");
-  EXPECT_EQ(ler(windows() / "velho.bat"), "velho\r\n");
-  EXPECT_EQ(texto(janela->programa), QStringLiteral(u"MOSTRAR ok\nMOSTRAR π aqui"));
-  // Nothing of the build began: caption and cursors as they were.
-  EXPECT_EQ(janela->windowTitle(), TForm1::legenda());
-  EXPECT_EQ(janela->cursor().shape(), Qt::ArrowCursor);
+  struct Caso {
+    Quadro* editor;
+    QString texto;
+    bool colar;  // Ctrl+V, else typed
+    QString erro;
+  };
+  const Caso casos[] = {
+      {janela->programa, QStringLiteral(u" π"), false,
+       QStringLiteral(u"Caractere \"π\" (U+03C0) sem código no Windows-1252 não pode entrar no "
+                      u"programa.")},
+      {janela->ajuda, QStringLiteral(u"→"), false,
+       QStringLiteral(u"Caractere \"→\" (U+2192) sem código no Windows-1252 não pode entrar na "
+                      u"ajuda do programa.")},
+      // Pasted text goes in whole or not at all; a character outside the
+      // basic plane is named whole, and without quotes when it cannot be shown.
+      {janela->programa, QStringLiteral(u"a\nb😀"), true,
+       QStringLiteral(u"Caractere \"😀\" (U+1F600) sem código no Windows-1252 não pode entrar no "
+                      u"programa.")},
+      {janela->programa, QStringLiteral(u"ab\u0378"), true,
+       QStringLiteral(u"Caractere (U+0378) sem código no Windows-1252 não pode entrar no "
+                      u"programa.")},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.texto.toStdString());
+    r->botao(QMessageBox::Ok);
+    if (c.colar) {
+      QApplication::clipboard()->setText(c.texto);
+      acionar(janela->Colar1);
+    } else {
+      // Each character as a keyboard layout delivers it, key code and all.
+      c.editor->setFocus();
+      for (const QChar ch : c.texto) {
+        QKeyEvent tecla(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(ch));
+        QApplication::sendEvent(c.editor, &tecla);
+      }
+      teste::ativar(janela);
+    }
+    EXPECT_EQ(r->erros().value(r->erros().size() - 1), c.erro);
+  }
+  EXPECT_EQ(r->erros().size(), 4);
+  // The blank typed before the π went in; nothing after it did.
+  EXPECT_EQ(texto(janela->programa), QStringLiteral("MOSTRAR ok "));
+  EXPECT_EQ(texto(janela->ajuda), QStringLiteral("uso"));
 
-  // A character outside the basic plane is one column, and has no quotes
-  // when it cannot be shown.
-  definir(janela->programa, QStringLiteral(u"a😀b\u0378"));
-  r->arquivo(windows() / "x");
-  r->botao(QMessageBox::Ok);
+  r->arquivo(windows() / "prog");
   acionar(janela->Salvarcomo1);
-  r->arquivo(windows() / "x");
-  r->botao(QMessageBox::Ok);
-  definir(janela->programa, QStringLiteral(u"ab\u0378"));
-  acionar(janela->Salvarcomo1);
-  const QStringList erros = r->erros();
-  ASSERT_EQ(erros.size(), 7);
-  EXPECT_EQ(erros[5], QStringLiteral(u"Caractere \"😀\" (U+1F600) sem código no Windows-1252 no "
-                                     u"programa, linha 1, coluna 2."));
-  EXPECT_EQ(erros[6], QStringLiteral(u"Caractere (U+0378) sem código no Windows-1252 no programa, "
-                                     u"linha 1, coluna 3."));
+  EXPECT_EQ(ler(windows() / "prog.lum"), "MOSTRAR ok \r\n");
 }
 
 }  // namespace

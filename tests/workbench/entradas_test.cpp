@@ -6,7 +6,6 @@
 
 #include <QAbstractButton>
 #include <QAction>
-#include <QPlainTextEdit>
 
 #include <filesystem>
 #include <string>
@@ -14,6 +13,7 @@
 #include "apoio.h"
 #include "workbench/executar.h"
 #include "workbench/principal.h"
+#include "workbench/quadro.h"
 #include "workbench/texto.h"
 
 namespace {

@@ -9,13 +9,13 @@
 #include <QGroupBox>
 #include <QMenu>
 #include <QMenuBar>
-#include <QPlainTextEdit>
 #include <QTest>
 #include <QTextCursor>
 
 #include "apoio.h"
 #include "workbench/plataforma.h"
 #include "workbench/principal.h"
+#include "workbench/quadro.h"
 
 namespace {
 
@@ -36,8 +36,6 @@ TEST_F(Principal, ComecaVaziaComOFocoNoPrograma) {
   EXPECT_EQ(janela->a->geometry(), QRect(360, 0, 177, 329));
   EXPECT_EQ(janela->a->title(), QStringLiteral("Ajuda do seu programa:"));
   EXPECT_EQ(janela->ajuda->geometry(), QRect(8, 24, 161, 297));
-  EXPECT_EQ(janela->programa->lineWrapMode(), QPlainTextEdit::NoWrap);
-  EXPECT_EQ(janela->ajuda->lineWrapMode(), QPlainTextEdit::NoWrap);
   EXPECT_EQ(janela->programa->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
   EXPECT_EQ(janela->programa->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
   EXPECT_EQ(janela->ajuda->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
@@ -103,7 +101,7 @@ TEST_F(Principal, TabelaDoMenu) {
 
 // Tab inserts a tab and leaves the focus where it is, in both editors.
 TEST_F(Principal, TabInsereTabulacao) {
-  for (QPlainTextEdit* editor : {janela->programa, janela->ajuda}) {
+  for (Quadro* editor : {janela->programa, janela->ajuda}) {
     SCOPED_TRACE(editor->objectName().toStdString());
     editor->setFocus();
     QTest::keyClicks(editor, QStringLiteral("a"));
@@ -114,12 +112,9 @@ TEST_F(Principal, TabInsereTabulacao) {
   }
 }
 
-// Selects [inicio, fim) of an editor's text.
-void selecionar(QPlainTextEdit* editor, int inicio, int fim) {
-  QTextCursor cursor = editor->textCursor();
-  cursor.setPosition(inicio);
-  cursor.setPosition(fim, QTextCursor::KeepAnchor);
-  editor->setTextCursor(cursor);
+// Selects [inicio, fim) of the first line of an editor.
+void selecionar(Quadro* editor, std::size_t inicio, std::size_t fim) {
+  editor->selecionar({0, inicio}, {0, fim});
 }
 
 // With the focus and a selection in `ajuda`, the edit keys act on `programa`.
@@ -149,11 +144,11 @@ TEST_F(Principal, AtalhosDeEdicaoAgemNoProgramaComOFocoNaAjuda) {
   EXPECT_EQ(janela->programa->toPlainText(), QStringLiteral("abc colado"));
 
   teclar(janela->ajuda, Qt::Key_T, Qt::ControlModifier);
-  EXPECT_EQ(janela->programa->textCursor().selectedText(), QStringLiteral("abc colado"));
+  EXPECT_EQ(janela->programa->selectedText(), QStringLiteral("abc colado"));
 
   // `ajuda` was never the target: its text and selection are as they were.
   EXPECT_EQ(janela->ajuda->toPlainText(), QStringLiteral("xyz"));
-  EXPECT_EQ(janela->ajuda->textCursor().selectedText(), QStringLiteral("xyz"));
+  EXPECT_EQ(janela->ajuda->selectedText(), QStringLiteral("xyz"));
   EXPECT_EQ(QApplication::focusWidget(), janela->ajuda);
   EXPECT_TRUE(r->vistos.empty());
 }
@@ -161,11 +156,11 @@ TEST_F(Principal, AtalhosDeEdicaoAgemNoProgramaComOFocoNaAjuda) {
 // Ctrl+A is "&Abrir...", not select-all, in either editor.
 TEST_F(Principal, CtrlAAbreUmPrograma) {
   definir(janela->ajuda, QStringLiteral("xyz"));
-  for (QPlainTextEdit* editor : {janela->programa, janela->ajuda}) {
+  for (Quadro* editor : {janela->programa, janela->ajuda}) {
     editor->setFocus();
     r->cancelar();
     teclar(editor, Qt::Key_A, Qt::ControlModifier);
-    EXPECT_FALSE(editor->textCursor().hasSelection());
+    EXPECT_FALSE(editor->temselecao());
   }
   EXPECT_EQ(r->objetos(), (QStringList{QStringLiteral("abrir"), QStringLiteral("abrir")}));
 }
@@ -175,7 +170,7 @@ TEST_F(Principal, CtrlAAbreUmPrograma) {
 TEST_F(Principal, CtrlINaoFazNada) {
   definir(janela->programa, QStringLiteral("abc"));
   definir(janela->ajuda, QStringLiteral("xyz"));
-  for (QPlainTextEdit* editor : {janela->programa, janela->ajuda}) {
+  for (Quadro* editor : {janela->programa, janela->ajuda}) {
     editor->setFocus();
     QTest::sendKeyEvent(QTest::Press, editor, Qt::Key_I, QStringLiteral("\t"),
                         Qt::ControlModifier);
