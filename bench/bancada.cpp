@@ -20,6 +20,7 @@
 #include "workbench/inicio.h"
 #include "workbench/plataforma.h"
 #include "workbench/principal.h"
+#include "workbench/quadro.h"
 #include "workbench/texto.h"
 
 namespace fs = std::filesystem;
@@ -45,9 +46,8 @@ void f5(Bancada& bancada) {
 // would cost without its caption and cursors.
 void f5semprogresso(Bancada& bancada) {
   TForm1& janela = *bancada.Form1;
-  const auto programa = lumivara::linhasdoeditor(*janela.programa, QStringLiteral("no programa"));
-  const auto ajuda = lumivara::linhasdoeditor(*janela.ajuda, QStringLiteral("na ajuda"));
-  janela.tradutor.compilarprojeto(programa, ajuda, "REM --EM ", nullptr);
+  janela.tradutor.compilarprojeto(lumivara::linhasdoeditor(*janela.programa),
+                                  lumivara::linhasdoeditor(*janela.ajuda), "REM --EM ", nullptr);
   const fs::path destino = lumivara::caminhonaunidadec("c:\\windows\\projeto.bat");
   lumivara::gravarconteudo(destino, janela.tradutor.compilado().bytes());
   bancada.Form2->OleContainer1->ligar(destino);
@@ -86,12 +86,11 @@ int main(int argc, char** argv) {
   QApplication aplicacao(argcqt, argv);
   const std::unique_ptr<Bancada> bancada = iniciar();
   QCoreApplication::processEvents();
-  QPlainTextEdit& programa = *bancada->Form1->programa;
+  Quadro& programa = *bancada->Form1->programa;
   // Repetitions are interleaved, so each one that needs the program in the
   // editor loads it unless it is already there.
   const auto comprograma = [&] {
-    if (static_cast<std::size_t>(programa.blockCount()) < kLinhas)
-      lumivara::carregareditor(programa, p200k);
+    if (lumivara::contarlinhas(programa) < kLinhas) lumivara::carregareditor(programa, p200k);
   };
 
   // 3: F5 against the command line.
@@ -122,7 +121,8 @@ int main(int argc, char** argv) {
       cronometrar(s, [&] { lumivara::carregareditor(programa, p200k); });
     }
   }, 10);
-  // Not a figure: how long Qt alone takes to hold the same text in an editor.
+  // Not a figure: how long Qt's own editor takes to hold the same text, the
+  // reason the workbench has an editor of its own.
   registrar("setplaintext_200k", [&](benchmark::State& s) {
     std::string juntas;
     lumivara::lerlinhas(p200k, [&](std::string_view l) {
@@ -130,9 +130,10 @@ int main(int argc, char** argv) {
       juntas += '\r';
     });
     const QString texto = lumivara::textodelinhas(juntas);
+    QPlainTextEdit qt;
     for (auto _ : s) {
-      programa.clear();
-      cronometrar(s, [&] { programa.setPlainText(texto); });
+      qt.clear();
+      cronometrar(s, [&] { qt.setPlainText(texto); });
     }
   }, 5);
   registrar("lerlinhas_200k", [&](benchmark::State& s) {
@@ -148,7 +149,7 @@ int main(int argc, char** argv) {
     comprograma();
     for (auto _ : s) {
       cronometrar(s, [&] {
-        lumivara::gravareditor(programa, QStringLiteral("no programa"), saida);
+        lumivara::gravareditor(programa, saida);
       });
     }
   }, 10);
