@@ -131,9 +131,11 @@ Posicao Folha::trocar(Posicao de, Posicao ate, std::string_view texto) {
   const std::size_t n = antes.size() + texto.size() + depois.size();
   // The old bytes stay where they are until the views are replaced.
   char* dados = reservar(n);
-  std::memcpy(dados, antes.data(), antes.size());
+  // An empty view may have no data at all (a new text's only piece), which
+  // memcpy must not be given even for zero bytes.
+  if (!antes.empty()) std::memcpy(dados, antes.data(), antes.size());
   if (!texto.empty()) std::memcpy(dados + antes.size(), texto.data(), texto.size());
-  std::memcpy(dados + antes.size() + texto.size(), depois.data(), depois.size());
+  if (!depois.empty()) std::memcpy(dados + antes.size() + texto.size(), depois.data(), depois.size());
 
   std::vector<std::string_view> novos;
   std::string_view resto(dados, n);
@@ -167,19 +169,22 @@ Posicao Folha::substituir(Posicao de, Posicao ate, std::string_view texto, Junta
   if (ate < de) std::swap(de, ate);
   if (de == ate && texto.empty()) return de;
   std::string removido = trecho(de, ate);
-  const Posicao fim = trocar(de, ate, texto);
+  // texto may view this text's own pieces, whose blocks trocar may compact away.
+  std::string inserido(texto);
+  const Posicao fim = trocar(de, ate, inserido);
 
   historico_.resize(historico_.size() - desfeitos_);
   desfeitos_ = 0;
   const bool digitando = juntar == Juntar::digitacao;
-  if (digitando && aberto_ && !historico_.empty() && removido.empty() &&
-      texto.find(kQuebra) == std::string_view::npos &&
+  // A typed break ends the typing step: what follows it is a step of its own.
+  const bool quebra = inserido.find(kQuebra) != std::string::npos;
+  if (digitando && aberto_ && !historico_.empty() && removido.empty() && !quebra &&
       fimdotexto(historico_.back().de, historico_.back().inserido) == de) {
-    historico_.back().inserido += texto;
+    historico_.back().inserido += inserido;
   } else {
-    historico_.push_back({de, std::move(removido), std::string(texto), digitando});
+    historico_.push_back({de, std::move(removido), std::move(inserido), digitando});
   }
-  aberto_ = digitando;
+  aberto_ = digitando && !quebra;
   return fim;
 }
 
