@@ -43,6 +43,9 @@ class Folha {
   static constexpr char kQuebra = '\r';
 
   Folha();
+  // A copy's pieces would view the original's blocks.
+  Folha(const Folha&) = delete;
+  Folha& operator=(const Folha&) = delete;
 
   std::size_t pedacos() const noexcept { return pedacos_.size(); }
   std::string_view pedaco(std::size_t i) const noexcept { return pedacos_[i]; }
