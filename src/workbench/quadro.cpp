@@ -558,9 +558,13 @@ bool Quadro::event(QEvent* evento) {
       return true;
     }
     if (tipo == QEvent::ShortcutOverride) {
-      // The editing keys belong to the editor, not to window shortcuts.
+      // The editing keys belong to the editor, not to window shortcuts. A key
+      // typed with Alt alone goes to them first (Alt and a letter open a
+      // menu), and is typed when none takes it.
+      const Qt::KeyboardModifiers m = tecla->modifiers();
+      const bool soalt = (m & Qt::AltModifier) && !(m & Qt::ControlModifier);
       const bool nossa =
-          tab || digitavel(tecla) ||
+          tab || (digitavel(tecla) && !soalt) ||
           std::any_of(std::begin(kTeclas), std::end(kTeclas),
                       [tecla](const Tecla& t) { return tecla->matches(t.tecla); }) ||
           tecla->key() == Qt::Key_Return || tecla->key() == Qt::Key_Enter;
@@ -600,6 +604,11 @@ void Quadro::keyPressEvent(QKeyEvent* evento) {
       evento->accept();
       return;
     case Qt::Key_Tab:
+      // With Ctrl or Alt, Tab is no typing: it is left to the window.
+      if (evento->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) {
+        QAbstractScrollArea::keyPressEvent(evento);
+        return;
+      }
       substituirselecao("\t", Juntar::digitacao);
       evento->accept();
       return;
