@@ -1,0 +1,976 @@
+// The editor widget as a user drives it, with real key, mouse and input
+// method events: typing and deleting, moving and selecting, undo and redo,
+// the clipboard, text the code page cannot hold, scrolling, and what loading
+// and setting a text leave in it. The editor stands alone in a window with a
+// line edit after it, where Tab would take the focus if the editor let it.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QClipboard>
+#include <QContextMenuEvent>
+#include <QCursor>
+#include <QInputMethodEvent>
+#include <QKeyEvent>
+#include <QKeySequence>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QScrollBar>
+#include <QTest>
+#include <QTimer>
+#include <QVBoxLayout>
+#include <QWidget>
+
+#include <memory>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "apoio.h"
+#include "workbench/folha.h"
+#include "workbench/quadro.h"
+
+namespace lumivara {
+static void PrintTo(const Posicao& p, std::ostream* os) {
+  *os << '(' << p.linha << ", " << p.coluna << ')';
+}
+}  // namespace lumivara
+
+namespace {
+
+using lumivara::Posicao;
+
+// A key with its modifiers, or typed text (any characters) when texto is set.
+struct Toque {
+  Qt::Key tecla = Qt::Key_unknown;
+  Qt::KeyboardModifiers mod = Qt::NoModifier;
+  const char16_t* texto = nullptr;
+};
+
+Toque escrito(const char16_t* texto) { return {Qt::Key_unknown, Qt::NoModifier, texto}; }
+
+class QuadroTeste : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    janela = std::make_unique<QWidget>();
+    auto* arranjo = new QVBoxLayout(janela.get());
+    quadro = new Quadro;
+    vizinho = new QLineEdit;
+    arranjo->addWidget(quadro);
+    arranjo->addWidget(vizinho);
+    janela->resize(420, 320);
+    janela->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(janela.get()));
+    teste::ativar(janela.get());
+    quadro->setFocus();
+    QObject::connect(quadro, &Quadro::semcodigo, [this](char32_t c) { recusados.push_back(c); });
+    QObject::connect(quadro, &Quadro::textChanged, [this] { ++mudancas; });
+  }
+
+  void TearDown() override {
+    janela.reset();
+    QApplication::clipboard()->clear();
+  }
+
+  // Types texto key by key; characters beyond ASCII come as the keyboard
+  // gives them, with no key code.
+  void digitar(const QString& texto) {
+    for (qsizetype i = 0; i < texto.size(); ++i) {
+      const char16_t c = texto[i].unicode();
+      if (c >= 0x20 && c < 0x7F) {
+        QTest::keyClick(quadro, static_cast<char>(c));
+        continue;
+      }
+      QString um(texto[i]);
+      if (texto[i].isHighSurrogate() && i + 1 < texto.size()) um += texto[++i];
+      QKeyEvent aperta(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, um);
+      QApplication::sendEvent(quadro, &aperta);
+      QKeyEvent solta(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, um);
+      QApplication::sendEvent(quadro, &solta);
+    }
+  }
+
+  void tocar(const Toque& t) {
+    if (t.texto) digitar(QString::fromUtf16(t.texto));
+    else QTest::keyClick(quadro, t.tecla, t.mod);
+  }
+
+  // An input method's event: text being composed and text committed.
+  void metodo(const QString& preedicao, const QString& confirmado) {
+    QInputMethodEvent evento(preedicao, {});
+    evento.setCommitString(confirmado);
+    QApplication::sendEvent(quadro, &evento);
+  }
+
+  void preparar(const QString& texto, Posicao ancora, Posicao cursor) {
+    ASSERT_TRUE(quadro->setPlainText(texto));
+    quadro->selecionar(ancora, cursor);
+    ASSERT_EQ(quadro->ancora(), ancora);
+    ASSERT_EQ(quadro->cursor(), cursor);
+    mudancas = 0;
+  }
+
+  QString linha(std::size_t i) const {
+    return quadro->toPlainText().split(u'\n').value(static_cast<qsizetype>(i));
+  }
+  int altura() const { return quadro->fontMetrics().lineSpacing(); }
+
+  // Where the editor says its cursor is, in viewport coordinates.
+  QRect retangulodocursor() const {
+    return static_cast<const QWidget*>(quadro)
+        ->inputMethodQuery(Qt::ImCursorRectangle)
+        .toRect()
+        .translated(-quadro->viewport()->pos());
+  }
+
+  // A point of the viewport just right of the place p, inside the character
+  // that follows it (nearer p than the next place), from the font's widths.
+  // The origin is taken from where the editor draws its cursor now.
+  QPoint ponto(Posicao p) const {
+    const QFontMetrics medida = quadro->fontMetrics();
+    const Posicao c = quadro->cursor();
+    const QRect r = retangulodocursor();
+    const int x0 =
+        r.x() - medida.horizontalAdvance(linha(c.linha).left(static_cast<int>(c.coluna)));
+    const int y0 = r.y() - static_cast<int>(c.linha) * altura();
+    const QString texto = linha(p.linha);
+    const int coluna = static_cast<int>(p.coluna);
+    const int dentro = coluna < texto.size() ? medida.horizontalAdvance(texto[coluna]) / 3 : 2;
+    return {x0 + medida.horizontalAdvance(texto.left(coluna)) + dentro,
+            y0 + static_cast<int>(p.linha) * altura() + altura() / 2};
+  }
+
+  std::unique_ptr<QWidget> janela;
+  Quadro* quadro = nullptr;
+  QLineEdit* vizinho = nullptr;
+  std::vector<char32_t> recusados;
+  int mudancas = 0;
+};
+
+// ---- typing and deleting ------------------------------------------------------
+
+TEST_F(QuadroTeste, EdicaoPeloTeclado) {
+  struct Caso {
+    const char* nome;
+    const char16_t* antes;
+    Posicao ancora, cursor;
+    std::vector<Toque> toques;
+    const char16_t* depois;
+    Posicao fim;
+  };
+  const Qt::KeyboardModifiers ctrl = Qt::ControlModifier;
+  const Qt::KeyboardModifiers shift = Qt::ShiftModifier;
+  const Caso casos[] = {
+      {"digitar", u"", {0, 0}, {0, 0}, {escrito(u"abc")}, u"abc", {0, 3}},
+      {"digitar no meio", u"ad", {0, 1}, {0, 1}, {escrito(u"bc")}, u"abcd", {0, 3}},
+      {"digitar acentos", u"", {0, 0}, {0, 0}, {escrito(u"ação €")}, u"ação €", {0, 6}},
+      {"Enter divide a linha", u"abcd", {0, 2}, {0, 2}, {{Qt::Key_Return}}, u"ab\ncd", {1, 0}},
+      {"Enter no fim", u"ab", {0, 2}, {0, 2}, {{Qt::Key_Enter}}, u"ab\n", {1, 0}},
+      {"Enter e digitar", u"", {0, 0}, {0, 0},
+       {escrito(u"um"), {Qt::Key_Return}, escrito(u"dois")}, u"um\ndois", {1, 4}},
+      {"Tab", u"ab", {0, 1}, {0, 1}, {{Qt::Key_Tab}}, u"a\tb", {0, 2}},
+      {"Ctrl+Tab não digita", u"ab", {0, 1}, {0, 1}, {{Qt::Key_Tab, ctrl}}, u"ab", {0, 1}},
+      {"Alt+Tab não digita", u"ab", {0, 1}, {0, 1}, {{Qt::Key_Tab, Qt::AltModifier}}, u"ab",
+       {0, 1}},
+      {"Backspace", u"abc", {0, 2}, {0, 2}, {{Qt::Key_Backspace}}, u"ac", {0, 1}},
+      {"Backspace junta as linhas", u"ab\ncd", {1, 0}, {1, 0}, {{Qt::Key_Backspace}}, u"abcd",
+       {0, 2}},
+      {"Backspace no começo", u"ab", {0, 0}, {0, 0}, {{Qt::Key_Backspace}}, u"ab", {0, 0}},
+      {"Shift+Backspace", u"abc", {0, 3}, {0, 3}, {{Qt::Key_Backspace, shift}}, u"ab", {0, 2}},
+      {"Shift+Backspace junta as linhas", u"ab\ncd", {1, 0}, {1, 0},
+       {{Qt::Key_Backspace, shift}}, u"abcd", {0, 2}},
+      {"Delete", u"abc", {0, 1}, {0, 1}, {{Qt::Key_Delete}}, u"ac", {0, 1}},
+      {"Delete junta as linhas", u"ab\ncd", {0, 2}, {0, 2}, {{Qt::Key_Delete}}, u"abcd", {0, 2}},
+      {"Delete no fim", u"ab", {0, 2}, {0, 2}, {{Qt::Key_Delete}}, u"ab", {0, 2}},
+      {"Ctrl+Backspace apaga a palavra", u"um dois", {0, 7}, {0, 7},
+       {{Qt::Key_Backspace, ctrl}}, u"um ", {0, 3}},
+      {"Ctrl+Delete apaga até a palavra seguinte", u"um dois", {0, 0}, {0, 0},
+       {{Qt::Key_Delete, ctrl}}, u"dois", {0, 0}},
+      {"digitar sobre a seleção", u"abcdef", {0, 1}, {0, 4}, {escrito(u"X")}, u"aXef", {0, 2}},
+      {"digitar sobre a seleção de trás para a frente", u"abcdef", {0, 4}, {0, 1},
+       {escrito(u"XY")}, u"aXYef", {0, 3}},
+      {"digitar sobre linhas selecionadas", u"ab\ncd\nef", {0, 1}, {2, 1}, {escrito(u"X")},
+       u"aXf", {0, 2}},
+      {"Backspace apaga a seleção", u"abcdef", {0, 4}, {0, 1}, {{Qt::Key_Backspace}}, u"aef",
+       {0, 1}},
+      {"Delete apaga a seleção", u"ab\ncd", {0, 1}, {1, 1}, {{Qt::Key_Delete}}, u"ad", {0, 1}},
+      {"Enter sobre a seleção", u"abcd", {0, 1}, {0, 3}, {{Qt::Key_Return}}, u"a\nd", {1, 0}},
+      {"Tab sobre a seleção", u"abc", {0, 0}, {0, 3}, {{Qt::Key_Tab}}, u"\t", {0, 1}},
+      {"Ctrl com letra não digita", u"ab", {0, 1}, {0, 1}, {{Qt::Key_Q, ctrl}}, u"ab", {0, 1}},
+      {"Escape não digita", u"ab", {0, 1}, {0, 1}, {{Qt::Key_Escape}}, u"ab", {0, 1}},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.nome);
+    preparar(QString::fromUtf16(c.antes), c.ancora, c.cursor);
+    for (const Toque& t : c.toques) tocar(t);
+    EXPECT_EQ(quadro->toPlainText(), QString::fromUtf16(c.depois));
+    EXPECT_EQ(quadro->cursor(), c.fim);
+    EXPECT_EQ(quadro->ancora(), c.fim);
+    EXPECT_EQ(mudancas > 0, QString::fromUtf16(c.antes) != QString::fromUtf16(c.depois));
+  }
+  EXPECT_TRUE(recusados.empty());
+}
+
+// Typed characters of the code page reach the text as their bytes.
+TEST_F(QuadroTeste, DigitadosViramBytesDoCodigo) {
+  digitar(QStringLiteral(u"ç€ÿ\u00A0"));
+  EXPECT_EQ(quadro->folha().pedaco(0), "\xE7\x80\xFF\xA0");
+}
+
+TEST_F(QuadroTeste, TabNaoTiraOFoco) {
+  ASSERT_EQ(QApplication::focusWidget(), quadro);
+  digitar(QStringLiteral("a"));
+  QTest::keyClick(quadro, Qt::Key_Tab);
+  EXPECT_EQ(QApplication::focusWidget(), quadro);
+  QTest::keyClick(quadro, Qt::Key_Backtab, Qt::ShiftModifier);
+  EXPECT_EQ(QApplication::focusWidget(), quadro);
+  digitar(QStringLiteral("b"));
+  EXPECT_EQ(quadro->toPlainText(), QStringLiteral("a\tb"));
+  EXPECT_TRUE(vizinho->text().isEmpty());
+}
+
+// Alt with a letter opens the menu that letter marks, or runs a window's
+// Alt shortcut, wherever the focus is; a key that nothing takes is typed.
+TEST_F(QuadroTeste, AltComLetraFicaParaOsMenus) {
+  auto* barra = new QMenuBar(janela.get());
+  janela->layout()->setMenuBar(barra);
+  QMenu* menu = barra->addMenu(QStringLiteral("&Arquivo"));
+  menu->addAction(QStringLiteral("&Novo"));
+  auto* acao = new QAction(janela.get());
+  acao->setShortcut(QKeySequence(Qt::ALT | Qt::Key_K));
+  janela->addAction(acao);
+  int vezes = 0;
+  QObject::connect(acao, &QAction::triggered, [&vezes] { ++vezes; });
+  QApplication::processEvents();  // the menu bar takes its letters when laid out
+  teste::ativar(janela.get());
+  quadro->setFocus();
+
+  QTest::keyClick(quadro, Qt::Key_A, Qt::AltModifier);
+  EXPECT_TRUE(menu->isVisible());
+  menu->close();
+  QTest::keyClick(quadro, Qt::Key_K, Qt::AltModifier);
+  EXPECT_EQ(vezes, 1);
+  EXPECT_TRUE(quadro->toPlainText().isEmpty());
+  QTest::keyClick(quadro, Qt::Key_W, Qt::AltModifier);
+  EXPECT_EQ(quadro->toPlainText(), QStringLiteral("w"));
+}
+
+// ---- moving and selecting --------------------------------------------------------
+
+TEST_F(QuadroTeste, TeclasDeMovimento) {
+  struct Caso {
+    const char* nome;
+    Posicao ancora, cursor;
+    Qt::Key tecla;
+    Qt::KeyboardModifiers mod;
+    Posicao novaancora, novocursor;
+  };
+  const Qt::KeyboardModifiers nada = Qt::NoModifier;
+  const Qt::KeyboardModifiers ctrl = Qt::ControlModifier;
+  const Qt::KeyboardModifiers shift = Qt::ShiftModifier;
+  // Lines: "um dois" (7), "ab" (2), "" (0), "ação, três" (10).
+  const Caso casos[] = {
+      {"Left", {0, 3}, {0, 3}, Qt::Key_Left, nada, {0, 2}, {0, 2}},
+      {"Left no começo da linha", {1, 0}, {1, 0}, Qt::Key_Left, nada, {0, 7}, {0, 7}},
+      {"Left no começo do texto", {0, 0}, {0, 0}, Qt::Key_Left, nada, {0, 0}, {0, 0}},
+      {"Right", {0, 3}, {0, 3}, Qt::Key_Right, nada, {0, 4}, {0, 4}},
+      {"Right no fim da linha", {0, 7}, {0, 7}, Qt::Key_Right, nada, {1, 0}, {1, 0}},
+      {"Right na linha vazia", {2, 0}, {2, 0}, Qt::Key_Right, nada, {3, 0}, {3, 0}},
+      {"Right no fim do texto", {3, 10}, {3, 10}, Qt::Key_Right, nada, {3, 10}, {3, 10}},
+      {"Home", {0, 5}, {0, 5}, Qt::Key_Home, nada, {0, 0}, {0, 0}},
+      {"End", {3, 2}, {3, 2}, Qt::Key_End, nada, {3, 10}, {3, 10}},
+      {"Ctrl+Home", {3, 4}, {3, 4}, Qt::Key_Home, ctrl, {0, 0}, {0, 0}},
+      {"Ctrl+End", {0, 1}, {0, 1}, Qt::Key_End, ctrl, {3, 10}, {3, 10}},
+      {"Ctrl+Right à palavra seguinte", {0, 0}, {0, 0}, Qt::Key_Right, ctrl, {0, 3}, {0, 3}},
+      {"Ctrl+Right do meio da palavra", {0, 4}, {0, 4}, Qt::Key_Right, ctrl, {0, 7}, {0, 7}},
+      {"Ctrl+Right no fim da linha", {0, 7}, {0, 7}, Qt::Key_Right, ctrl, {1, 0}, {1, 0}},
+      {"Ctrl+Right sobre letras acentuadas e pontuação", {3, 0}, {3, 0}, Qt::Key_Right, ctrl,
+       {3, 6}, {3, 6}},
+      {"Ctrl+Right até o fim", {3, 6}, {3, 6}, Qt::Key_Right, ctrl, {3, 10}, {3, 10}},
+      {"Ctrl+Left ao começo da palavra", {0, 7}, {0, 7}, Qt::Key_Left, ctrl, {0, 3}, {0, 3}},
+      {"Ctrl+Left do meio da palavra", {0, 5}, {0, 5}, Qt::Key_Left, ctrl, {0, 3}, {0, 3}},
+      {"Ctrl+Left à palavra anterior", {0, 3}, {0, 3}, Qt::Key_Left, ctrl, {0, 0}, {0, 0}},
+      {"Ctrl+Left no começo da linha", {1, 0}, {1, 0}, Qt::Key_Left, ctrl, {0, 7}, {0, 7}},
+      {"Ctrl+Left sobre pontuação", {3, 6}, {3, 6}, Qt::Key_Left, ctrl, {3, 0}, {3, 0}},
+      {"Up", {1, 0}, {1, 0}, Qt::Key_Up, nada, {0, 0}, {0, 0}},
+      {"Up na primeira linha", {0, 3}, {0, 3}, Qt::Key_Up, nada, {0, 0}, {0, 0}},
+      {"Down à linha vazia", {1, 2}, {1, 2}, Qt::Key_Down, nada, {2, 0}, {2, 0}},
+      {"Down na última linha", {3, 2}, {3, 2}, Qt::Key_Down, nada, {3, 10}, {3, 10}},
+      {"Shift+Right", {0, 1}, {0, 1}, Qt::Key_Right, shift, {0, 1}, {0, 2}},
+      {"Shift+Right sobre a quebra", {0, 7}, {0, 7}, Qt::Key_Right, shift, {0, 7}, {1, 0}},
+      {"Shift+Left estende a seleção", {0, 2}, {0, 4}, Qt::Key_Left, shift, {0, 2}, {0, 3}},
+      {"Shift+End", {0, 2}, {0, 2}, Qt::Key_End, shift, {0, 2}, {0, 7}},
+      {"Shift+Home", {0, 5}, {0, 5}, Qt::Key_Home, shift, {0, 5}, {0, 0}},
+      {"Shift+Down", {0, 0}, {0, 0}, Qt::Key_Down, shift, {0, 0}, {1, 0}},
+      {"Shift+Up", {1, 0}, {1, 0}, Qt::Key_Up, shift, {1, 0}, {0, 0}},
+      {"Shift+Ctrl+End", {1, 1}, {1, 1}, Qt::Key_End, ctrl | shift, {1, 1}, {3, 10}},
+      {"Shift+Ctrl+Home", {1, 1}, {1, 1}, Qt::Key_Home, ctrl | shift, {1, 1}, {0, 0}},
+      {"Shift+Ctrl+Left", {0, 7}, {0, 7}, Qt::Key_Left, ctrl | shift, {0, 7}, {0, 3}},
+      {"Shift+Ctrl+Right", {0, 0}, {0, 0}, Qt::Key_Right, ctrl | shift, {0, 0}, {0, 3}},
+      {"Left fica no começo da seleção", {0, 1}, {0, 5}, Qt::Key_Left, nada, {0, 1}, {0, 1}},
+      {"Left fica no começo da seleção invertida", {0, 5}, {0, 1}, Qt::Key_Left, nada, {0, 1},
+       {0, 1}},
+      {"Right fica no fim da seleção", {0, 5}, {0, 1}, Qt::Key_Right, nada, {0, 5}, {0, 5}},
+      {"Left fica no começo de linhas selecionadas", {0, 2}, {3, 1}, Qt::Key_Left, nada, {0, 2},
+       {0, 2}},
+      {"Right fica no fim de linhas selecionadas", {3, 1}, {0, 2}, Qt::Key_Right, nada, {3, 1},
+       {3, 1}},
+      {"Home desfaz a seleção", {0, 1}, {0, 5}, Qt::Key_Home, nada, {0, 0}, {0, 0}},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.nome);
+    preparar(QStringLiteral(u"um dois\nab\n\nação, três"), c.ancora, c.cursor);
+    QTest::keyClick(quadro, c.tecla, c.mod);
+    EXPECT_EQ(quadro->ancora(), c.novaancora);
+    EXPECT_EQ(quadro->cursor(), c.novocursor);
+    EXPECT_EQ(mudancas, 0);
+  }
+}
+
+// Up and Down keep the column they started from across shorter lines; a
+// move along the line starts a new one.
+TEST_F(QuadroTeste, UpDownMantemAColuna) {
+  preparar(QStringLiteral("abcdefgh\nabc\n\nabcdefgh"), {0, 6}, {0, 6});
+  const Posicao descendo[] = {{1, 3}, {2, 0}, {3, 6}};
+  for (const Posicao p : descendo) {
+    QTest::keyClick(quadro, Qt::Key_Down);
+    EXPECT_EQ(quadro->cursor(), p);
+  }
+  const Posicao subindo[] = {{2, 0}, {1, 3}, {0, 6}};
+  for (const Posicao p : subindo) {
+    QTest::keyClick(quadro, Qt::Key_Up);
+    EXPECT_EQ(quadro->cursor(), p);
+  }
+  QTest::keyClick(quadro, Qt::Key_Down);
+  QTest::keyClick(quadro, Qt::Key_Left);
+  EXPECT_EQ(quadro->cursor(), (Posicao{1, 2}));
+  QTest::keyClick(quadro, Qt::Key_Down);
+  QTest::keyClick(quadro, Qt::Key_Down);
+  EXPECT_EQ(quadro->cursor(), (Posicao{3, 2}));
+  // Shift+Down keeps it as well.
+  quadro->selecionar({0, 6}, {0, 6});
+  QTest::keyClick(quadro, Qt::Key_Down, Qt::ShiftModifier);
+  QTest::keyClick(quadro, Qt::Key_Down, Qt::ShiftModifier);
+  QTest::keyClick(quadro, Qt::Key_Down, Qt::ShiftModifier);
+  EXPECT_EQ(quadro->ancora(), (Posicao{0, 6}));
+  EXPECT_EQ(quadro->cursor(), (Posicao{3, 6}));
+}
+
+// PageDown and PageUp move by the lines the view shows, in the same column,
+// and scroll by as many, so the cursor stays on the same row of the screen.
+TEST_F(QuadroTeste, PageUpPageDown) {
+  QString texto;
+  for (int i = 0; i < 200; ++i) texto += QStringLiteral("abcdef\n");
+  preparar(texto, {0, 3}, {0, 3});
+  QScrollBar* barra = quadro->verticalScrollBar();
+
+  QTest::keyClick(quadro, Qt::Key_PageDown);
+  const std::size_t pagina = quadro->cursor().linha;
+  EXPECT_EQ(quadro->cursor().coluna, 3u);
+  EXPECT_GE(pagina, 5u);
+  EXPECT_NEAR(static_cast<double>(pagina), quadro->viewport()->height() / altura(), 1.0);
+  EXPECT_EQ(barra->value(), static_cast<int>(pagina));
+
+  QTest::keyClick(quadro, Qt::Key_PageDown);
+  EXPECT_EQ(quadro->cursor(), (Posicao{2 * pagina, 3}));
+  EXPECT_EQ(barra->value(), static_cast<int>(2 * pagina));
+  QTest::keyClick(quadro, Qt::Key_PageUp);
+  EXPECT_EQ(quadro->cursor(), (Posicao{pagina, 3}));
+  EXPECT_EQ(barra->value(), static_cast<int>(pagina));
+  QTest::keyClick(quadro, Qt::Key_PageUp);
+  EXPECT_EQ(quadro->cursor(), (Posicao{0, 3}));
+  EXPECT_EQ(barra->value(), 0);
+  QTest::keyClick(quadro, Qt::Key_PageUp);
+  EXPECT_EQ(quadro->cursor(), (Posicao{0, 0}));
+
+  // Paging back down returns to the column kept before the top was reached.
+  QTest::keyClick(quadro, Qt::Key_PageDown, Qt::ShiftModifier);
+  EXPECT_EQ(quadro->ancora(), (Posicao{0, 0}));
+  EXPECT_EQ(quadro->cursor(), (Posicao{pagina, 3}));
+
+  // Paging past the end stops at the end of the text, the last line in view.
+  for (int i = 0; i < 200 / static_cast<int>(pagina) + 2; ++i)
+    QTest::keyClick(quadro, Qt::Key_PageDown);
+  EXPECT_EQ(quadro->cursor(), (Posicao{200, 0}));
+  EXPECT_EQ(barra->value(), barra->maximum());
+}
+
+// ---- undo and redo -------------------------------------------------------------
+
+// Each step as the user made it: a typed run, a break, a paste.
+TEST_F(QuadroTeste, DesfazerERefazerPorPassos) {
+  const QList<QKeySequence> refazer = QKeySequence::keyBindings(QKeySequence::Redo);
+  ASSERT_FALSE(refazer.isEmpty());
+  for (const QKeySequence& tecla : refazer) {
+    SCOPED_TRACE(tecla.toString().toStdString());
+    preparar(QString(), {0, 0}, {0, 0});
+    const QStringList passos = {QStringLiteral("abc"), QStringLiteral("abc\n"),
+                                QStringLiteral("abc\nde"), QStringLiteral("abc\ndeXY"),
+                                QStringLiteral("abc\ndeXYf")};
+    digitar(QStringLiteral("abc"));
+    QTest::keyClick(quadro, Qt::Key_Return);
+    digitar(QStringLiteral("de"));
+    QApplication::clipboard()->setText(QStringLiteral("XY"));
+    QTest::keyClick(quadro, Qt::Key_V, Qt::ControlModifier);
+    digitar(QStringLiteral("f"));
+    ASSERT_EQ(quadro->toPlainText(), passos.back());
+
+    for (qsizetype i = passos.size() - 2; i >= -1; --i) {
+      QTest::keyClick(quadro, Qt::Key_Z, Qt::ControlModifier);
+      EXPECT_EQ(quadro->toPlainText(), i >= 0 ? passos[i] : QString());
+    }
+    QTest::keyClick(quadro, Qt::Key_Z, Qt::ControlModifier);  // nothing left
+    EXPECT_EQ(quadro->toPlainText(), QString());
+    EXPECT_EQ(quadro->cursor(), (Posicao{0, 0}));
+
+    for (const QString& passo : passos) {
+      QTest::keyClick(quadro, tecla[0].key(), tecla[0].keyboardModifiers());
+      EXPECT_EQ(quadro->toPlainText(), passo);
+    }
+    QTest::keyClick(quadro, tecla[0].key(), tecla[0].keyboardModifiers());
+    EXPECT_EQ(quadro->toPlainText(), passos.back());
+    EXPECT_EQ(quadro->cursor(), (Posicao{1, 5}));
+  }
+}
+
+// A move, a deletion or a click ends a typed run; typing over a selection is
+// one step with what follows it.
+TEST_F(QuadroTeste, DesfazerSeparaOQueInterrompeADigitacao) {
+  struct Caso {
+    const char* nome;
+    const char16_t* antes;
+    Posicao ancora, cursor;
+    std::vector<Toque> toques;
+    std::vector<const char16_t*> desfeitos;  // the text after each Ctrl+Z
+  };
+  const Caso casos[] = {
+      {"movimento", u"", {0, 0}, {0, 0},
+       {escrito(u"ab"), {Qt::Key_Left}, escrito(u"c")}, {u"ab", u""}},
+      {"Backspace", u"", {0, 0}, {0, 0},
+       {escrito(u"abc"), {Qt::Key_Backspace}, escrito(u"d")}, {u"ab", u"abc", u""}},
+      {"sobre a seleção", u"hello", {0, 0}, {0, 5}, {escrito(u"xy")}, {u"hello"}},
+      {"Tab dentro da digitação", u"", {0, 0}, {0, 0}, {escrito(u"a"), {Qt::Key_Tab},
+       escrito(u"b")}, {u""}},
+      {"Delete duas vezes", u"abcd", {0, 0}, {0, 0}, {{Qt::Key_Delete}, {Qt::Key_Delete}},
+       {u"bcd", u"abcd"}},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.nome);
+    preparar(QString::fromUtf16(c.antes), c.ancora, c.cursor);
+    for (const Toque& t : c.toques) tocar(t);
+    for (const char16_t* texto : c.desfeitos) {
+      QTest::keyClick(quadro, Qt::Key_Z, Qt::ControlModifier);
+      EXPECT_EQ(quadro->toPlainText(), QString::fromUtf16(texto));
+    }
+    EXPECT_FALSE(quadro->folha().podedesfazer());
+  }
+}
+
+// ---- clipboard ------------------------------------------------------------------
+
+TEST_F(QuadroTeste, CopiarRecortarColar) {
+  QClipboard* area = QApplication::clipboard();
+  preparar(QStringLiteral("ab\ncd\nef"), {0, 1}, {2, 1});
+
+  QTest::keyClick(quadro, Qt::Key_C, Qt::ControlModifier);
+  EXPECT_EQ(area->text(), QStringLiteral("b\ncd\ne"));
+  EXPECT_EQ(quadro->toPlainText(), QStringLiteral("ab\ncd\nef"));
+  EXPECT_EQ(mudancas, 0);
+
+  area->setText(QStringLiteral("antes"));
+  QTest::keyClick(quadro, Qt::Key_X, Qt::ControlModifier);
+  EXPECT_EQ(area->text(), QStringLiteral("b\ncd\ne"));
+  EXPECT_EQ(quadro->toPlainText(), QStringLiteral("af"));
+  EXPECT_EQ(quadro->cursor(), (Posicao{0, 1}));
+  EXPECT_FALSE(quadro->temselecao());
+
+  // Nothing selected: copying and cutting leave the clipboard alone.
+  area->setText(QStringLiteral("antes"));
+  QTest::keyClick(quadro, Qt::Key_C, Qt::ControlModifier);
+  QTest::keyClick(quadro, Qt::Key_X, Qt::ControlModifier);
+  EXPECT_EQ(area->text(), QStringLiteral("antes"));
+  EXPECT_EQ(quadro->toPlainText(), QStringLiteral("af"));
+
+  QTest::keyClick(quadro, Qt::Key_V, Qt::ControlModifier);
+  EXPECT_EQ(quadro->toPlainText(), QStringLiteral("aantesf"));
+  EXPECT_EQ(quadro->cursor(), (Posicao{0, 6}));
+
+  // Pasting over a selection replaces it.
+  quadro->selecionar({0, 1}, {0, 6});
+  area->setText(QStringLiteral("-"));
+  QTest::keyClick(quadro, Qt::Key_V, Qt::ControlModifier);
+  EXPECT_EQ(quadro->toPlainText(), QStringLiteral("a-f"));
+
+  QTest::keyClick(quadro, Qt::Key_A, Qt::ControlModifier);
+  EXPECT_EQ(quadro->ancora(), (Posicao{0, 0}));
+  EXPECT_EQ(quadro->cursor(), (Posicao{0, 3}));
+  EXPECT_EQ(quadro->selectedText(), QStringLiteral("a-f"));
+}
+
+// Breaks from other programs, in any of their forms, become the editor's
+// breaks, one each.
+TEST_F(QuadroTeste, ColarQuebrasDeOutrosProgramas) {
+  struct Caso {
+    const char16_t* colado;
+    std::vector<std::string> pedacos;
+  };
+  const Caso casos[] = {
+      {u"1\r\n2", {"[1", "2]"}},
+      {u"1\n2", {"[1", "2]"}},
+      {u"1\r2", {"[1", "2]"}},
+      {u"1\r\n\r\n2", {"[1", "", "2]"}},
+      {u"1\n\r2", {"[1", "", "2]"}},
+      {u"1\u20292", {"[1", "2]"}},
+      {u"1\r\n", {"[1", "]"}},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(QString::fromUtf16(c.colado).toUtf8().toStdString());
+    preparar(QStringLiteral("[]"), {0, 1}, {0, 1});
+    QApplication::clipboard()->setText(QString::fromUtf16(c.colado));
+    QTest::keyClick(quadro, Qt::Key_V, Qt::ControlModifier);
+    std::vector<std::string> pedacos;
+    for (std::size_t i = 0; i < quadro->folha().pedacos(); ++i)
+      pedacos.emplace_back(quadro->folha().pedaco(i));
+    EXPECT_EQ(pedacos, c.pedacos);
+  }
+}
+
+// A line feed inside a line leaves as its mark and comes back as the same byte.
+TEST_F(QuadroTeste, LFDentroDaLinhaIdaEVolta) {
+  quadro->carregar("a\nb\r\n");
+  ASSERT_EQ(quadro->folha().pedaco(0), "a\nb");
+  QTest::keyClick(quadro, Qt::Key_A, Qt::ControlModifier);
+  QTest::keyClick(quadro, Qt::Key_C, Qt::ControlModifier);
+  EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral(u"a\u240Ab\n"));
+
+  QTest::keyClick(quadro, Qt::Key_End, Qt::ControlModifier);
+  QTest::keyClick(quadro, Qt::Key_V, Qt::ControlModifier);
+  ASSERT_EQ(quadro->folha().pedacos(), 3u);
+  EXPECT_EQ(quadro->folha().pedaco(1), "a\nb");
+  EXPECT_EQ(quadro->folha().pedaco(2), "");
+
+  // The mark typed or committed stands for the byte too.
+  quadro->clear();
+  digitar(QStringLiteral(u"x\u240A"));
+  metodo(QString(), QStringLiteral(u"\u240Ay"));
+  EXPECT_EQ(quadro->folha().pedaco(0), "x\n\ny");
+}
+
+// The context menu: its items, enabled as they can act, chosen by their letters.
+TEST_F(QuadroTeste, MenuDeContexto) {
+  struct Escolha {
+    Posicao ancora, cursor;
+    QStringList itens;  // the items, with "-" for those disabled
+    Qt::Key letra;
+    const char16_t* depois;
+  };
+  const Escolha escolhas[] = {
+      {{0, 4},
+       {0, 7},
+       {QStringLiteral("-&Desfazer"), QStringLiteral("-&Refazer"), QStringLiteral("Recor&tar"),
+        QStringLiteral("&Copiar"), QStringLiteral("C&olar"), QStringLiteral("&Excluir"),
+        QStringLiteral("Selecionar &tudo")},
+       Qt::Key_E,
+       u"abc "},
+      {{0, 2},
+       {0, 2},
+       {QStringLiteral("&Desfazer"), QStringLiteral("-&Refazer"), QStringLiteral("-Recor&tar"),
+        QStringLiteral("-&Copiar"), QStringLiteral("C&olar"), QStringLiteral("-&Excluir"),
+        QStringLiteral("Selecionar &tudo")},
+       Qt::Key_D,
+       u"abc def"},
+      {{0, 2},
+       {0, 2},
+       {QStringLiteral("-&Desfazer"), QStringLiteral("&Refazer"), QStringLiteral("-Recor&tar"),
+        QStringLiteral("-&Copiar"), QStringLiteral("C&olar"), QStringLiteral("-&Excluir"),
+        QStringLiteral("Selecionar &tudo")},
+       Qt::Key_O,
+       u"abxc def"},
+  };
+  ASSERT_TRUE(quadro->setPlainText(QStringLiteral("abc def")));
+  QApplication::clipboard()->setText(QStringLiteral("x"));
+  for (const Escolha& e : escolhas) {
+    SCOPED_TRACE(QString::fromUtf16(e.depois).toStdString());
+    quadro->selecionar(e.ancora, e.cursor);
+    QStringList itens;
+    bool aberto = false;
+    QTimer relogio;
+    relogio.setInterval(5);
+    QObject::connect(&relogio, &QTimer::timeout, [&] {
+      auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+      if (!menu) return;
+      relogio.stop();
+      aberto = true;
+      for (const QAction* a : menu->actions())
+        if (!a->isSeparator())
+          itens << (a->isEnabled() ? QString() : QStringLiteral("-")) + a->text();
+      QTest::keyClick(menu, e.letra);
+      if (menu->isVisible()) menu->close();
+    });
+    relogio.start();
+    const QPoint onde = ponto(e.cursor);
+    QContextMenuEvent evento(QContextMenuEvent::Mouse, onde, quadro->viewport()->mapToGlobal(onde));
+    QApplication::sendEvent(quadro->viewport(), &evento);
+    relogio.stop();
+    EXPECT_TRUE(aberto);
+    EXPECT_EQ(itens, e.itens);
+    EXPECT_EQ(quadro->toPlainText(), QString::fromUtf16(e.depois));
+  }
+}
+
+// ---- text outside the code page ------------------------------------------------------
+
+TEST_F(QuadroTeste, ForaDoCodigoERecusadoInteiro) {
+  struct Caso {
+    const char* nome;
+    enum { Digitado, Colado, Confirmado, Definido } como;
+    const char16_t* texto;
+    char32_t primeiro;
+  };
+  const Caso casos[] = {
+      {"letra digitada", Caso::Digitado, u"\u0151", U'\u0151'},
+      {"emoji digitado", Caso::Digitado, u"\U0001F600", U'\U0001F600'},
+      {"colado", Caso::Colado, u"ok\u0151\u0171", U'\u0151'},
+      {"colado em várias linhas", Caso::Colado, u"x\r\n\u20ACy\n\u03A9z\u0151", U'\u03A9'},
+      {"emoji colado", Caso::Colado, u"a\U0001F600", U'\U0001F600'},
+      {"confirmado pelo método de entrada", Caso::Confirmado, u"a\u0151", U'\u0151'},
+      {"definido", Caso::Definido, u"abc\u4E2D", U'\u4E2D'},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.nome);
+    preparar(QStringLiteral("abc\ndef"), {0, 1}, {1, 2});
+    recusados.clear();
+    const QString texto = QString::fromUtf16(c.texto);
+    switch (c.como) {
+      case Caso::Digitado:
+        digitar(texto);
+        break;
+      case Caso::Colado:
+        QApplication::clipboard()->setText(texto);
+        QTest::keyClick(quadro, Qt::Key_V, Qt::ControlModifier);
+        break;
+      case Caso::Confirmado:
+        metodo(QString(), texto);
+        break;
+      case Caso::Definido:
+        EXPECT_FALSE(quadro->setPlainText(texto));
+        break;
+    }
+    EXPECT_EQ(quadro->toPlainText(), QStringLiteral("abc\ndef"));
+    EXPECT_EQ(quadro->ancora(), (Posicao{0, 1}));
+    EXPECT_EQ(quadro->cursor(), (Posicao{1, 2}));
+    EXPECT_EQ(mudancas, 0);
+    EXPECT_EQ(recusados, std::vector<char32_t>{c.primeiro});
+    EXPECT_FALSE(quadro->folha().podedesfazer());
+  }
+  // Characters of the code page beyond Latin-1 go in, in all three ways.
+  preparar(QString(), {0, 0}, {0, 0});
+  recusados.clear();
+  digitar(QStringLiteral(u"\u20AC"));
+  QApplication::clipboard()->setText(QStringLiteral(u"\u0160"));
+  QTest::keyClick(quadro, Qt::Key_V, Qt::ControlModifier);
+  metodo(QString(), QStringLiteral(u"\u2122"));
+  EXPECT_EQ(quadro->folha().pedaco(0), "\x80\x8A\x99");
+  EXPECT_TRUE(recusados.empty());
+}
+
+// ---- mouse --------------------------------------------------------------------------
+
+TEST_F(QuadroTeste, CliquePoeOCursor) {
+  preparar(QStringLiteral("palavra um\nsegunda linha\n\nfim"), {0, 0}, {0, 0});
+  QWidget* area = quadro->viewport();
+  const Posicao alvos[] = {{0, 0}, {0, 3}, {0, 9}, {1, 7}, {1, 12}, {3, 1}, {3, 0}};
+  for (const Posicao p : alvos) {
+    const QPoint onde = ponto(p);
+    QTest::mouseClick(area, Qt::LeftButton, Qt::NoModifier, onde);
+    EXPECT_EQ(quadro->cursor(), p) << onde.x() << ',' << onde.y();
+    EXPECT_FALSE(quadro->temselecao());
+  }
+  // Right of a line's end, on an empty line, below the last line.
+  const int direita = area->width() - 3;
+  QTest::mouseClick(area, Qt::LeftButton, Qt::NoModifier, {direita, ponto({0, 0}).y()});
+  EXPECT_EQ(quadro->cursor(), (Posicao{0, 10}));
+  QTest::mouseClick(area, Qt::LeftButton, Qt::NoModifier, {direita, ponto({2, 0}).y()});
+  EXPECT_EQ(quadro->cursor(), (Posicao{2, 0}));
+  QTest::mouseClick(area, Qt::LeftButton, Qt::NoModifier, {direita, area->height() - 3});
+  EXPECT_EQ(quadro->cursor(), (Posicao{3, 3}));
+  QTest::mouseClick(area, Qt::LeftButton, Qt::NoModifier, {1, 1});
+  EXPECT_EQ(quadro->cursor(), (Posicao{0, 0}));
+  // The click ends a typed run.
+  digitar(QStringLiteral("x"));
+  QTest::mouseClick(area, Qt::LeftButton, Qt::NoModifier, ponto({3, 3}));
+  digitar(QStringLiteral("y"));
+  QTest::keyClick(quadro, Qt::Key_Z, Qt::ControlModifier);
+  EXPECT_EQ(quadro->toPlainText(), QStringLiteral("xpalavra um\nsegunda linha\n\nfim"));
+}
+
+TEST_F(QuadroTeste, SelecaoComOMouse) {
+  preparar(QStringLiteral("palavra um\nsegunda três"), {0, 0}, {0, 0});
+  QWidget* area = quadro->viewport();
+
+  QTest::mouseClick(area, Qt::LeftButton, Qt::NoModifier, ponto({0, 2}));
+  QTest::mouseClick(area, Qt::LeftButton, Qt::ShiftModifier, ponto({1, 4}));
+  EXPECT_EQ(quadro->ancora(), (Posicao{0, 2}));
+  EXPECT_EQ(quadro->cursor(), (Posicao{1, 4}));
+  EXPECT_EQ(quadro->selectedText(), QStringLiteral("lavra um\nsegu"));
+  // Shift+click again moves the same selection's free end.
+  QTest::mouseClick(area, Qt::LeftButton, Qt::ShiftModifier, ponto({0, 8}));
+  EXPECT_EQ(quadro->selectedText(), QStringLiteral("lavra "));
+
+  // Dragging.
+  QTest::mousePress(area, Qt::LeftButton, Qt::NoModifier, ponto({1, 8}));
+  QTest::mouseMove(area, ponto({1, 10}));
+  EXPECT_EQ(quadro->selectedText(), QStringLiteral("tr"));
+  QTest::mouseMove(area, ponto({0, 3}));
+  QTest::mouseRelease(area, Qt::LeftButton, Qt::NoModifier, ponto({0, 3}));
+  EXPECT_EQ(quadro->ancora(), (Posicao{1, 8}));
+  EXPECT_EQ(quadro->cursor(), (Posicao{0, 3}));
+  // Moving without the button selects nothing more.
+  QTest::mouseMove(area, ponto({1, 1}));
+  EXPECT_EQ(quadro->cursor(), (Posicao{0, 3}));
+
+  struct Duplo {
+    Posicao onde;
+    const char16_t* palavra;
+  };
+  const Duplo duplos[] = {
+      {{0, 3}, u"palavra"}, {{1, 10}, u"três"}, {{1, 0}, u"segunda"}, {{0, 7}, u" "},
+  };
+  for (const Duplo& d : duplos) {
+    SCOPED_TRACE(QString::fromUtf16(d.palavra).toStdString());
+    QTest::mouseClick(area, Qt::LeftButton, Qt::NoModifier, ponto(d.onde));
+    QTest::mouseDClick(area, Qt::LeftButton, Qt::NoModifier, ponto(d.onde));
+    QTest::mouseRelease(area, Qt::LeftButton, Qt::NoModifier, ponto(d.onde));
+    EXPECT_EQ(quadro->selectedText(), QString::fromUtf16(d.palavra));
+  }
+
+  // A double click and a drag select whole words.
+  QTest::mouseClick(area, Qt::LeftButton, Qt::NoModifier, ponto({0, 9}));
+  QTest::mouseDClick(area, Qt::LeftButton, Qt::NoModifier, ponto({0, 9}));
+  QTest::mouseMove(area, ponto({1, 2}));
+  QTest::mouseRelease(area, Qt::LeftButton, Qt::NoModifier, ponto({1, 2}));
+  EXPECT_EQ(quadro->selectedText(), QStringLiteral("um\nsegunda"));
+  QTest::mouseClick(area, Qt::LeftButton, Qt::NoModifier, ponto({1, 10}));
+  QTest::mouseDClick(area, Qt::LeftButton, Qt::NoModifier, ponto({1, 10}));
+  QTest::mouseMove(area, ponto({0, 1}));
+  QTest::mouseRelease(area, Qt::LeftButton, Qt::NoModifier, ponto({0, 1}));
+  EXPECT_EQ(quadro->selectedText(), QStringLiteral("palavra um\nsegunda três"));
+  EXPECT_EQ(quadro->cursor(), (Posicao{0, 0}));
+}
+
+// ---- scrolling -------------------------------------------------------------------------
+
+TEST_F(QuadroTeste, RolagemSegueOCursor) {
+  std::string bytes;
+  for (int i = 0; i < 3000; ++i) bytes += "linha " + std::to_string(i) + "\r\n";
+  quadro->carregar(bytes);
+  QScrollBar* barra = quadro->verticalScrollBar();
+  QWidget* area = quadro->viewport();
+  const auto visivel = [&] {
+    const int linha = static_cast<int>(quadro->cursor().linha);
+    return linha >= barra->value() && (linha - barra->value() + 1) * altura() <= area->height() &&
+           area->rect().contains(retangulodocursor());
+  };
+  EXPECT_EQ(barra->value(), 0);
+  EXPECT_GT(barra->maximum(), 2900);
+
+  QTest::keyClick(quadro, Qt::Key_End, Qt::ControlModifier);
+  EXPECT_EQ(quadro->cursor(), (Posicao{3000, 0}));
+  EXPECT_GT(barra->value(), 2900);
+  EXPECT_TRUE(visivel());
+
+  // A click on the top row, scrolled, lands on the line shown there.
+  const QPoint topo(ponto({0, 0}).x(), ponto({static_cast<std::size_t>(barra->value()), 0}).y());
+  QTest::mouseClick(area, Qt::LeftButton, Qt::NoModifier, topo);
+  EXPECT_EQ(quadro->cursor(), (Posicao{static_cast<std::size_t>(barra->value()), 0}));
+
+  QTest::keyClick(quadro, Qt::Key_Up);
+  EXPECT_TRUE(visivel());
+  QTest::keyClick(quadro, Qt::Key_Home, Qt::ControlModifier);
+  EXPECT_EQ(barra->value(), 0);
+  EXPECT_TRUE(visivel());
+  quadro->selecionar({1500, 2}, {1500, 2});
+  EXPECT_TRUE(visivel());
+  digitar(QStringLiteral("x"));
+  EXPECT_EQ(quadro->folha().pedaco(1500), "lixnha 1500");
+
+  // Once the lines are gone, so is the room to scroll.
+  QTest::keyClick(quadro, Qt::Key_A, Qt::ControlModifier);
+  QTest::keyClick(quadro, Qt::Key_Delete);
+  EXPECT_EQ(barra->maximum(), 0);
+  EXPECT_EQ(barra->value(), 0);
+  EXPECT_TRUE(visivel());
+}
+
+// Dragging below the view selects on and keeps scrolling while the mouse
+// stays there; releasing the button stops it.
+TEST_F(QuadroTeste, ArrastarParaForaRola) {
+  std::string bytes;
+  for (int i = 0; i < 1000; ++i) bytes += "linha " + std::to_string(i) + "\r\n";
+  quadro->carregar(bytes);
+  QScrollBar* barra = quadro->verticalScrollBar();
+  QWidget* area = quadro->viewport();
+  QTest::mousePress(area, Qt::LeftButton, Qt::NoModifier, ponto({0, 2}));
+  const QPoint abaixo(area->width() / 2, area->height() + altura());
+  QCursor::setPos(area->mapToGlobal(abaixo));
+  QTest::mouseMove(area, abaixo);
+  const int primeiro = barra->value();
+  EXPECT_GT(primeiro, 0);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return barra->value() >= primeiro + 3; }, 2000));
+  QTest::mouseRelease(area, Qt::LeftButton, Qt::NoModifier, abaixo);
+  EXPECT_EQ(quadro->ancora(), (Posicao{0, 2}));
+  EXPECT_GE(quadro->cursor().linha, static_cast<std::size_t>(barra->value()));
+  const int solto = barra->value();
+  QTest::qWait(150);
+  EXPECT_EQ(barra->value(), solto);
+  EXPECT_EQ(quadro->ancora(), (Posicao{0, 2}));
+}
+
+TEST_F(QuadroTeste, LinhaLongaRolaDeLado) {
+  const std::string longa(3000, 'w');
+  quadro->carregar("curta\r\n" + longa + "\r\nfim\r\n");
+  QScrollBar* barra = quadro->horizontalScrollBar();
+  QWidget* area = quadro->viewport();
+  const int largura = quadro->fontMetrics().horizontalAdvance(QString(3000, u'w'));
+  EXPECT_GE(barra->maximum(), largura - area->width());
+  EXPECT_EQ(barra->value(), 0);
+
+  QTest::keyClick(quadro, Qt::Key_Down);
+  QTest::keyClick(quadro, Qt::Key_End);
+  EXPECT_EQ(quadro->cursor(), (Posicao{1, 3000}));
+  EXPECT_GT(barra->value(), largura - area->width());
+  EXPECT_LE(barra->value(), largura);
+  EXPECT_TRUE(area->rect().contains(retangulodocursor()));
+
+  // Typing at the end keeps the cursor in view as the line grows.
+  digitar(QString(100, u'w'));
+  EXPECT_TRUE(area->rect().contains(retangulodocursor()));
+  EXPECT_GE(barra->maximum(), barra->value());
+
+  QTest::keyClick(quadro, Qt::Key_Home);
+  EXPECT_EQ(barra->value(), 0);
+  EXPECT_TRUE(area->rect().contains(retangulodocursor()));
+
+  // Without the long line there is nothing to scroll sideways.
+  QTest::keyClick(quadro, Qt::Key_End, Qt::ShiftModifier);
+  QTest::keyClick(quadro, Qt::Key_Delete);
+  EXPECT_EQ(barra->maximum(), 0);
+}
+
+// ---- loading and setting the text -------------------------------------------------------
+
+TEST_F(QuadroTeste, CarregarSegueAsRegrasDasLinhas) {
+  struct Caso {
+    std::string bytes;
+    std::vector<std::string> pedacos;
+    const char16_t* texto;
+  };
+  const Caso casos[] = {
+      {"a\r\nb\r\n", {"a", "b", ""}, u"a\nb\n"},
+      {"a\rb\r", {"a", "b", ""}, u"a\nb\n"},
+      {"a\r\nb", {"a", "b", ""}, u"a\nb\n"},
+      {"a\r\r\nb", {"a", "", "b", ""}, u"a\n\nb\n"},
+      {"a\r\n\r\n", {"a", "", ""}, u"a\n\n"},
+      {"a\nb\r\n", {"a\nb", ""}, u"a\u240Ab\n"},
+      {"a\n", {"a\n", ""}, u"a\u240A\n"},
+      {"\n\r\n", {"\n", ""}, u"\u240A\n"},
+      {"a\r\nb\x1A" "c\r\n", {"a", "b", ""}, u"a\nb\n"},
+      {"\x1A" "abc", {"", ""}, u"\n"},
+      {"", {"", ""}, u"\n"},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(::testing::PrintToString(c.bytes));
+    preparar(QStringLiteral("xyz"), {0, 3}, {0, 3});
+    digitar(QStringLiteral("w"));
+    quadro->selecionar({0, 1}, {0, 2});
+    mudancas = 0;
+    quadro->carregar(c.bytes);
+    std::vector<std::string> pedacos;
+    for (std::size_t i = 0; i < quadro->folha().pedacos(); ++i)
+      pedacos.emplace_back(quadro->folha().pedaco(i));
+    EXPECT_EQ(pedacos, c.pedacos);
+    EXPECT_EQ(quadro->toPlainText(), QString::fromUtf16(c.texto));
+    EXPECT_EQ(quadro->cursor(), (Posicao{0, 0}));
+    EXPECT_EQ(quadro->ancora(), (Posicao{0, 0}));
+    EXPECT_GT(mudancas, 0);
+    QTest::keyClick(quadro, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(quadro->toPlainText(), QString::fromUtf16(c.texto));
+  }
+}
+
+// Loading or setting a text scrolls back to its start.
+TEST_F(QuadroTeste, CarregarVoltaAoComeco) {
+  std::string bytes;
+  for (int i = 0; i < 500; ++i) bytes += std::string(200, 'a') + "\r\n";
+  quadro->carregar(bytes);
+  QTest::keyClick(quadro, Qt::Key_End, Qt::ControlModifier);
+  QTest::keyClick(quadro, Qt::Key_Up);
+  QTest::keyClick(quadro, Qt::Key_End);
+  ASSERT_GT(quadro->verticalScrollBar()->value(), 0);
+  ASSERT_GT(quadro->horizontalScrollBar()->value(), 0);
+  quadro->carregar(bytes);
+  EXPECT_EQ(quadro->verticalScrollBar()->value(), 0);
+  EXPECT_EQ(quadro->horizontalScrollBar()->value(), 0);
+
+  QTest::keyClick(quadro, Qt::Key_End, Qt::ControlModifier);
+  QTest::keyClick(quadro, Qt::Key_Up);
+  QTest::keyClick(quadro, Qt::Key_End);
+  ASSERT_TRUE(quadro->setPlainText(QStringLiteral("abc")));
+  EXPECT_EQ(quadro->verticalScrollBar()->value(), 0);
+  EXPECT_EQ(quadro->horizontalScrollBar()->value(), 0);
+  EXPECT_EQ(quadro->cursor(), (Posicao{0, 0}));
+  EXPECT_FALSE(quadro->folha().podedesfazer());
+}
+
+// Every byte but the breaks and the end mark leaves as a character and comes
+// back as the same byte; the undefined bytes are the C1 controls.
+TEST_F(QuadroTeste, TextoIdaEVoltaSemPerderByte) {
+  const QString texto = QStringLiteral(u"\u00A0\u0081\u008D\u008F\u0090\u009D\u20AC\u00FF\n2");
+  ASSERT_TRUE(quadro->setPlainText(texto));
+  EXPECT_EQ(quadro->folha().pedaco(0), "\xA0\x81\x8D\x8F\x90\x9D\x80\xFF");
+  EXPECT_EQ(quadro->folha().pedaco(1), "2");
+  EXPECT_EQ(quadro->toPlainText(), texto);
+
+  std::string todos;
+  for (int b = 0; b < 256; ++b)
+    if (b != '\r' && b != 0x1A) todos += static_cast<char>(b);
+  quadro->carregar(todos + "\r\n");
+  ASSERT_EQ(quadro->folha().pedaco(0), todos);
+  const QString visto = quadro->toPlainText();
+  EXPECT_EQ(visto.size(), static_cast<qsizetype>(todos.size() + 1));
+  Quadro outro;
+  ASSERT_TRUE(outro.setPlainText(visto));
+  EXPECT_EQ(outro.folha().pedaco(0), todos);
+  EXPECT_EQ(outro.toPlainText(), visto);
+}
+
+// ---- input methods ------------------------------------------------------------------------
+
+TEST_F(QuadroTeste, MetodoDeEntrada) {
+  preparar(QStringLiteral("ab"), {0, 1}, {0, 1});
+  metodo(QStringLiteral("~"), QString());
+  EXPECT_EQ(quadro->toPlainText(), QStringLiteral("ab"));
+  EXPECT_EQ(quadro->cursor(), (Posicao{0, 1}));
+  EXPECT_EQ(mudancas, 0);
+
+  metodo(QString(), QStringLiteral(u"ã"));
+  EXPECT_EQ(quadro->folha().pedaco(0), "a\xE3" "b");
+  EXPECT_EQ(quadro->cursor(), (Posicao{0, 2}));
+
+  // Committing one text while composing the next.
+  metodo(QStringLiteral("'"), QStringLiteral(u"ç"));
+  EXPECT_EQ(quadro->toPlainText(), QStringLiteral(u"aãçb"));
+  metodo(QString(), QStringLiteral(u"é"));
+  EXPECT_EQ(quadro->toPlainText(), QStringLiteral(u"aãçéb"));
+
+  // A commit replaces the selection and joins the typed run.
+  quadro->selecionar({0, 0}, {0, 1});
+  metodo(QString(), QStringLiteral(u"Ä"));
+  digitar(QStringLiteral("x"));
+  EXPECT_EQ(quadro->toPlainText(), QStringLiteral(u"Äxãçéb"));
+  QTest::keyClick(quadro, Qt::Key_Z, Qt::ControlModifier);
+  EXPECT_EQ(quadro->toPlainText(), QStringLiteral(u"aãçéb"));
+  EXPECT_TRUE(recusados.empty());
+}
+
+}  // namespace
