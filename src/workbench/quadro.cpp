@@ -4,6 +4,7 @@
 #include <QClipboard>
 #include <QContextMenuEvent>
 #include <QFocusEvent>
+#include <QInputMethod>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QMenu>
@@ -121,12 +122,7 @@ Quadro::~Quadro() = default;
 
 void Quadro::carregar(std::string bytes) {
   folha_.carregar(std::move(bytes));
-  cursor_ = ancora_ = {};
-  xdesejado_ = -1;
-  verticalScrollBar()->setValue(0);
-  horizontalScrollBar()->setValue(0);
-  mudou();
-  cursormudou();
+  recomecar();
 }
 
 QString Quadro::toPlainText() const { return lumivara::textodelinhas(folha_.tudo()); }
@@ -135,13 +131,22 @@ bool Quadro::setPlainText(const QString& texto) {
   const std::optional<std::string> bytes = bytesde(texto);
   if (!bytes) return false;
   folha_.definir(*bytes);
+  recomecar();
+  return true;
+}
+
+void Quadro::recomecar() {
   cursor_ = ancora_ = {};
   xdesejado_ = -1;
+  if (!preedicao_.isEmpty()) {
+    // Text being composed belonged to the text that is gone.
+    preedicao_.clear();
+    QGuiApplication::inputMethod()->reset();
+  }
   verticalScrollBar()->setValue(0);
   horizontalScrollBar()->setValue(0);
   mudou();
   cursormudou();
-  return true;
 }
 
 void Quadro::clear() { setPlainText(QString()); }
@@ -246,6 +251,7 @@ void Quadro::redo() {
 }
 
 void Quadro::mudou() {
+  layouts_.clear();
   larguravelha_ = true;
   atualizarbarras();
   viewport()->update();
@@ -253,6 +259,8 @@ void Quadro::mudou() {
 }
 
 void Quadro::cursormudou(bool rolar) {
+  // The text being composed is laid out in the cursor's line.
+  if (!preedicao_.isEmpty()) layouts_.clear();
   piscar(hasFocus());
   if (rolar) garantirvisivel();
   viewport()->update();
@@ -289,10 +297,19 @@ void Quadro::montar(QTextLayout& layout, std::size_t linha) const {
   layout.endLayout();
 }
 
+const QTextLayout& Quadro::layoutde(std::size_t linha) const {
+  // Drawing, clicks and cursor moves come back to the same few lines; a long
+  // line is laid out once until it changes.
+  const auto achado = layouts_.find(linha);
+  if (achado != layouts_.end()) return *achado->second;
+  if (layouts_.size() > static_cast<std::size_t>(4 * linhasvisiveis() + 64)) layouts_.clear();
+  auto layout = std::make_unique<QTextLayout>();
+  montar(*layout, linha);
+  return *layouts_.emplace(linha, std::move(layout)).first->second;
+}
+
 qreal Quadro::xde(Posicao p) const {
-  QTextLayout layout;
-  montar(layout, p.linha);
-  return layout.lineAt(0).cursorToX(static_cast<int>(p.coluna));
+  return layoutde(p.linha).lineAt(0).cursorToX(static_cast<int>(p.coluna));
 }
 
 Posicao Quadro::posicaoem(QPoint ponto) const {
@@ -301,9 +318,7 @@ Posicao Quadro::posicaoem(QPoint ponto) const {
   const std::size_t ultima = folha_.pedacos() - 1;
   const std::size_t linha =
       y < 0 ? 0 : std::min(ultima, static_cast<std::size_t>(y / alturadalinha()));
-  QTextLayout layout;
-  montar(layout, linha);
-  const int coluna = layout.lineAt(0).xToCursor(ponto.x() - o.x());
+  const int coluna = layoutde(linha).lineAt(0).xToCursor(ponto.x() - o.x());
   return folha_.limitar({linha, static_cast<std::size_t>(std::max(0, coluna))});
 }
 
@@ -312,14 +327,19 @@ void Quadro::atualizarbarras() {
     std::size_t maior = 0;
     for (std::size_t i = 1; i < folha_.pedacos(); ++i)
       if (folha_.pedaco(i).size() > folha_.pedaco(maior).size()) maior = i;
-    const std::size_t bytes = folha_.pedaco(maior).size();
-    if (bytes <= kMedirAte) {
-      QTextLayout layout;
-      montar(layout, maior);
-      largura_ = layout.lineAt(0).naturalTextWidth();
-    } else {
-      largura_ = static_cast<qreal>(bytes) * fontMetrics().averageCharWidth();
+    const std::string_view texto = folha_.pedaco(maior);
+    // An edit elsewhere leaves the widest line as it was measured.
+    if (texto != medida_) {
+      medida_ = texto;
+      if (texto.size() <= kMedirAte) {
+        QTextLayout layout;
+        montar(layout, maior);
+        larguramedida_ = layout.lineAt(0).naturalTextWidth();
+      } else {
+        larguramedida_ = static_cast<qreal>(texto.size()) * fontMetrics().averageCharWidth();
+      }
     }
+    largura_ = larguramedida_;
     larguravelha_ = false;
   }
   const int visiveis = linhasvisiveis();
@@ -364,6 +384,8 @@ void Quadro::resizeEvent(QResizeEvent* evento) {
 void Quadro::changeEvent(QEvent* evento) {
   QAbstractScrollArea::changeEvent(evento);
   if (evento->type() == QEvent::FontChange) {
+    layouts_.clear();
+    medida_.clear();
     larguravelha_ = true;
     atualizarbarras();
   }
@@ -388,8 +410,7 @@ void Quadro::paintEvent(QPaintEvent*) {
   bool maislarga = false;
   for (std::size_t i = primeira; i < ultima; ++i) {
     const QPointF onde(o.x(), o.y() + static_cast<qreal>(i) * altura);
-    QTextLayout layout;
-    montar(layout, i);
+    const QTextLayout& layout = layoutde(i);
     const QTextLine texto = layout.lineAt(0);
     if (texto.naturalTextWidth() > largura_) {
       largura_ = texto.naturalTextWidth();
@@ -501,10 +522,8 @@ Posicao Quadro::destino(Mover para) const {
       const std::size_t alvo = sobe ? p.linha - std::min(p.linha, passo)
                                     : std::min(ultima, p.linha + passo);
       const qreal x = xdesejado_ >= 0 ? xdesejado_ : xde(p);
-      QTextLayout layout;
-      montar(layout, alvo);
-      p = folha_.limitar({alvo, static_cast<std::size_t>(
-                                    std::max(0, layout.lineAt(0).xToCursor(x)))});
+      const int coluna = layoutde(alvo).lineAt(0).xToCursor(x);
+      p = folha_.limitar({alvo, static_cast<std::size_t>(std::max(0, coluna))});
       break;
     }
     case Mover::InicioDaLinha:
@@ -629,7 +648,10 @@ void Quadro::inputMethodEvent(QInputMethodEvent* evento) {
     if (const std::optional<std::string> bytes = bytesde(evento->commitString()))
       substituirselecao(*bytes, Juntar::digitacao);
   }
-  preedicao_ = evento->preeditString();
+  if (evento->preeditString() != preedicao_) {
+    preedicao_ = evento->preeditString();
+    layouts_.erase(cursor_.linha);
+  }
   viewport()->update();
   evento->accept();
 }
@@ -664,6 +686,8 @@ QVariant Quadro::inputMethodQuery(Qt::InputMethodQuery consulta) const {
 // ---- mouse ------------------------------------------------------------------
 
 void Quadro::mousePressEvent(QMouseEvent* evento) {
+  // A click ends the text being composed where it is, as other editors do.
+  if (!preedicao_.isEmpty()) QGuiApplication::inputMethod()->commit();
   const Posicao p = posicaoem(evento->position().toPoint());
   folha_.fecharpasso();
   xdesejado_ = -1;

@@ -12,13 +12,14 @@
 
 #include <QAbstractScrollArea>
 #include <QBasicTimer>
+#include <QTextLayout>
 #include <QString>
 
+#include <memory>
 #include <string>
+#include <unordered_map>
 
 #include "workbench/folha.h"
-
-class QTextLayout;
 
 class Quadro : public QAbstractScrollArea {
   Q_OBJECT
@@ -106,12 +107,16 @@ class Quadro : public QAbstractScrollArea {
   std::optional<std::string> bytesde(const QString& texto);
   void apagar(Mover ate);
   void mudou();
+  // After the whole text was replaced: cursor, scrolling and composing anew.
+  void recomecar();
   void cursormudou(bool rolar = true);
   void garantirvisivel();
   void atualizarbarras();
   void piscar(bool ligar);
-  // A line laid out for drawing or measuring.
+  // A line laid out for drawing or measuring, and the same kept until the
+  // text, the font or the text being composed changes.
   void montar(QTextLayout& layout, std::size_t linha) const;
+  const QTextLayout& layoutde(std::size_t linha) const;
   int alturadalinha() const;
   int linhasvisiveis() const;
   QPoint origem() const;  // where line 0 starts, scrolling included
@@ -129,4 +134,7 @@ class Quadro : public QAbstractScrollArea {
   lumivara::Posicao palavra_[2];
   mutable qreal largura_ = 0;  // the widest line known, in pixels
   mutable bool larguravelha_ = true;
+  std::string medida_;          // the longest line when it was last measured
+  qreal larguramedida_ = 0;     // and its width
+  mutable std::unordered_map<std::size_t, std::unique_ptr<QTextLayout>> layouts_;
 };
