@@ -20,6 +20,7 @@
 #include <cmath>
 
 #include "util/cp1252.h"
+#include "workbench/quadroacessivel.h"
 #include "workbench/texto.h"
 
 using lumivara::Folha;
@@ -114,6 +115,8 @@ Quadro::Quadro(QWidget* parent) : QAbstractScrollArea(parent) {
   viewport()->setBackgroundRole(QPalette::Base);
   viewport()->setAutoFillBackground(true);
   atualizarbarras();
+  // QAccessible keeps each factory once, however often it is installed.
+  QAccessible::installFactory(&QuadroAcessivel::fabrica);
 }
 
 Quadro::~Quadro() = default;
@@ -121,8 +124,9 @@ Quadro::~Quadro() = default;
 // ---- text ------------------------------------------------------------------
 
 void Quadro::carregar(std::string bytes) {
+  const std::size_t antes = QuadroAcessivel::avisando() ? caracteres() : 0;
   folha_.carregar(std::move(bytes));
-  recomecar();
+  recomecar(antes);
 }
 
 QString Quadro::toPlainText() const { return lumivara::textodelinhas(folha_.tudo()); }
@@ -130,12 +134,13 @@ QString Quadro::toPlainText() const { return lumivara::textodelinhas(folha_.tudo
 bool Quadro::setPlainText(const QString& texto) {
   const std::optional<std::string> bytes = bytesde(texto);
   if (!bytes) return false;
+  const std::size_t antes = QuadroAcessivel::avisando() ? caracteres() : 0;
   folha_.definir(*bytes);
-  recomecar();
+  recomecar(antes);
   return true;
 }
 
-void Quadro::recomecar() {
+void Quadro::recomecar(std::size_t antes) {
   cursor_ = ancora_ = {};
   xdesejado_ = -1;
   if (!preedicao_.isEmpty()) {
@@ -145,6 +150,10 @@ void Quadro::recomecar() {
   }
   verticalScrollBar()->setValue(0);
   horizontalScrollBar()->setValue(0);
+  // The old text is gone: only its length is told, as blanks.
+  if (QuadroAcessivel::avisando())
+    QuadroAcessivel::avisartexto(this, 0, QString(static_cast<qsizetype>(antes), u' '),
+                                 toPlainText());
   mudou();
   cursormudou();
 }
@@ -189,9 +198,17 @@ std::optional<std::string> Quadro::bytesde(const QString& texto) {
   return bytes;
 }
 
-bool Quadro::inserir(const QString& texto) {
+bool Quadro::inserir(const QString& texto) { return substituir(ancora_, cursor_, texto); }
+
+bool Quadro::substituir(Posicao de, Posicao ate, const QString& texto) {
   const std::optional<std::string> bytes = bytesde(texto);
   if (!bytes) return false;
+  if (de == ate && bytes->empty()) {
+    folha_.fecharpasso();
+    return true;
+  }
+  ancora_ = folha_.limitar(de);
+  cursor_ = folha_.limitar(ate);
   folha_.fecharpasso();
   substituirselecao(*bytes);
   folha_.fecharpasso();
@@ -200,10 +217,31 @@ bool Quadro::inserir(const QString& texto) {
 
 void Quadro::substituirselecao(std::string_view bytes, Juntar juntar) {
   if (cursor_ == ancora_ && bytes.empty()) return;
+  const bool avisar = QuadroAcessivel::avisando();
+  const std::size_t onde = avisar ? deslocamento(std::min(ancora_, cursor_)) : 0;
+  const QString removido = avisar ? selectedText() : QString();
   cursor_ = ancora_ = folha_.substituir(ancora_, cursor_, bytes, juntar);
   xdesejado_ = -1;
+  if (avisar) QuadroAcessivel::avisartexto(this, onde, removido, lumivara::textodelinhas(bytes));
   mudou();
   cursormudou();
+}
+
+std::size_t Quadro::deslocamento(Posicao p) const {
+  p = folha_.limitar(p);
+  std::size_t d = p.coluna;
+  for (std::size_t i = 0; i < p.linha; ++i) d += folha_.pedaco(i).size() + 1;
+  return d;
+}
+
+Posicao Quadro::posicaode(std::size_t deslocamento) const {
+  const std::size_t ultima = folha_.pedacos() - 1;
+  for (std::size_t i = 0; i < ultima; ++i) {
+    const std::size_t tamanho = folha_.pedaco(i).size();
+    if (deslocamento <= tamanho) return {i, deslocamento};
+    deslocamento -= tamanho + 1;
+  }
+  return {ultima, std::min(deslocamento, folha_.pedaco(ultima).size())};
 }
 
 void Quadro::apagar(Mover ate) {
@@ -230,22 +268,26 @@ void Quadro::paste() {
 
 void Quadro::selectAll() { selecionar({}, folha_.fim()); }
 
-void Quadro::undo() {
-  Posicao de, ate;
-  if (!folha_.desfazer(de, ate)) return;
-  ancora_ = de;
-  cursor_ = ate;
-  xdesejado_ = -1;
-  mudou();
-  cursormudou();
-}
+void Quadro::undo() { voltar(&Folha::desfazer); }
 
-void Quadro::redo() {
+void Quadro::redo() { voltar(&Folha::refazer); }
+
+void Quadro::voltar(bool (Folha::*passo)(Posicao&, Posicao&)) {
+  const bool avisar = QuadroAcessivel::avisando();
+  const std::size_t antes = avisar ? caracteres() : 0;
   Posicao de, ate;
-  if (!folha_.refazer(de, ate)) return;
+  if (!(folha_.*passo)(de, ate)) return;
   ancora_ = de;
   cursor_ = ate;
   xdesejado_ = -1;
+  if (avisar) {
+    // The text the step took away is gone: only its length is told, as blanks.
+    const QString restaurado = selectedText();
+    const std::size_t removidos =
+        antes + static_cast<std::size_t>(restaurado.size()) - caracteres();
+    QuadroAcessivel::avisartexto(this, deslocamento(de),
+                                 QString(static_cast<qsizetype>(removidos), u' '), restaurado);
+  }
   mudou();
   cursormudou();
 }
@@ -262,9 +304,10 @@ void Quadro::cursormudou(bool rolar) {
   // The text being composed is laid out in the cursor's line.
   if (!preedicao_.isEmpty()) layouts_.clear();
   piscar(hasFocus());
-  if (rolar) garantirvisivel();
+  if (rolar) mostrar(cursor_);
   viewport()->update();
   updateMicroFocus();
+  if (QuadroAcessivel::avisando()) QuadroAcessivel::avisarcursor(this);
 }
 
 // ---- geometry ---------------------------------------------------------------
@@ -312,14 +355,32 @@ qreal Quadro::xde(Posicao p) const {
   return layoutde(p.linha).lineAt(0).cursorToX(static_cast<int>(p.coluna));
 }
 
-Posicao Quadro::posicaoem(QPoint ponto) const {
+Posicao Quadro::posicaoem(QPoint ponto, bool nocaractere) const {
   const QPoint o = origem();
   const int y = ponto.y() - o.y();
   const std::size_t ultima = folha_.pedacos() - 1;
   const std::size_t linha =
       y < 0 ? 0 : std::min(ultima, static_cast<std::size_t>(y / alturadalinha()));
-  const int coluna = layoutde(linha).lineAt(0).xToCursor(ponto.x() - o.x());
+  const QTextLine texto = layoutde(linha).lineAt(0);
+  const int x = ponto.x() - o.x();
+  int coluna = texto.xToCursor(x);
+  // Qt's own CursorOnCharacter gives the character before in a glyph's left half.
+  if (nocaractere && coluna > 0 && texto.cursorToX(coluna) > x) --coluna;
   return folha_.limitar({linha, static_cast<std::size_t>(std::max(0, coluna))});
+}
+
+QRect Quadro::caixade(Posicao p) const {
+  p = folha_.limitar(p);
+  const QTextLine linha = layoutde(p.linha).lineAt(0);
+  const int coluna = static_cast<int>(p.coluna);
+  const qreal x = linha.cursorToX(coluna);
+  const qreal largura = p.coluna < folha_.pedaco(p.linha).size()
+                            ? linha.cursorToX(coluna + 1) - x
+                            : fontMetrics().horizontalAdvance(u' ');
+  const QPoint o = origem();
+  return QRect(o.x() + static_cast<int>(std::floor(x)),
+               o.y() + static_cast<int>(p.linha) * alturadalinha(),
+               std::max(1, static_cast<int>(std::ceil(largura))), alturadalinha());
 }
 
 void Quadro::atualizarbarras() {
@@ -356,14 +417,15 @@ void Quadro::atualizarbarras() {
   horizontal->setSingleStep(std::max(1, fontMetrics().averageCharWidth() * 2));
 }
 
-void Quadro::garantirvisivel() {
+void Quadro::mostrar(Posicao p) {
+  p = folha_.limitar(p);
   QScrollBar* vertical = verticalScrollBar();
-  const int linha = static_cast<int>(std::min<std::size_t>(cursor_.linha, INT_MAX));
+  const int linha = static_cast<int>(std::min<std::size_t>(p.linha, INT_MAX));
   if (linha < vertical->value()) vertical->setValue(linha);
   else if (linha >= vertical->value() + linhasvisiveis()) vertical->setValue(linha - linhasvisiveis() + 1);
 
   QScrollBar* horizontal = horizontalScrollBar();
-  const int x = static_cast<int>(xde(cursor_));
+  const int x = static_cast<int>(xde(p));
   const int largura = viewport()->width() - 2 * kMargem - 1;
   if (x > horizontal->maximum() + largura) {
     // The line is wider than any drawn so far.

@@ -8,6 +8,9 @@
 //
 // A lone LF inside a line (a file may hold one) is drawn as the mark U+240A
 // and copied as that mark, which is how it comes back in when pasted.
+//
+// Screen readers read and edit it through QuadroAcessivel, by offsets in
+// toPlainText().
 #pragma once
 
 #include <QAbstractScrollArea>
@@ -15,6 +18,7 @@
 #include <QTextLayout>
 #include <QString>
 
+#include <cstddef>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -50,6 +54,25 @@ class Quadro : public QAbstractScrollArea {
   // Inserts texto in place of the selection, as pasting does; false, and
   // nothing changed, when a character is outside the code page.
   bool inserir(const QString& texto);
+  // The same in place of the text between de and ate; the cursor ends after
+  // texto, nothing selected.
+  bool substituir(lumivara::Posicao de, lumivara::Posicao ate, const QString& texto);
+
+  // Places as offsets in toPlainText(), where a line break is one character,
+  // counted from the lines' sizes without making the text: each costs a pass
+  // over the lines before the place. An offset past the end is the end.
+  std::size_t deslocamento(lumivara::Posicao p) const;
+  lumivara::Posicao posicaode(std::size_t deslocamento) const;
+  std::size_t caracteres() const { return deslocamento(folha_.fim()); }
+
+  // The place under a point of the viewport: the nearest place between two
+  // characters, or with nocaractere the place before the character under it.
+  lumivara::Posicao posicaoem(QPoint ponto, bool nocaractere = false) const;
+  // The box of the character after p in the viewport (at the end of a line, a
+  // space's width).
+  QRect caixade(lumivara::Posicao p) const;
+  // Scrolls so that p is in view.
+  void mostrar(lumivara::Posicao p);
 
   // The distance between tab stops, in pixels.
   static constexpr int kTabulacao = 80;
@@ -95,8 +118,6 @@ class Quadro : public QAbstractScrollArea {
   struct Tecla;
   static const Tecla kTeclas[];
 
-  // The place under a point of the viewport.
-  lumivara::Posicao posicaoem(QPoint ponto) const;
   // The x of a place in its line, in text pixels (without scrolling).
   qreal xde(lumivara::Posicao p) const;
   lumivara::Posicao destino(Mover para) const;
@@ -106,11 +127,13 @@ class Quadro : public QAbstractScrollArea {
   // The bytes of a Qt text, or nothing (and semcodigo) for a character without one.
   std::optional<std::string> bytesde(const QString& texto);
   void apagar(Mover ate);
+  // Undoes or redoes a step with passo, Folha::desfazer or Folha::refazer.
+  void voltar(bool (lumivara::Folha::*passo)(lumivara::Posicao&, lumivara::Posicao&));
   void mudou();
   // After the whole text was replaced: cursor, scrolling and composing anew.
-  void recomecar();
+  // antes: the number of characters before, when accessibility listens.
+  void recomecar(std::size_t antes);
   void cursormudou(bool rolar = true);
-  void garantirvisivel();
   void atualizarbarras();
   void piscar(bool ligar);
   // A line laid out for drawing or measuring, and the same kept until the
