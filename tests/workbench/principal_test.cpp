@@ -10,7 +10,6 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QTest>
-#include <QTextCursor>
 
 #include "apoio.h"
 #include "workbench/plataforma.h"
@@ -151,6 +150,22 @@ TEST_F(Principal, AtalhosDeEdicaoAgemNoProgramaComOFocoNaAjuda) {
   EXPECT_EQ(janela->ajuda->selectedText(), QStringLiteral("xyz"));
   EXPECT_EQ(QApplication::focusWidget(), janela->ajuda);
   EXPECT_TRUE(r->vistos.empty());
+}
+
+// Alt with a menu's letter opens that menu from either editor; nothing is
+// typed. (Alt+A is shared by "&Arquivo" and "&Ajuda", and Qt takes turns.)
+TEST_F(Principal, AltComLetraAbreOMenu) {
+  for (Quadro* editor : {janela->programa, janela->ajuda}) {
+    SCOPED_TRACE(editor->objectName().toStdString());
+    editor->setFocus();
+    QTest::keyClick(editor, Qt::Key_E, Qt::AltModifier);
+    EXPECT_TRUE(QTest::qWaitFor([this] { return janela->Editar1->isVisible(); }, 2000));
+    // Escape closes the menu, a second one leaves the menu bar.
+    QTest::keyClick(janela->Editar1, Qt::Key_Escape);
+    QTest::keyClick(janela->menuBar(), Qt::Key_Escape);
+    teste::ativar(janela);
+    EXPECT_TRUE(editor->toPlainText().isEmpty());
+  }
 }
 
 // Ctrl+A is "&Abrir...", not select-all, in either editor.
