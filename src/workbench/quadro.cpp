@@ -579,8 +579,10 @@ Posicao Quadro::destino(Mover para) const {
       const std::size_t passo =
           para == Mover::LinhaAnterior || para == Mover::LinhaSeguinte ? 1 : linhasvisiveis();
       const bool sobe = para == Mover::LinhaAnterior || para == Mover::PaginaAnterior;
-      if (sobe && p.linha == 0) return {0, 0};
-      if (!sobe && p.linha == ultima) return folha_.fim();
+      // Up and Down stop at the first and last line; a page goes on to the
+      // start or end of the text.
+      if (sobe && p.linha == 0) return passo == 1 ? p : Posicao{};
+      if (!sobe && p.linha == ultima) return passo == 1 ? p : folha_.fim();
       const std::size_t alvo = sobe ? p.linha - std::min(p.linha, passo)
                                     : std::min(ultima, p.linha + passo);
       const qreal x = xdesejado_ >= 0 ? xdesejado_ : xde(p);
