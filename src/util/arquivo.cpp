@@ -587,31 +587,72 @@ void acrescentarlinha(std::string& conteudo, std::string_view linha) {
   conteudo += "\r\n";
 }
 
-// The text goes out through one buffer of about kBloco bytes. Its last 128
-// bytes stay behind for the next line's Ctrl-Z cut; and so that no cut can
-// ever reach back into what went out, nothing goes out while a Ctrl-Z lies
-// among the 128 bytes before them.
+namespace {
+
+// Builds a text as criararquivo and one gravarlinha per line would leave it,
+// through one buffer of about kBloco bytes that goes out in pieces. Its last
+// 128 bytes stay behind for the next line's Ctrl-Z cut; and so that no cut
+// can ever reach back into what went out, nothing goes out while a Ctrl-Z lies
+// among the 128 bytes before them. Only the place of the last Ctrl-Z is kept:
+// the common text has none, and then a line costs two copies.
+class Montador {
+ public:
+  explicit Montador(Saida& saida) : saida_(saida) { bloco_.reserve(kBloco + kCauda); }
+
+  void linha(std::string_view linha) {
+    if (z_ != kNenhum && z_ + kCauda >= bloco_.size()) cortar();
+    const std::size_t inicio = bloco_.size();
+    bloco_.append(linha);
+    bloco_.append("\r\n", 2);
+    const void* z = linha.empty() ? nullptr : ::memrchr(linha.data(), kCtrlZ, linha.size());
+    if (z) z_ = inicio + static_cast<std::size_t>(static_cast<const char*>(z) - linha.data());
+    if (bloco_.size() >= kBloco) despachar();
+  }
+
+  void terminar() { saida_.escrever(bloco_); }
+
+ private:
+  static constexpr std::size_t kNenhum = std::string::npos;
+
+  // The cut of gravarlinha: at the first Ctrl-Z among the last 128 bytes.
+  void cortar() {
+    bloco_.resize(cortectrlz(bloco_));
+    const void* z = ::memrchr(bloco_.data(), kCtrlZ, bloco_.size());
+    z_ = z ? static_cast<std::size_t>(static_cast<const char*>(z) - bloco_.data()) : kNenhum;
+  }
+
+  void despachar() {
+    const std::size_t pronto = bloco_.size() - kCauda;
+    if (z_ != kNenhum && z_ + kCauda >= pronto &&
+        std::string_view(bloco_).substr(pronto - kCauda, kCauda).find(kCtrlZ) !=
+            std::string_view::npos)
+      return;
+    saida_.escrever(std::string_view(bloco_).substr(0, pronto));
+    bloco_.erase(0, pronto);
+    z_ = z_ != kNenhum && z_ >= pronto ? z_ - pronto : kNenhum;
+  }
+
+  Saida& saida_;
+  std::string bloco_;
+  std::size_t z_ = kNenhum;  // the last Ctrl-Z in bloco_
+};
+
+}  // namespace
+
 void gravartexto(const std::filesystem::path& nome,
                  const std::function<void(const Linhaproduzida&)>& produzir) {
   gravar(nome, [&produzir](Saida& saida) {
-    std::string bloco;
-    bloco.reserve(kBloco + kCauda);
-    produzir([&](std::string_view linha) {
-      acrescentarlinha(bloco, linha);
-      if (bloco.size() < kBloco) return;
-      const std::size_t pronto = bloco.size() - kCauda;
-      if (std::string_view(bloco).substr(pronto - kCauda, kCauda).find(kCtrlZ) != std::string_view::npos)
-        return;
-      saida.escrever(std::string_view(bloco).substr(0, pronto));
-      bloco.erase(0, pronto);
-    });
-    saida.escrever(bloco);
+    Montador texto(saida);
+    produzir([&texto](std::string_view linha) { texto.linha(linha); });
+    texto.terminar();
   });
 }
 
 void gravartexto(const std::filesystem::path& nome, std::span<const std::string> linhas) {
-  gravartexto(nome, [linhas](const Linhaproduzida& linha) {
-    for (const std::string& l : linhas) linha(l);
+  gravar(nome, [linhas](Saida& saida) {
+    Montador texto(saida);
+    for (const std::string& linha : linhas) texto.linha(linha);
+    texto.terminar();
   });
 }
 

@@ -215,20 +215,29 @@ TEST_F(Arquivo, TextoInteiroDaOsMesmosBytesQueLinhaPorLinha) {
 // the text built in memory does.
 TEST_F(Arquivo, TextoLongoEmPedacosCortaComoNaMemoria) {
   Linhas cortadas(30000, std::string(99, 'p') + "\x1A");  // each cut by the next
-  Linhas misturadas;
-  std::uint32_t x = 7;
-  for (std::size_t total = 0; total < (std::size_t{3} << 20);) {
-    x = x * 1103515245 + 12345;
-    std::string linha((x >> 8) % 300, 'a' + static_cast<char>(x % 26));
-    if (!linha.empty() && (x >> 20) % 5 == 0) linha[(x >> 4) % linha.size()] = '\x1A';
-    total += linha.size() + 2;
-    misturadas.push_back(std::move(linha));
-  }
-  for (const Linhas* linhas : {&cortadas, &misturadas}) {
+  // Random lines, a Ctrl-Z in one of every `raridade` of them.
+  const auto misturadas = [](std::uint32_t raridade) {
+    Linhas linhas;
+    std::uint32_t x = 7;
+    for (std::size_t total = 0; total < (std::size_t{3} << 20);) {
+      x = x * 1103515245 + 12345;
+      std::string linha((x >> 8) % 300, 'a' + static_cast<char>(x % 26));
+      if (!linha.empty() && (x >> 16) % raridade == 0) linha[(x >> 4) % linha.size()] = '\x1A';
+      total += linha.size() + 2;
+      linhas.push_back(std::move(linha));
+    }
+    return linhas;
+  };
+  for (const Linhas& linhas : {cortadas, misturadas(5), misturadas(3000)}) {
     std::string conteudo;
-    for (const auto& l : *linhas) acrescentarlinha(conteudo, l);
-    gravartexto(em("longo.bat"), *linhas);
-    EXPECT_TRUE(ler(em("longo.bat")) == conteudo) << linhas->size() << " lines";
+    for (const auto& l : linhas) acrescentarlinha(conteudo, l);
+    gravartexto(em("longo.bat"), linhas);
+    EXPECT_TRUE(ler(em("longo.bat")) == conteudo) << linhas.size() << " lines";
+    // The same through the writer that takes the lines as they are made.
+    gravartexto(em("longo.bat"), [&linhas](const Linhaproduzida& linha) {
+      for (const auto& l : linhas) linha(l);
+    });
+    EXPECT_TRUE(ler(em("longo.bat")) == conteudo) << linhas.size() << " lines, made";
   }
 }
 
