@@ -73,7 +73,7 @@ void gravartexto(const std::filesystem::path& nome,
                  const std::function<void(const Linhaproduzida&)>& produzir);
 
 // Appends linha and CR LF to conteudo, a text being built for gravarconteudo,
-// as gravarlinha appends them to a file. gravartexto builds its text so.
+// as gravarlinha appends them to a file (and gravartexto writes them).
 void acrescentarlinha(std::string& conteudo, std::string_view linha);
 
 // Whether nome names an existing regular file (following symbolic links).
