@@ -457,8 +457,9 @@ void lerlinhas(const std::filesystem::path& nome,
     }
     if (pularlf && p < fim && *p == '\n') ++p;
     pularlf = false;
+    BuscaCR busca(p, fim);
     while (p < fim) {
-      const auto* cr = static_cast<const char*>(std::memchr(p, '\r', static_cast<std::size_t>(fim - p)));
+      const char* cr = busca.proximo();
       if (cr == nullptr) {
         partida.append(p, fim);
         break;

@@ -11,6 +11,7 @@
 #include <string>
 #include <string_view>
 
+#include "util/buscacr.h"
 #include "util/erro.h"
 
 namespace lumivara {
@@ -42,13 +43,19 @@ void lerconteudo(const std::filesystem::path& nome, std::string& dados);
 template <class F>
 void separarlinhas(std::string_view bytes, F&& acao) {
   bytes = bytes.substr(0, bytes.find('\x1A'));
+  const char* p = bytes.data();
+  const char* const fim = p + bytes.size();
+  BuscaCR busca(p, fim);
   for (;;) {
-    std::size_t fim = bytes.find('\r');
-    acao(bytes.substr(0, fim));
-    if (fim == std::string_view::npos) return;
-    fim += fim + 1 < bytes.size() && bytes[fim + 1] == '\n' ? 2 : 1;
-    bytes.remove_prefix(fim);
-    if (bytes.empty()) return;
+    const char* cr = busca.proximo();
+    if (cr == nullptr) {
+      acao(std::string_view(p, static_cast<std::size_t>(fim - p)));
+      return;
+    }
+    acao(std::string_view(p, static_cast<std::size_t>(cr - p)));
+    p = cr + 1;
+    if (p < fim && *p == '\n') ++p;
+    if (p == fim) return;
   }
 }
 
