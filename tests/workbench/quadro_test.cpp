@@ -27,6 +27,7 @@
 #include <vector>
 
 #include "apoio.h"
+#include "quadronajanela.h"
 #include "workbench/folha.h"
 #include "workbench/quadro.h"
 
@@ -49,27 +50,12 @@ struct Toque {
 
 Toque escrito(const char16_t* texto) { return {Qt::Key_unknown, Qt::NoModifier, texto}; }
 
-class QuadroTeste : public ::testing::Test {
+class QuadroTeste : public QuadroNaJanela {
  protected:
   void SetUp() override {
-    janela = std::make_unique<QWidget>();
-    auto* arranjo = new QVBoxLayout(janela.get());
-    quadro = new Quadro;
-    vizinho = new QLineEdit;
-    arranjo->addWidget(quadro);
-    arranjo->addWidget(vizinho);
-    janela->resize(420, 320);
-    janela->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(janela.get()));
-    teste::ativar(janela.get());
-    quadro->setFocus();
-    QObject::connect(quadro, &Quadro::semcodigo, [this](char32_t c) { recusados.push_back(c); });
+    QuadroNaJanela::SetUp();
+    if (HasFatalFailure()) return;
     QObject::connect(quadro, &Quadro::textChanged, [this] { ++mudancas; });
-  }
-
-  void TearDown() override {
-    janela.reset();
-    QApplication::clipboard()->clear();
   }
 
   // Types texto key by key; characters beyond ASCII come as the keyboard
@@ -140,10 +126,6 @@ class QuadroTeste : public ::testing::Test {
             y0 + static_cast<int>(p.linha) * altura() + altura() / 2};
   }
 
-  std::unique_ptr<QWidget> janela;
-  Quadro* quadro = nullptr;
-  QLineEdit* vizinho = nullptr;
-  std::vector<char32_t> recusados;
   int mudancas = 0;
 };
 

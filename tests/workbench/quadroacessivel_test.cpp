@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "apoio.h"
+#include "quadronajanela.h"
 #include "workbench/quadro.h"
 #include "workbench/quadroacessivel.h"
 
@@ -132,20 +133,11 @@ class Referencia final : public QAccessibleTextInterface {
   QString texto_;
 };
 
-class QuadroAcessivelTeste : public ::testing::Test {
+class QuadroAcessivelTeste : public QuadroNaJanela {
  protected:
   void SetUp() override {
-    janela = std::make_unique<QWidget>();
-    auto* arranjo = new QVBoxLayout(janela.get());
-    quadro = new Quadro;
-    arranjo->addWidget(quadro);
-    arranjo->addWidget(new QLineEdit);
-    janela->resize(420, 320);
-    janela->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(janela.get()));
-    teste::ativar(janela.get());
-    quadro->setFocus();
-    QObject::connect(quadro, &Quadro::semcodigo, [this](char32_t c) { recusados.push_back(c); });
+    QuadroNaJanela::SetUp();
+    if (HasFatalFailure()) return;
     acessivel = QAccessible::queryAccessibleInterface(quadro);
     ASSERT_NE(acessivel, nullptr);
     texto = acessivel->textInterface();
@@ -156,8 +148,7 @@ class QuadroAcessivelTeste : public ::testing::Test {
 
   void TearDown() override {
     parardeouvir();
-    janela.reset();
-    QApplication::clipboard()->clear();
+    QuadroNaJanela::TearDown();
   }
 
   void ouvir() {
@@ -173,12 +164,9 @@ class QuadroAcessivelTeste : public ::testing::Test {
   // The notices since the last call.
   std::vector<Aviso> recebidos() { return std::exchange(avisos, {}); }
 
-  std::unique_ptr<QWidget> janela;
-  Quadro* quadro = nullptr;
   QAccessibleInterface* acessivel = nullptr;
   QAccessibleTextInterface* texto = nullptr;
   QAccessibleEditableTextInterface* editavel = nullptr;
-  std::vector<char32_t> recusados;
   QAccessible::UpdateHandler anterior = nullptr;
   bool ouvindo = false;
 };
