@@ -3,7 +3,7 @@
 // holds a long document as the files do, converting to Qt's text only the
 // lines it draws, so opening and saving cost about what reading and writing
 // the file costs, and only characters of the code page ever enter it: typed,
-// pasted or dropped text with any other character is refused whole, and the
+// pasted or composed text with any other character is refused whole, and the
 // editor reports the first such character through semcodigo().
 //
 // A lone LF inside a line (a file may hold one) is drawn as the mark U+240A
