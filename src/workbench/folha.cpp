@@ -16,6 +16,16 @@ constexpr std::size_t kBloco = std::size_t{64} << 10;
 // Dead bytes tolerated beyond the live ones before the blocks are compacted.
 constexpr std::size_t kFolga = std::size_t{1} << 20;
 
+// Appends the pieces of texto, separated by Folha::kQuebra, to pedacos.
+void partir(std::string_view texto, std::vector<std::string_view>& pedacos) {
+  for (;;) {
+    const std::size_t fim = texto.find(Folha::kQuebra);
+    pedacos.push_back(texto.substr(0, fim));
+    if (fim == std::string_view::npos) return;
+    texto.remove_prefix(fim + 1);
+  }
+}
+
 }  // namespace
 
 Posicao fimdotexto(Posicao de, std::string_view texto) {
@@ -63,13 +73,7 @@ void Folha::definir(std::string_view texto) {
   esvaziar();
   char* dados = reservar(texto.size());
   if (!texto.empty()) std::memcpy(dados, texto.data(), texto.size());
-  std::string_view resto(dados, texto.size());
-  for (;;) {
-    const std::size_t fim = resto.find(kQuebra);
-    pedacos_.push_back(resto.substr(0, fim));
-    if (fim == std::string_view::npos) break;
-    resto.remove_prefix(fim + 1);
-  }
+  partir(std::string_view(dados, texto.size()), pedacos_);
   vivos_ = texto.size() - (pedacos_.size() - 1);
 }
 
@@ -138,13 +142,7 @@ Posicao Folha::trocar(Posicao de, Posicao ate, std::string_view texto) {
   if (!depois.empty()) std::memcpy(dados + antes.size() + texto.size(), depois.data(), depois.size());
 
   std::vector<std::string_view> novos;
-  std::string_view resto(dados, n);
-  for (;;) {
-    const std::size_t fim = resto.find(kQuebra);
-    novos.push_back(resto.substr(0, fim));
-    if (fim == std::string_view::npos) break;
-    resto.remove_prefix(fim + 1);
-  }
+  partir(std::string_view(dados, n), novos);
   for (std::size_t i = de.linha; i <= ate.linha; ++i) vivos_ -= pedacos_[i].size();
   vivos_ += n - (novos.size() - 1);
 

@@ -37,8 +37,23 @@ constexpr std::size_t kMedirAte = 100'000;
 
 // The characters of a word, for moving and selecting by words.
 bool depalavra(char byte) {
-  const char16_t c = lumivara::cp1252parautf16(std::string_view(&byte, 1))[0];
-  return QChar(c).isLetterOrNumber() || c == u'_';
+  static const std::array<bool, 256> tabela = [] {
+    std::array<bool, 256> t{};
+    for (int b = 0; b < 256; ++b) {
+      const char32_t c = lumivara::cp1252paraunicode(static_cast<unsigned char>(b));
+      t[static_cast<std::size_t>(b)] = QChar::isLetterOrNumber(c) || c == U'_';
+    }
+    return t;
+  }();
+  return tabela[static_cast<unsigned char>(byte)];
+}
+
+// The run around p of characters that are word characters (palavra) or are
+// not: [inicio, fim) in p's line.
+void corrida(std::string_view linha, Posicao p, bool palavra, Posicao& inicio, Posicao& fim) {
+  inicio = fim = p;
+  while (inicio.coluna > 0 && depalavra(linha[inicio.coluna - 1]) == palavra) --inicio.coluna;
+  while (fim.coluna < linha.size() && depalavra(linha[fim.coluna]) == palavra) ++fim.coluna;
 }
 
 // Typed text that goes into the text: not a control character (those come
@@ -777,10 +792,8 @@ void Quadro::mouseMoveEvent(QMouseEvent* evento) {
   const Posicao p = posicaoem(ponto);
   if (porpalavras_) {
     // A drag that began with a double click selects whole words.
-    Posicao inicio = p, fim = p;
-    const std::string_view linha = folha_.pedaco(p.linha);
-    while (inicio.coluna > 0 && depalavra(linha[inicio.coluna - 1])) --inicio.coluna;
-    while (fim.coluna < linha.size() && depalavra(linha[fim.coluna])) ++fim.coluna;
+    Posicao inicio, fim;
+    corrida(folha_.pedaco(p.linha), p, true, inicio, fim);
     if (p < palavra_[0]) {
       ancora_ = palavra_[1];
       cursor_ = inicio;
@@ -808,13 +821,9 @@ void Quadro::mouseDoubleClickEvent(QMouseEvent* evento) {
   if (evento->button() != Qt::LeftButton) return;
   const Posicao p = posicaoem(evento->position().toPoint());
   const std::string_view linha = folha_.pedaco(p.linha);
+  // The run of word characters, or of other characters, under the mouse.
   Posicao inicio = p, fim = p;
-  if (p.coluna < linha.size()) {
-    // The run of word characters, or of other characters, under the mouse.
-    const bool palavra = depalavra(linha[p.coluna]);
-    while (inicio.coluna > 0 && depalavra(linha[inicio.coluna - 1]) == palavra) --inicio.coluna;
-    while (fim.coluna < linha.size() && depalavra(linha[fim.coluna]) == palavra) ++fim.coluna;
-  }
+  if (p.coluna < linha.size()) corrida(linha, p, depalavra(linha[p.coluna]), inicio, fim);
   ancora_ = palavra_[0] = inicio;
   cursor_ = palavra_[1] = fim;
   arrastando_ = true;
