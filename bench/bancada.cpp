@@ -16,9 +16,11 @@
 
 #include "comum.h"
 #include "util/arquivo.h"
+#include "util/gravacao.h"
 #include "workbench/executar.h"
 #include "workbench/inicio.h"
-#include "workbench/plataforma.h"
+#include "workbench/pastas.h"
+#include "workbench/sorteio.h"
 #include "workbench/principal.h"
 #include "workbench/quadro.h"
 #include "workbench/texto.h"
@@ -47,7 +49,7 @@ void f5(Bancada& bancada) {
 void f5semprogresso(Bancada& bancada) {
   TForm1& janela = *bancada.Form1;
   janela.tradutor.compilarprojeto(lumivara::linhasdoeditor(*janela.programa),
-                                  lumivara::linhasdoeditor(*janela.ajuda), "REM --EM ", nullptr);
+                                  lumivara::linhasdoeditor(*janela.ajuda), lumivara::kPrefixoExecutar, nullptr);
   const fs::path destino = lumivara::caminhonaunidadec("c:\\windows\\projeto.bat");
   lumivara::gravarconteudo(destino, janela.tradutor.compilado().bytes());
   bancada.Form2->OleContainer1->ligar(destino);

@@ -4,7 +4,7 @@
 #include <QTimer>
 
 #include "workbench/inicio.h"
-#include "workbench/plataforma.h"
+#include "workbench/sorteio.h"
 
 int main(int argc, char* argv[]) {
   lumivara::semeargerador();

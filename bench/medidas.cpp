@@ -14,6 +14,7 @@
 #include "comum.h"
 #include "processo.h"
 #include "util/arquivo.h"
+#include "util/gravacao.h"
 
 namespace fs = std::filesystem;
 using namespace lumivara::bench;

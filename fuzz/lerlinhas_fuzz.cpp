@@ -1,9 +1,9 @@
-// Fuzz target for the line reader and the line writers of `arquivo`.
+// Fuzz target for the line reader and the line writers.
 // Random bytes become the whole file; lerlinhas, and the splitter that
-// lumivara-compilar uses on standard input, must hand over exactly the lines
+// lumivara-compilar uses on a whole text, must hand over exactly the lines
 // that a small splitter of the reading rules finds; gravarlinha must give
 // exactly the bytes that its Ctrl-Z rule predicts, and the whole-text writer
-// the same bytes as one gravarlinha per line. One temporary file is reused
+// the same bytes as one gravarlinha per line (the reference writer). One temporary file is reused
 // for every input so that an iteration costs a few system calls.
 #include <fcntl.h>
 #include <unistd.h>
@@ -17,8 +17,9 @@
 #include <string_view>
 #include <vector>
 
-#include "cli/es.h"
+#include "linhaporlinha.h"
 #include "util/arquivo.h"
+#include "util/gravacao.h"
 
 namespace {
 

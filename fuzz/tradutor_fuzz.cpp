@@ -1,7 +1,7 @@
 // Fuzz target for the whole translator. An input is a program text and a help
 // text: the bytes before the first 0x1E are the program, the bytes after it
 // the help, and each is split into lines at LF (a last empty piece is no
-// line, as in the editors). The build runs in a folder that holds a few TEXTO
+// line, as in the editors). The program's folder (also drive C) holds a few TEXTO
 // files and also a folder, a FIFO and links to a device and to nowhere, so
 // that the names a program can reach behave as on a real disk. A build must
 // either complete with a well-formed listing or fail with one of the two
@@ -20,26 +20,15 @@
 #include <string_view>
 #include <vector>
 
-#include "translator/compilador.h"
+#include "translator/leitordedisco.h"
+#include "translator/tradutor.h"
 #include "util/erro.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-fs::path pasta;    // the folder the builds run in
-int pastafd = -1;  // that folder, open
-int origemfd = -1; // the folder libFuzzer works in, open
-
-// Runs the build in pasta; libFuzzer's own relative paths stay valid outside.
-struct NaPasta {
-  NaPasta() {
-    if (::fchdir(pastafd) != 0) std::abort();
-  }
-  ~NaPasta() {
-    if (::fchdir(origemfd) != 0) std::abort();
-  }
-};
+fs::path pasta;  // the program's folder, where TEXTO finds its files; also drive C
 
 void criar(const fs::path& nome, std::string_view bytes) {
   std::ofstream f(nome, std::ios::binary);
@@ -110,9 +99,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   fs::create_symlink("/dev/zero", pasta / "ZERO");
   fs::create_symlink("NADA.TXT", pasta / "QUEBRADO");
   fs::create_symlink("LEIAME.TXT", pasta / "ELO.TXT");
-  pastafd = ::open(pasta.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  origemfd = ::open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (pastafd < 0 || origemfd < 0) std::abort();
+  ::setenv("LUMIVARA_UNIDADE_C", pasta.c_str(), 1);
   std::atexit([] {
     std::error_code e;
     fs::remove_all(pasta, e);
@@ -127,10 +114,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* dados, size_t tamanho) {
   std::vector<std::string> ajuda =
       corte == std::string_view::npos ? std::vector<std::string>{} : separar(bytes.substr(corte + 1));
 
-  NaPasta napasta;
-  lumivara::Tradutor tradutor([] { return lumivara::DataHora{"05/03/2001", "09:15:42"}; });
+  lumivara::LeitorDeDisco leitor(pasta);
+  lumivara::Tradutor tradutor([] { return lumivara::DataHora{"05/03/2001", "09:15:42"}; }, &leitor);
   try {
-    tradutor.compilarprojeto(programa, ajuda, "REM  --EM ");
+    tradutor.compilarprojeto(programa, ajuda, lumivara::kPrefixoArquivoExecutavel);
   } catch (const lumivara::ErroIndice& e) {
     if (e.linha() < 1 || e.linha() > programa.size()) falhar("linha fora do programa");
     conferirlistagem(tradutor.compilado());

@@ -11,7 +11,8 @@
 #include <memory>
 
 #include "workbench/inicio.h"
-#include "workbench/plataforma.h"
+#include "workbench/pastas.h"
+#include "workbench/sorteio.h"
 #include "workbench/principal.h"
 #include "workbench/quadro.h"
 #include "workbench/texto.h"

@@ -14,16 +14,16 @@
 #include <string_view>
 #include <vector>
 
-#include "cli/es.h"
 #include "cli/terminal.h"
-#include "translator/compilador.h"
+#include "translator/leitordedisco.h"
+#include "translator/tradutor.h"
 #include "util/arquivo.h"
 #include "util/erro.h"
+#include "util/gravacao.h"
 
 namespace lumivara {
 namespace {
 
-constexpr std::string_view prefixodata = "REM  --EM ";
 constexpr std::string_view entradapadrao = "-";
 
 enum Saida { Sucesso = 0, Falha = 1, ErroDeUso = 2 };
@@ -91,7 +91,21 @@ struct Pedido {
 // Reads a whole text, to be split into lines as opening it in the workbench
 // would; "-" is standard input.
 std::string lertexto(const char* nome) {
-  return nome == entradapadrao ? lerdescritor(STDIN_FILENO) : lerconteudo(nome);
+  std::string dados;
+  if (nome == entradapadrao) {
+    lerdescritor(STDIN_FILENO, dados);
+  } else {
+    lerconteudo(nome, dados);
+  }
+  return dados;
+}
+
+// TEXTO names relative to the program's folder; the working folder for a
+// program read from standard input.
+std::filesystem::path pastadoprograma(const char* programa) {
+  if (programa == entradapadrao) return ".";
+  const std::filesystem::path pasta = std::filesystem::path(programa).parent_path();
+  return pasta.empty() ? std::filesystem::path(".") : pasta;
 }
 
 // Names of our own standard output. Written into the descriptor itself, so
@@ -124,11 +138,13 @@ int executar(const Pedido& pedido) {
     return Falha;
   }
 
-  Tradutor tradutor;
+  LeitorDeDisco leitor(pastadoprograma(programa));
+  Tradutor tradutor(relogiodosistema(), &leitor);
   try {
     tradutor.compilarprojeto(
         Linhas::detexto(textodoprograma),
-        pedido.ajuda != nullptr ? Linhas::detexto(textodaajuda) : Linhas{}, prefixodata);
+        pedido.ajuda != nullptr ? Linhas::detexto(textodaajuda) : Linhas{},
+        kPrefixoArquivoExecutavel);
   } catch (const Erro& erro) {
     relatar(programa, erro);
     return Falha;

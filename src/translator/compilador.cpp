@@ -8,11 +8,9 @@
 #include <string_view>
 #include <unordered_set>
 
-#include "translator/compilador.h"
-#include "translator/interno.h"
+#include "translator/exibicao.h"
 #include "translator/letrasgrandes.h"
-#include "util/arquivo.h"
-#include "util/cp1252.h"
+#include "translator/tradutor.h"
 
 namespace lumivara {
 
@@ -23,6 +21,7 @@ struct Linha {
   Palavras& palavras;
   Listagem& compilado;
   std::string& nomedasopcoes;
+  Leitor* leitor;
   std::unordered_set<std::string>& semarquivo;
 };
 
@@ -203,21 +202,18 @@ void fimdasopcoes(Linha& l, std::size_t, std::string_view) {
   l.palavras.definir(0, {":", l.nomedasopcoes});
 }
 
-// Lists a text file read at build time, pausing after every 15 lines. Only a
-// regular file counts: a folder, FIFO or device would block or fail the read.
-// A name found to be no file is not looked up again in the same build: a
-// generated program may name one thousands of times, and each look is a
-// system call.
+// Lists a text file read at build time, pausing after every 15 lines. A name
+// found to be no file is not looked up again in the same build: a generated
+// program may name one thousands of times, and each look may be a system call.
 void texto(Linha& l, std::size_t, std::string_view) {
   const std::string& palavra = l.palavras[1];
-  if (l.semarquivo.contains(palavra)) return;
-  const std::filesystem::path nome = caminhodecp1252(palavra);
-  if (!arquivoexiste(nome)) {
+  if (l.leitor == nullptr || l.semarquivo.contains(palavra)) return;
+  if (!l.leitor->existe(palavra)) {
     l.semarquivo.insert(palavra);
     return;
   }
   int contador = 1;
-  lerlinhas(nome, [&](std::string_view linha) {
+  l.leitor->lerlinhas(palavra, [&](std::string_view linha) {
     acrescentarexibicao(l.compilado, linha);
     if (contador == 15) {
       l.compilado.push_back("PAUSE");
@@ -372,7 +368,7 @@ void aplicar(const std::array<Regra, N>& regras, const Indice<N>& indice, Linha&
 }  // namespace
 
 void Tradutor::compilador() {
-  Linha linha{palavras_, compilado_, nomedasopcoes_, semarquivo_};
+  Linha linha{palavras_, compilado_, nomedasopcoes_, leitor_, semarquivo_};
 
   const std::size_t n = palavras_.size();
   for (std::size_t i = 0; i < n; ++i) aplicar(regrasdepalavra, indicedepalavra, linha, i);

@@ -1,4 +1,4 @@
-#include "translator/compilador.h"
+#include "translator/listagem.h"
 
 #include <algorithm>
 
@@ -73,32 +73,6 @@ std::vector<std::string> Listagem::linhas() const {
   resultado.reserve(size());
   for (std::size_t i = 0; i < size(); ++i) resultado.emplace_back((*this)[i]);
   return resultado;
-}
-
-const std::string& Palavras::operator[](std::size_t i) const {
-  if (i >= quantas_) throw ErroIndice(i);
-  return itens_[i];
-}
-
-void Palavras::definir(std::size_t i, std::string_view texto) {
-  if (i >= quantas_) throw ErroIndice(i);
-  itens_[i].assign(texto);  // assign copes with a view of itself
-}
-
-void Palavras::definir(std::size_t i, std::initializer_list<std::string_view> pedacos) {
-  if (i >= quantas_) throw ErroIndice(i);
-  troca_.clear();
-  for (std::string_view pedaco : pedacos) troca_.append(pedaco);
-  itens_[i].swap(troca_);
-}
-
-void Palavras::push_back(std::string_view palavra) {
-  if (quantas_ < itens_.size()) {
-    itens_[quantas_].assign(palavra);
-  } else {
-    itens_.emplace_back(palavra);
-  }
-  ++quantas_;
 }
 
 }  // namespace lumivara

@@ -18,7 +18,7 @@
 #include <string_view>
 #include <type_traits>
 
-#include "translator/compilador.h"
+#include "translator/relogio.h"
 #include "util/cp1252.h"
 
 namespace lumivara {

@@ -1,22 +1,16 @@
 #include "util/arquivo.h"
 
 #include <fcntl.h>
-#include <signal.h>
+#include <poll.h>
 #include <sys/stat.h>
-#include <sys/uio.h>
-#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <atomic>
 #include <cerrno>
-#include <cstdio>
 #include <cstring>
-#include <functional>
 #include <memory>
-#include <system_error>
-#include <utility>
 
+#include "util/descritor.h"
 #include "util/memoria.h"
 
 namespace lumivara {
@@ -24,417 +18,33 @@ namespace lumivara {
 namespace {
 
 constexpr char kCtrlZ = '\x1A';
-constexpr std::size_t kCauda = 128;           // bytes searched for an old Ctrl-Z
 constexpr std::size_t kBloco = std::size_t{1} << 20;  // read size of lerlinhas
 
-// The name as the system calls take it. An empty name or one holding a NUL
-// (which the kernel would silently cut) names no file.
-const char* nativo(const std::filesystem::path& nome) {
-  if (nome.empty() || nome.native().find('\0') != std::string::npos) throw ErroES(3);
-  return nome.c_str();
-}
-
-std::filesystem::path pastade(const std::filesystem::path& nome) {
-  std::filesystem::path pasta = nome.parent_path();
-  return pasta.empty() ? std::filesystem::path(".") : pasta;
-}
-
-// A folder removed while still in use (the current folder, say) can still be
-// looked at, but no longer has a name: it counts as gone.
-bool pastaexiste(const std::filesystem::path& nome) {
-  struct stat st;
-  return ::stat(pastade(nome).c_str(), &st) == 0 && S_ISDIR(st.st_mode) && st.st_nlink > 0;
-}
-
-// An errno of an operation on nome. A missing name inside a missing folder is
-// the folder's fault, which the table reports as an invalid name.
-[[noreturn]] void falhar(const std::filesystem::path& nome, int numero) {
-  if ((numero == ENOENT || numero == EPERM) && !pastaexiste(nome)) throw ErroES(3);
-  throw ErroES::deerrno(numero);
-}
-
-[[noreturn]] void falhar(int numero) { throw ErroES::deerrno(numero); }
-
-// An open file that is closed on every way out; fechar() reports the close's
-// own failure, which on network or full disks is where write errors show up.
-class Descritor {
- public:
-  Descritor() = default;
-  explicit Descritor(int fd) : fd_(fd) {}
-  Descritor(const Descritor&) = delete;
-  Descritor& operator=(const Descritor&) = delete;
-  ~Descritor() {
-    if (fd_ >= 0) ::close(fd_);
+// Opens nome for reading, refusing a folder.
+int abrirparaler(const std::filesystem::path& nome, struct stat& st) {
+  const int fd = abrir(nome, O_RDONLY);
+  if (::fstat(fd, &st) != 0) {
+    const int numero = errno;
+    ::close(fd);
+    falhar(numero);
   }
-  int get() const { return fd_; }
-  void fechar() {
-    const int fd = std::exchange(fd_, -1);
-    // Linux releases the descriptor even when close is interrupted.
-    if (::close(fd) != 0 && errno != EINTR) falhar(errno);
+  if (S_ISDIR(st.st_mode)) {
+    ::close(fd);
+    throw ErroES(CodigoES::AcessoNegado);
   }
-
- private:
-  int fd_ = -1;
-};
-
-int abrir(const std::filesystem::path& nome, int modos, mode_t permissoes = 0) {
-  const char* c = nativo(nome);
-  for (;;) {
-    const int fd = ::open(c, modos | O_CLOEXEC, permissoes);
-    if (fd >= 0) return fd;
-    if (errno != EINTR) falhar(nome, errno);
-  }
-}
-
-struct stat estado(int fd) {
-  struct stat st;
-  if (::fstat(fd, &st) != 0) falhar(errno);
-  return st;
-}
-
-// While writing into a pipe, SIGPIPE is held back for this thread, so that a
-// reader that went away is the error EPIPE and does not end the program.
-class SemSigpipe {
- public:
-  explicit SemSigpipe(bool ativo) : ativo_(ativo) {
-    if (!ativo_) return;
-    sigemptyset(&pipe_);
-    sigaddset(&pipe_, SIGPIPE);
-    sigset_t pendentes;
-    sigpending(&pendentes);
-    japendente_ = sigismember(&pendentes, SIGPIPE) == 1;
-    pthread_sigmask(SIG_BLOCK, &pipe_, &antiga_);
-  }
-  SemSigpipe(const SemSigpipe&) = delete;
-  SemSigpipe& operator=(const SemSigpipe&) = delete;
-  ~SemSigpipe() {
-    if (!ativo_) return;
-    if (!japendente_) {
-      const struct timespec zero = {0, 0};
-      while (sigtimedwait(&pipe_, nullptr, &zero) == SIGPIPE) {
-      }
-    }
-    pthread_sigmask(SIG_SETMASK, &antiga_, nullptr);
-  }
-
- private:
-  bool ativo_;
-  bool japendente_ = false;
-  sigset_t pipe_{};
-  sigset_t antiga_{};
-};
-
-void escrevertudo(int fd, struct iovec* partes, int n) {
-  while (n > 0) {
-    const ssize_t escrito = ::writev(fd, partes, n);
-    if (escrito < 0) {
-      if (errno == EINTR) continue;
-      falhar(errno);
-    }
-    auto resta = static_cast<std::size_t>(escrito);
-    while (n > 0 && resta >= partes->iov_len) {
-      resta -= partes->iov_len;
-      ++partes;
-      --n;
-    }
-    if (n > 0) {
-      partes->iov_base = static_cast<char*>(partes->iov_base) + resta;
-      partes->iov_len -= resta;
-    }
-  }
-}
-
-void escrevertudo(int fd, std::string_view dados) {
-  // writev rejects more than SSIZE_MAX at once; pieces keep it simple.
-  constexpr std::size_t kMaximo = std::size_t{1} << 30;
-  while (!dados.empty()) {
-    const std::size_t n = std::min(dados.size(), kMaximo);
-    struct iovec parte = {const_cast<char*>(dados.data()), n};
-    escrevertudo(fd, &parte, 1);
-    dados.remove_prefix(n);
-  }
-}
-
-// Where a content goes as it is made: a file being written from its start.
-// Into a new file, the disk's work on each piece starts as soon as it is
-// written, so that the fsync at the end finds most of it already done.
-class Saida {
- public:
-  Saida(int fd, bool adiantar) : fd_(fd), adiantar_(adiantar) {}
-  void escrever(std::string_view dados) {
-    escrevertudo(fd_, dados);
-    if (adiantar_) {
-      ::sync_file_range(fd_, escrito_, static_cast<off_t>(dados.size()), SYNC_FILE_RANGE_WRITE);
-    }
-    escrito_ += static_cast<off_t>(dados.size());
-  }
-  off_t escrito() const { return escrito_; }
-
- private:
-  int fd_;
-  bool adiantar_;
-  off_t escrito_ = 0;
-};
-
-// Writes a whole content through a Saida; it may be asked again from the
-// start if the first way of writing could not be finished.
-using Produtor = std::function<void(Saida&)>;
-
-// Where a Ctrl-Z among the last 128 bytes of texto cuts it; texto.size() when
-// there is none.
-std::size_t cortectrlz(std::string_view texto) {
-  const std::size_t inicio = texto.size() - std::min(texto.size(), kCauda);
-  const std::size_t z = texto.find(kCtrlZ, inicio);
-  return z == std::string_view::npos ? texto.size() : z;
-}
-
-// The file a name stands for once symbolic links are followed: the one to
-// replace, with the links kept.
-struct Destino {
-  std::filesystem::path caminho;
-  bool existe = false;
-  struct stat st {};
-};
-
-Destino resolver(const std::filesystem::path& nome) {
-  Destino d;
-  d.caminho = nome;
-  for (int saltos = 0;; ++saltos) {
-    if (::lstat(nativo(d.caminho), &d.st) != 0) {
-      const int e = errno;
-      if (e != ENOENT) falhar(e);
-      if (!pastaexiste(d.caminho)) throw ErroES(3);
-      d.existe = false;
-      return d;
-    }
-    if (!S_ISLNK(d.st.st_mode)) {
-      d.existe = true;
-      return d;
-    }
-    if (saltos == 40) falhar(ELOOP);
-    std::error_code ec;
-    const std::filesystem::path alvo = std::filesystem::read_symlink(d.caminho, ec);
-    if (ec) falhar(ec.value());
-    d.caminho = alvo.is_absolute() ? alvo : d.caminho.parent_path() / alvo;
-  }
-}
-
-bool direto(const struct stat& st) { return S_ISCHR(st.st_mode) || S_ISFIFO(st.st_mode); }
-
-// Whether pasta lies on the device file system. Files are never made there:
-// only the devices themselves are written into.
-bool nosdispositivos(const std::filesystem::path& pasta) {
-  struct stat p, dev, raiz;
-  if (::stat(pasta.c_str(), &p) != 0 || ::stat("/dev", &dev) != 0 || ::stat("/", &raiz) != 0)
-    return false;
-  if (dev.st_dev != raiz.st_dev) return p.st_dev == dev.st_dev;
-  return p.st_dev == dev.st_dev && p.st_ino == dev.st_ino;
-}
-
-bool podeescrever(const std::filesystem::path& nome, int& numero) {
-  if (::faccessat(AT_FDCWD, nome.c_str(), W_OK, AT_EACCESS) == 0) return true;
-  numero = errno;
-  return false;
-}
-
-// The failures writing d would meet before any byte is written.
-void verificar(const Destino& d) {
-  int numero = 0;
-  if (d.existe) {
-    if (S_ISDIR(d.st.st_mode)) throw ErroES(5);
-    // A block device or socket holds no text and is no file to replace.
-    if (!S_ISREG(d.st.st_mode) && !direto(d.st)) throw ErroES(5);
-    if (!podeescrever(d.caminho, numero)) falhar(numero);
-    if (direto(d.st)) return;
-  }
-  const std::filesystem::path pasta = pastade(d.caminho);
-  if (nosdispositivos(pasta)) throw ErroES(5);
-  if (!podeescrever(pasta, numero)) falhar(d.caminho, numero);
-}
-
-void gravardireto(const std::filesystem::path& nome, const Produtor& produtor) {
-  // No O_TRUNC: devices and pipes have nothing to cut.
-  Descritor fd(abrir(nome, O_WRONLY));
-  const struct stat st = estado(fd.get());
-  off_t escrito = 0;
-  {
-    SemSigpipe guarda(S_ISFIFO(st.st_mode) || S_ISSOCK(st.st_mode));
-    Saida saida(fd.get(), false);
-    produtor(saida);
-    escrito = saida.escrito();
-  }
-  // The name was swapped for a file since it was looked at: cut it as well.
-  if (S_ISREG(st.st_mode) && ::ftruncate(fd.get(), escrito) != 0) falhar(errno);
-  fd.fechar();
-}
-
-std::string nometemporario(const std::filesystem::path& final) {
-  static std::atomic<unsigned> contador{0};
-  struct timespec agora;
-  clock_gettime(CLOCK_REALTIME, &agora);
-  const unsigned long long semente =
-      (static_cast<unsigned long long>(agora.tv_nsec) << 20) ^
-      (static_cast<unsigned long long>(::getpid()) << 8) ^ contador.fetch_add(1);
-  char sufixo[32];
-  std::snprintf(sufixo, sizeof sufixo, ".%llx.tmp", semente & 0xFFFFFFFFFFFFull);
-  // Room for the suffix within the 255 bytes a name may take.
-  const std::string base = final.filename().native().substr(0, 200);
-  return (pastade(final) / ("." + base + sufixo)).native();
-}
-
-// The new content being made beside the file it replaces; removed on every
-// way out unless it took the file's place.
-class Temporario {
- public:
-  Temporario() = default;
-  Temporario(const Temporario&) = delete;
-  Temporario& operator=(const Temporario&) = delete;
-  ~Temporario() {
-    if (!nome_.empty()) ::unlink(nome_.c_str());
-  }
-
-  // An unnamed file in the folder of final, so that a crash leaves nothing;
-  // false where the file system cannot make one.
-  bool abrirsemnome(const std::filesystem::path& final, mode_t permissoes) {
-    for (;;) {
-      const int fd = ::open(pastade(final).c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, permissoes);
-      if (fd >= 0) {
-        fd_ = std::make_unique<Descritor>(fd);
-        return true;
-      }
-      if (errno == EINTR) continue;
-      if (errno == EOPNOTSUPP || errno == EISDIR || errno == EINVAL) return false;
-      falhar(final, errno);
-    }
-  }
-
-  void abrircomnome(const std::filesystem::path& final, mode_t permissoes) {
-    for (int tentativa = 0;; ++tentativa) {
-      std::string nome = nometemporario(final);
-      const int fd = ::open(nome.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, permissoes);
-      if (fd >= 0) {
-        nome_ = std::move(nome);
-        fd_ = std::make_unique<Descritor>(fd);
-        return;
-      }
-      if (errno == EINTR || (errno == EEXIST && tentativa < 100)) continue;
-      // A folder that exists but takes no new names, as /proc.
-      if (errno == ENOENT && pastaexiste(final)) throw ErroES(5);
-      falhar(final, errno);
-    }
-  }
-
-  int fd() const { return fd_->get(); }
-
-  // Gives the unnamed file a name; false where neither way of linking works
-  // here (no /proc and no right to link by descriptor).
-  bool nomear(const std::filesystem::path& final) {
-    if (!nome_.empty()) return true;
-    const std::string proc = "/proc/self/fd/" + std::to_string(fd());
-    for (int tentativa = 0;; ++tentativa) {
-      std::string nome = nometemporario(final);
-      int r = ::linkat(AT_FDCWD, proc.c_str(), AT_FDCWD, nome.c_str(), AT_SYMLINK_FOLLOW);
-      if (r != 0 && (errno == ENOENT || errno == EPERM))
-        r = ::linkat(fd(), "", AT_FDCWD, nome.c_str(), AT_EMPTY_PATH);
-      if (r == 0) {
-        nome_ = std::move(nome);
-        return true;
-      }
-      if (errno == EEXIST && tentativa < 100) continue;
-      if (errno == ENOENT || errno == EPERM) return false;
-      falhar(errno);
-    }
-  }
-
-  void fechar() { fd_->fechar(); }
-
-  void substituir(const std::filesystem::path& final) {
-    if (::rename(nome_.c_str(), final.c_str()) != 0) falhar(final, errno);
-    nome_.clear();
-  }
-
- private:
-  std::unique_ptr<Descritor> fd_;
-  std::string nome_;
-};
-
-// Writes the content into a new file beside d and renames it over d. Returns
-// false, having changed nothing, when the unnamed way is not available here.
-bool gravaratomico(const Destino& d, const Produtor& produtor, bool semnome) {
-  // An existing file's content is never readable by more people than before.
-  const mode_t permissoes = d.existe ? 0600 : 0666;
-  Temporario t;
-  if (semnome) {
-    if (!t.abrirsemnome(d.caminho, permissoes)) return false;
-  } else {
-    t.abrircomnome(d.caminho, permissoes);
-  }
-  if (d.existe) {
-    // Only root may give the file back its owner; chown must come before
-    // chmod, which it would otherwise undo for set-id bits.
-    if (::geteuid() == 0 && ::fchown(t.fd(), d.st.st_uid, d.st.st_gid) != 0) falhar(errno);
-    if (::fchmod(t.fd(), d.st.st_mode & 07777) != 0) falhar(errno);
-  }
-  Saida saida(t.fd(), true);
-  produtor(saida);
-  if (::fsync(t.fd()) != 0) falhar(errno);
-  if (!t.nomear(d.caminho)) return false;
-  t.fechar();
-  t.substituir(d.caminho);
-  // The rename itself reaches the disk with the folder; a folder that cannot
-  // be synced is no failure of the write.
-  const int pasta = ::open(pastade(d.caminho).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (pasta >= 0) {
-    ::fsync(pasta);
-    ::close(pasta);
-  }
-  return true;
+  if (S_ISREG(st.st_mode)) ::posix_fadvise(fd, 0, 0, POSIX_FADV_SEQUENTIAL);
+  return fd;
 }
 
 }  // namespace
 
-void criararquivo(const std::filesystem::path& nome) {
-  Descritor fd(abrir(nome, O_WRONLY | O_CREAT | O_TRUNC, 0666));
-  fd.fechar();
-}
-
-void gravarlinha(const std::filesystem::path& nome, std::string_view linha) {
-  Descritor fd(abrir(nome, O_RDWR));
-  const struct stat st = estado(fd.get());
-  if (S_ISREG(st.st_mode)) {
-    char cauda[kCauda];
-    const auto tamanho = static_cast<std::size_t>(st.st_size);
-    const std::size_t n = std::min(tamanho, kCauda);
-    std::size_t lido = 0;
-    while (lido < n) {
-      const ssize_t r = ::pread(fd.get(), cauda + lido, n - lido, static_cast<off_t>(tamanho - n + lido));
-      if (r < 0 && errno == EINTR) continue;
-      if (r < 0) falhar(errno);
-      if (r == 0) break;
-      lido += static_cast<std::size_t>(r);
-    }
-    const std::size_t fim = tamanho - n + cortectrlz(std::string_view(cauda, lido));
-    if (fim != tamanho && ::ftruncate(fd.get(), static_cast<off_t>(fim)) != 0) falhar(errno);
-    if (::lseek(fd.get(), static_cast<off_t>(fim), SEEK_SET) < 0) falhar(errno);
-  }
-  char quebra[] = "\r\n";
-  struct iovec partes[2] = {{const_cast<char*>(linha.data()), linha.size()}, {quebra, 2}};
-  {
-    SemSigpipe guarda(S_ISFIFO(st.st_mode) || S_ISSOCK(st.st_mode));
-    escrevertudo(fd.get(), partes, 2);
-  }
-  fd.fechar();
-}
-
 void lerlinhas(const std::filesystem::path& nome,
                const std::function<void(std::string_view)>& acao) {
-  Descritor fd(abrir(nome, O_RDONLY));
-  const struct stat st = estado(fd.get());
-  if (S_ISDIR(st.st_mode)) throw ErroES(5);
+  struct stat st;
+  Descritor fd(abrirparaler(nome, st));
   std::size_t tamanho = kBloco;
+  // One more byte than the file, so that a small file takes one read.
   if (S_ISREG(st.st_mode)) {
-    ::posix_fadvise(fd.get(), 0, 0, POSIX_FADV_SEQUENTIAL);
-    // One more byte than the file, so that a small file takes one read.
     tamanho = std::clamp<std::size_t>(static_cast<std::size_t>(st.st_size) + 1, 4096, kBloco);
   }
   const std::unique_ptr<char[]> bloco(new char[tamanho]);
@@ -494,22 +104,37 @@ std::string lerconteudo(const std::filesystem::path& nome) {
 
 void lerconteudo(const std::filesystem::path& nome, std::string& dados) {
   dados.clear();
-  Descritor fd(abrir(nome, O_RDONLY));
-  const struct stat st = estado(fd.get());
-  if (S_ISDIR(st.st_mode)) throw ErroES(5);
-  if (S_ISREG(st.st_mode)) {
-    ::posix_fadvise(fd.get(), 0, 0, POSIX_FADV_SEQUENTIAL);
-    // One more byte than the file, so that the end is found without growing.
-    dados.reserve(static_cast<std::size_t>(st.st_size) + 1);
-    prepararmemoria(dados.data(), dados.capacity());
+  struct stat st;
+  Descritor fd(abrirparaler(nome, st));
+  lerdescritor(fd.get(), dados);
+  fd.fechar();
+}
+
+void lerdescritor(int fd, std::string& dados) {
+  dados.clear();
+  // A regular file is read into a buffer of what is left of it, with one more
+  // byte so that its end is found without growing.
+  struct stat st;
+  if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) {
+    const off_t posicao = ::lseek(fd, 0, SEEK_CUR);
+    if (posicao >= 0 && posicao < st.st_size) {
+      dados.reserve(static_cast<std::size_t>(st.st_size - posicao) + 1);
+      prepararmemoria(dados.data(), dados.capacity());
+    }
   }
   std::size_t lidos = 0;
   for (;;) {
     // A regular file's room is reserved; anything else grows by doubling.
-    if (lidos == dados.size()) dados.resize(std::max({dados.capacity(), 2 * dados.size(), std::size_t{4096}}));
-    const ssize_t n = ::read(fd.get(), dados.data() + lidos, dados.size() - lidos);
+    if (lidos == dados.size()) {
+      dados.resize(std::max({dados.capacity(), 2 * dados.size(), std::size_t{4096}}));
+    }
+    const ssize_t n = ::read(fd, dados.data() + lidos, dados.size() - lidos);
     if (n < 0) {
       if (errno == EINTR) continue;
+      if (errno == EAGAIN || errno == EWOULDBLOCK) {
+        esperar(fd, POLLIN);
+        continue;
+      }
       const int numero = errno;
       dados.resize(lidos);
       falhar(numero);
@@ -521,154 +146,26 @@ void lerconteudo(const std::filesystem::path& nome, std::string& dados) {
     if (std::memchr(novos, kCtrlZ, static_cast<std::size_t>(n)) != nullptr) break;
   }
   dados.resize(lidos);
-  fd.fechar();
 }
 
-namespace {
-
-// What a write to nome goes to. A device or a pipe is written straight
-// through the name as given (porelenome), also when a link leads to it that
-// only the kernel can follow: /dev/stdout to /proc/self/fd/1 to "pipe:[N]".
-// So is an existing file that the links reach under no name there is to
-// replace (an open file already deleted). Anything else is the file the
-// links lead to, to be replaced whole.
-Destino destinode(const std::filesystem::path& nome, bool& porelenome) {
-  struct stat st;
-  porelenome = false;
-  if (::stat(nativo(nome), &st) == 0 && !S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode)) {
-    if (!direto(st)) throw ErroES(5);
-    porelenome = true;
-    return Destino{nome, true, st};
-  }
-  Destino d;
-  try {
-    d = resolver(nome);
-  } catch (const ErroES&) {
-    // The links lead where only the kernel can follow them.
-    if (::stat(nativo(nome), &st) != 0 || !S_ISREG(st.st_mode)) throw;
-    porelenome = true;
-    return Destino{nome, true, st};
-  }
-  if (d.existe || ::stat(nativo(nome), &st) != 0) return d;
-  // An existing file the links reach under no name that exists.
-  porelenome = true;
-  return Destino{nome, true, st};
-}
-
-}  // namespace
-
-namespace {
-
-void gravar(const std::filesystem::path& nome, const Produtor& produtor) {
-  bool porelenome = false;
-  const Destino d = destinode(nome, porelenome);
-  if (porelenome) {
-    int numero = 0;
-    if (!podeescrever(nome, numero)) falhar(numero);
-    gravardireto(nome, produtor);
-    return;
-  }
-  verificar(d);
-  if (d.existe && direto(d.st)) {
-    gravardireto(d.caminho, produtor);
-    return;
-  }
-  if (!gravaratomico(d, produtor, true)) gravaratomico(d, produtor, false);
-}
-
-}  // namespace
-
-void gravarconteudo(const std::filesystem::path& nome, std::string_view conteudo) {
-  gravar(nome, [conteudo](Saida& saida) { saida.escrever(conteudo); });
-}
-
-void acrescentarlinha(std::string& conteudo, std::string_view linha) {
-  conteudo.resize(cortectrlz(conteudo));
-  conteudo += linha;
-  conteudo += "\r\n";
-}
-
-namespace {
-
-// Builds a text as criararquivo and one gravarlinha per line would leave it,
-// through one buffer of about kBloco bytes that goes out in pieces. Its last
-// 128 bytes stay behind for the next line's Ctrl-Z cut; and so that no cut
-// can ever reach back into what went out, nothing goes out while a Ctrl-Z lies
-// among the 128 bytes before them. Only the place of the last Ctrl-Z is kept:
-// the common text has none, and then a line costs two copies.
-class Montador {
- public:
-  explicit Montador(Saida& saida) : saida_(saida) { bloco_.reserve(kBloco + kCauda); }
-
-  void linha(std::string_view linha) {
-    if (z_ != kNenhum && z_ + kCauda >= bloco_.size()) cortar();
-    const std::size_t inicio = bloco_.size();
-    bloco_.append(linha);
-    bloco_.append("\r\n", 2);
-    const void* z = linha.empty() ? nullptr : ::memrchr(linha.data(), kCtrlZ, linha.size());
-    if (z) z_ = inicio + static_cast<std::size_t>(static_cast<const char*>(z) - linha.data());
-    if (bloco_.size() >= kBloco) despachar();
-  }
-
-  void terminar() { saida_.escrever(bloco_); }
-
- private:
-  static constexpr std::size_t kNenhum = std::string::npos;
-
-  // The cut of gravarlinha: at the first Ctrl-Z among the last 128 bytes.
-  void cortar() {
-    bloco_.resize(cortectrlz(bloco_));
-    const void* z = ::memrchr(bloco_.data(), kCtrlZ, bloco_.size());
-    z_ = z ? static_cast<std::size_t>(static_cast<const char*>(z) - bloco_.data()) : kNenhum;
-  }
-
-  void despachar() {
-    const std::size_t pronto = bloco_.size() - kCauda;
-    if (z_ != kNenhum && z_ + kCauda >= pronto &&
-        std::string_view(bloco_).substr(pronto - kCauda, kCauda).find(kCtrlZ) !=
-            std::string_view::npos)
-      return;
-    saida_.escrever(std::string_view(bloco_).substr(0, pronto));
-    bloco_.erase(0, pronto);
-    z_ = z_ != kNenhum && z_ >= pronto ? z_ - pronto : kNenhum;
-  }
-
-  Saida& saida_;
-  std::string bloco_;
-  std::size_t z_ = kNenhum;  // the last Ctrl-Z in bloco_
-};
-
-}  // namespace
-
-void gravartexto(const std::filesystem::path& nome,
-                 const std::function<void(const Linhaproduzida&)>& produzir) {
-  gravar(nome, [&produzir](Saida& saida) {
-    Montador texto(saida);
-    produzir([&texto](std::string_view linha) { texto.linha(linha); });
-    texto.terminar();
-  });
-}
-
-void gravartexto(const std::filesystem::path& nome, std::span<const std::string> linhas) {
-  gravar(nome, [linhas](Saida& saida) {
-    Montador texto(saida);
-    for (const std::string& linha : linhas) texto.linha(linha);
-    texto.terminar();
-  });
+std::size_t contarlinhas(std::string_view bytes) noexcept {
+  // As many lines as CRs, and one more for text after the last line end.
+  bytes = bytes.substr(0, bytes.find(kCtrlZ));
+  const char* const fim = bytes.data() + bytes.size();
+  BuscaCR busca(bytes.data(), fim);
+  std::size_t n = 0;
+  const char* ultimo = nullptr;
+  for (const char* cr; (cr = busca.proximo()) != nullptr; ++n) ultimo = cr;
+  if (ultimo == nullptr) return 1;
+  const char* resto = ultimo + 1;
+  if (resto < fim && *resto == '\n') ++resto;
+  return n + (resto < fim ? 1 : 0);
 }
 
 bool arquivoexiste(const std::filesystem::path& nome) {
   if (nome.empty() || nome.native().find('\0') != std::string::npos) return false;
   struct stat st;
   return ::stat(nome.c_str(), &st) == 0 && S_ISREG(st.st_mode);
-}
-
-void verificargravacao(const std::filesystem::path& nome) {
-  bool porelenome = false;
-  const Destino d = destinode(nome, porelenome);
-  int numero = 0;
-  if (!porelenome) verificar(d);
-  else if (!podeescrever(nome, numero)) falhar(numero);
 }
 
 }  // namespace lumivara

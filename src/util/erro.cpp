@@ -4,29 +4,38 @@
 
 namespace lumivara {
 
+namespace {
+
+std::string outro(int codigo) { return "I/O error " + std::to_string(codigo); }
+
+}  // namespace
+
 std::string ErroES::mensagem(int codigo) {
-  switch (codigo) {
-    case 2: return "File not found";
-    case 3: return "Invalid filename";
-    case 4: return "Too many open files";
-    case 5: return "File access denied";
-    default: return "I/O error " + std::to_string(codigo);
+  switch (static_cast<CodigoES>(codigo)) {
+    case CodigoES::ArquivoNaoEncontrado: return "File not found";
+    case CodigoES::NomeInvalido: return "Invalid filename";
+    case CodigoES::ArquivosDemais: return "Too many open files";
+    case CodigoES::AcessoNegado: return "File access denied";
   }
+  return outro(codigo);
 }
 
-ErroES::ErroES(int codigo) : Erro(mensagem(codigo)), codigo_(codigo) {}
+ErroES::ErroES(CodigoES codigo)
+    : ErroES(static_cast<int>(codigo), mensagem(static_cast<int>(codigo))) {}
+
+ErroES::ErroES(int codigo, const std::string& mensagem) : Erro(mensagem), codigo_(codigo) {}
 
 ErroES ErroES::deerrno(int numero) {
   switch (numero) {
-    case ENOENT: return ErroES(2);
-    case ENOTDIR: return ErroES(3);
+    case ENOENT: return ErroES(CodigoES::ArquivoNaoEncontrado);
+    case ENOTDIR: return ErroES(CodigoES::NomeInvalido);
     case EMFILE:
-    case ENFILE: return ErroES(4);
+    case ENFILE: return ErroES(CodigoES::ArquivosDemais);
     case EACCES:
     case EPERM:
     case EISDIR:
-    case EROFS: return ErroES(5);
-    default: return ErroES(numero);
+    case EROFS: return ErroES(CodigoES::AcessoNegado);
+    default: return ErroES(numero, outro(numero));
   }
 }
 

@@ -23,19 +23,31 @@ class Erro : public std::runtime_error {
   std::size_t linha_ = 0;
 };
 
-// Input/output error: code 2, 3, 4, 5 with their fixed messages, or any other
-// code with "I/O error %d".
+// The codes of the classic table, each with its fixed message.
+enum class CodigoES : int {
+  ArquivoNaoEncontrado = 2,  // "File not found"
+  NomeInvalido = 3,          // "Invalid filename"
+  ArquivosDemais = 4,        // "Too many open files"
+  AcessoNegado = 5,          // "File access denied"
+};
+
+// Input/output error. The errno values that mean one of the table's causes
+// become its code (deerrno); any other errno passes through as its own
+// number, with the message "I/O error N" even where N happens to equal a
+// code of the table (EIO is 5, and is no denied access).
 class ErroES : public Erro {
  public:
-  explicit ErroES(int codigo);
+  explicit ErroES(CodigoES codigo);
+  // The code shown: a CodigoES value, or the errno passed through.
   int codigo() const noexcept { return codigo_; }
 
-  // The message the table gives for a code.
+  // The message the table gives for a code: its text, or "I/O error N".
   static std::string mensagem(int codigo);
-  // Maps an errno value of this system to the table's code.
+  // The error for an errno value of this system.
   static ErroES deerrno(int numero);
 
  private:
+  ErroES(int codigo, const std::string& mensagem);
   int codigo_;
 };
 

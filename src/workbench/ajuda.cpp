@@ -1,6 +1,5 @@
 #include "workbench/ajuda.h"
 
-#include <QDesktopServices>
 #include <QDir>
 #include <QFile>
 #include <QFont>
@@ -9,14 +8,14 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QProcess>
 #include <QSaveFile>
 #include <QScreen>
 #include <QStandardPaths>
 #include <QStyle>
-#include <QUrl>
 
-#include "workbench/plataforma.h"
+#include "workbench/aparencia.h"
+#include "workbench/caixadeerro.h"
+#include "workbench/lancador.h"
 
 // A resource of a static library is registered only when something names it.
 static void iniciarrecursosdeajuda() { Q_INIT_RESOURCE(ajuda); }
@@ -32,20 +31,10 @@ const char* const kNome = "ajuda-lumivara.txt";
 std::function<void(const QString&)> TForm3::abridor = &TForm3::abrirnosistema;
 
 void TForm3::abrirnosistema(const QString& arquivo) {
-  QStringList argumentos = QProcess::splitCommand(qEnvironmentVariable("LUMIVARA_ABRIDOR"));
-  if (!argumentos.isEmpty()) {
-    const QString programa = argumentos.takeFirst();
-    argumentos << arquivo;
-    if (!QProcess::startDetached(programa, argumentos))
-      throw lumivara::ErroBancada(
-          QStringLiteral(u"Não foi possível iniciar \"%1\", o programa dado em LUMIVARA_ABRIDOR")
-              .arg(programa));
-    return;
-  }
-  if (!QDesktopServices::openUrl(QUrl::fromLocalFile(arquivo)))
-    throw lumivara::ErroBancada(
-        QStringLiteral(u"Nenhum programa para arquivos de texto conseguiu abrir \"%1\"")
-            .arg(QDir::toNativeSeparators(arquivo)));
+  if (lumivara::iniciarpelavariavel("LUMIVARA_ABRIDOR", arquivo)) return;
+  lumivara::abrirnodesktop(
+      arquivo, QStringLiteral(u"Nenhum programa para arquivos de texto conseguiu abrir \"%1\"")
+                   .arg(QDir::toNativeSeparators(arquivo)));
 }
 
 QString TForm3::gravardocumento() {

@@ -10,7 +10,10 @@
 #include <QMouseEvent>
 #include <QPainter>
 
-#include "workbench/plataforma.h"
+#include "workbench/aparencia.h"
+#include "workbench/caixadeerro.h"
+#include "workbench/lancador.h"
+#include "workbench/pastas.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // The run window TForm2: after "&Executar F5" has written the batch file it
 // shows one object for that file (the file's icon and name) under the label
 // "Duplo-clique ali para executar:". A double-click starts the file outside
-// the workbench without waiting for it (plataforma.h says how); a right-click
+// the workbench without waiting for it (lancador.h says how); a right-click
 // offers "Executar" and "Editar". Each run replaces the object.
 #pragma once
 

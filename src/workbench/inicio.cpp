@@ -8,7 +8,8 @@
 
 #include "workbench/ajuda.h"
 #include "workbench/executar.h"
-#include "workbench/plataforma.h"
+#include "workbench/aparencia.h"
+#include "workbench/caixadeerro.h"
 #include "workbench/principal.h"
 #include "workbench/sobre.h"
 #include "workbench/tamanho.h"

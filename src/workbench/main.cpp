@@ -3,7 +3,7 @@
 #include <QApplication>
 
 #include "workbench/inicio.h"
-#include "workbench/plataforma.h"
+#include "workbench/sorteio.h"
 
 int main(int argc, char* argv[]) {
   lumivara::semeargerador();

@@ -22,20 +22,22 @@
 #include <vector>
 
 #include "util/arquivo.h"
+#include "util/gravacao.h"
 #include "util/cp1252.h"
 #include "util/strnum.h"
 #include "workbench/ajuda.h"
 #include "workbench/executar.h"
-#include "workbench/plataforma.h"
+#include "workbench/aparencia.h"
+#include "workbench/caixadeerro.h"
+#include "workbench/pastas.h"
+#include "workbench/progresso.h"
+#include "workbench/sorteio.h"
 #include "workbench/quadro.h"
 #include "workbench/sobre.h"
 #include "workbench/tamanho.h"
 #include "workbench/texto.h"
 
 namespace {
-
-using lumivara::Alvo;
-using lumivara::Cursor;
 
 const QString kPrograma = QStringLiteral("no programa");
 const QString kAjuda = QStringLiteral("na ajuda do programa");
@@ -90,23 +92,6 @@ constexpr Item kItens[] = {
     {&TForm1::Ajuda1, &TForm1::Sobre1, u"&Sobre", "", &TForm1::Sobre1Click},
 };
 
-struct FormaDoCursor {
-  Cursor cursor;
-  Qt::CursorShape forma;
-};
-
-constexpr FormaDoCursor kCursores[] = {
-    {Cursor::Ampulheta, Qt::WaitCursor},
-    {Cursor::Padrao, Qt::ArrowCursor},
-    {Cursor::IBeam, Qt::IBeamCursor},
-};
-
-Qt::CursorShape formade(Cursor cursor) {
-  for (const FormaDoCursor& f : kCursores)
-    if (f.cursor == cursor) return f.forma;
-  return Qt::ArrowCursor;
-}
-
 QString qtdecp1252(std::string_view texto) {
   return QString::fromStdU16String(lumivara::cp1252parautf16(texto));
 }
@@ -129,59 +114,10 @@ void colorir(Quadro* editor, const QColor& fundo, const QColor& texto) {
 
 }  // namespace
 
-// Shows a build's progress on the window. Setting a caption costs a round
-// trip to the window system, so a progress caption is set only when the whole
-// percentage changes; concluir() sets the last one that was skipped, so the
-// caption a build leaves is always exact.
-class TForm1::Mostrador : public lumivara::Observador {
- public:
-  explicit Mostrador(TForm1& janela) : janela_(janela) {}
-
-  void legenda(const std::string& texto) override {
-    janela_.setWindowTitle(qtdecp1252(texto));
-    porcento_ = 0;
-    pendente_ = false;
-  }
-
-  void cursor(Alvo alvo, Cursor cursor) override {
-    QWidget* onde = alvo == Alvo::Janela    ? static_cast<QWidget*>(&janela_)
-                    : alvo == Alvo::Programa ? janela_.programa->viewport()
-                                             : janela_.ajuda->viewport();
-    onde->setCursor(formade(cursor));
-  }
-
-  void progresso(std::size_t k, std::size_t n) override {
-    k_ = k;
-    n_ = n;
-    const std::size_t porcento = n == 0 ? 100 : k * 100 / n;
-    if (porcento != porcento_ || k == n) {
-      mostrar();
-      porcento_ = porcento;
-    } else {
-      pendente_ = true;
-    }
-  }
-
-  void concluir() {
-    if (pendente_) mostrar();
-  }
-
- private:
-  void mostrar() {
-    janela_.setWindowTitle(qtdecp1252(lumivara::legendadeprogresso(k_, n_)));
-    pendente_ = false;
-  }
-
-  TForm1& janela_;
-  std::size_t porcento_ = 0;
-  std::size_t k_ = 0;
-  std::size_t n_ = 0;
-  bool pendente_ = false;
-};
-
 QString TForm1::legenda() { return QStringLiteral(u"Criador de programas - Código Lumivara"); }
 
-TForm1::TForm1(QWidget* parent) : QMainWindow(parent) {
+TForm1::TForm1(QWidget* parent)
+    : QMainWindow(parent), tradutor(lumivara::relogiodosistema(), &leitor) {
   lumivara::prepararfontes();
   lumivara::prepararunidadec();
   setWindowTitle(legenda());
@@ -352,6 +288,7 @@ bool TForm1::salvardapergunta() {
   *nome += lumivara::sortearbit() == 0 ? QStringLiteral(".lum") : QStringLiteral(".clu");
   lembrar(salvar(), *nome);
   lumivara::gravareditor(*programa, lumivara::caminhodeqt(*nome));
+  lembrarprograma(*nome);
   return true;
 }
 
@@ -378,6 +315,7 @@ void TForm1::abrirdocumento(QFileDialog* dialogo, Quadro* editor) {
       [[fallthrough]];
     case QMessageBox::No:
       lumivara::carregareditor(*editor, lumivara::caminhodeqt(*nome));
+      if (editor == programa) lembrarprograma(*nome);
       break;
     default:
       break;
@@ -396,6 +334,7 @@ void TForm1::salvarcomo(QFileDialog* dialogo, Quadro* editor, const char* extens
     lembrar(dialogo, *nome);
   }
   lumivara::gravareditor(*editor, lumivara::caminhodeqt(*nome));
+  if (editor == programa) lembrarprograma(*nome);
 }
 
 void TForm1::Salvarcomo1Click() { salvarcomo(salvar(), programa, ".lum"); }
@@ -404,15 +343,18 @@ void TForm1::Salvarcomo2Click() { salvarcomo(svajuda(), ajuda, ".aju"); }
 
 void TForm1::compilar(std::string_view prefixodata) {
   // The editors cannot change during the build: it runs no event loop.
-  Mostrador mostrador(*this);
+  lumivara::Progresso progresso(*this, *programa->viewport(), *ajuda->viewport());
   try {
     tradutor.compilarprojeto(lumivara::linhasdoeditor(*programa), lumivara::linhasdoeditor(*ajuda),
-                             prefixodata, &mostrador);
+                             prefixodata, &progresso);
   } catch (...) {
-    mostrador.concluir();
+    progresso.concluir();  // also for failures that are no Erro
     throw;
   }
-  mostrador.concluir();
+}
+
+void TForm1::lembrarprograma(const QString& nome) {
+  leitor.definirpasta(lumivara::caminhodeqt(nome).parent_path());
 }
 
 void TForm1::restaurarcursores() {
@@ -422,7 +364,7 @@ void TForm1::restaurarcursores() {
 }
 
 void TForm1::Executar1Click() {
-  compilar("REM --EM ");
+  compilar(lumivara::kPrefixoExecutar);
   const std::filesystem::path destino = lumivara::caminhonaunidadec("c:\\windows\\projeto.bat");
   // Written only now that the build succeeded, and atomically: a failed build
   // or write leaves the earlier file whole.
@@ -444,7 +386,7 @@ void TForm1::Fazerarquivoexecutvel1Click() {
   // A name that cannot be written fails before the build, as creating the
   // file would, but an existing file keeps its content until the build is done.
   lumivara::verificargravacao(destino);
-  compilar("REM  --EM ");
+  compilar(lumivara::kPrefixoArquivoExecutavel);
   lumivara::gravarconteudo(destino, tradutor.compilado().bytes());
   restaurarcursores();
 }

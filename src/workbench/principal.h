@@ -13,7 +13,8 @@
 #include <optional>
 #include <string_view>
 
-#include "translator/compilador.h"
+#include "translator/leitordedisco.h"
+#include "translator/tradutor.h"
 
 class QAction;
 class QFileDialog;
@@ -74,6 +75,9 @@ class TForm1 : public QMainWindow {
   QAction* Ajuda2;
   QAction* Sobre1;
 
+  // Where TEXTO finds files: relative names start from the folder of the
+  // program file last opened or saved, else the working folder.
+  lumivara::LeitorDeDisco leitor;
   lumivara::Tradutor tradutor;
 
   // Menu handlers. They throw on failure; the menu runs them through
@@ -98,8 +102,6 @@ class TForm1 : public QMainWindow {
   bool eventFilter(QObject* objeto, QEvent* evento) override;
 
  private:
-  class Mostrador;
-
   void criarmenu();
   // dialogo, built first if it has not been yet.
   QFileDialog* dialogopronto(QFileDialog*& dialogo, const char* nome, const QString& titulo,
@@ -118,6 +120,8 @@ class TForm1 : public QMainWindow {
 
   // Builds the two texts into tradutor.compilado(), showing the progress.
   void compilar(std::string_view prefixodata);
+  // The program's file is now nome: TEXTO looks beside it.
+  void lembrarprograma(const QString& nome);
   void restaurarcursores();
 
   QFileDialog* abrir_ = nullptr;

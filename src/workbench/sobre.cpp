@@ -7,7 +7,7 @@
 #include <QScreen>
 #include <qdrawutil.h>
 
-#include "workbench/plataforma.h"
+#include "workbench/aparencia.h"
 
 namespace {
 

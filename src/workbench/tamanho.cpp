@@ -8,7 +8,7 @@
 #include <QShowEvent>
 #include <QStyle>
 
-#include "workbench/plataforma.h"
+#include "workbench/aparencia.h"
 
 Ttam::Ttam(QWidget* parent) : QDialog(parent) {
   // A bare title bar: no close, no system menu.

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "util/arquivo.h"
+#include "util/gravacao.h"
 #include "util/cp1252.h"
 #include "workbench/quadro.h"
 

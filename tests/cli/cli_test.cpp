@@ -242,12 +242,37 @@ TEST_F(Cli, EntradaPadraoSegueAsRegrasDosArquivos) {
 }
 
 TEST_F(Cli, ErroDeEntradaESaidaDoTextoDuranteATraducao) {
-  // As root no permission stops a read; the memory file refuses it with EIO.
+  // As root no permission stops a read; the memory file refuses it with EIO,
+  // which is an I/O error of its own number, no denied access.
   criar("texto.lum", "MOSTRAR a\r\nTEXTO /proc/self/mem\r\n");
   Resultado r = executar({"texto.lum"});
   EXPECT_EQ(r.status, 1);
   EXPECT_EQ(r.saida, "");
-  EXPECT_EQ(r.erros, "texto.lum:2: File access denied\n");
+  EXPECT_EQ(r.erros, "texto.lum:2: I/O error 5\n");
+}
+
+// TEXTO looks beside the program, not in the working folder; a name on drive
+// C: inside the folder that stands for it; a program on standard input looks
+// in the working folder.
+TEST_F(Cli, TextoProcuraAoLadoDoProgramaENaUnidadeC) {
+  fs::create_directories(pasta_ / "turma" / "ana");
+  fs::create_directories(pasta_ / "c" / "textos");
+  criar("turma/ana/notas.txt", "da pasta do programa\r\n");
+  criar("notas.txt", "da pasta atual\r\n");
+  criar("c/textos/leiame.txt", "do disco C\r\n");
+  const std::string programa = "TEXTO NOTAS.TXT\r\nTEXTO C:\\TEXTOS\\LEIAME.TXT\r\n";
+  criar("turma/ana/ana.lum", programa);
+  std::vector<std::string> ambiente = ambientepadrao;
+  ambiente.push_back("LUMIVARA_UNIDADE_C=" + (pasta_ / "c").string());
+
+  Resultado r = executar({"turma/ana/ana.lum"}, {}, ambiente);
+  EXPECT_EQ(r.status, 0) << r.erros;
+  EXPECT_EQ(r.saida, cabecalho + "ECHO ON\r\nECHO da pasta do programa\r\n  \r\n"
+                                 "ECHO do disco C\r\n  \r\n:fimlumivara\r\n");
+  r = executar({"-"}, programa, ambiente);
+  EXPECT_EQ(r.status, 0) << r.erros;
+  EXPECT_EQ(r.saida, cabecalho + "ECHO ON\r\nECHO da pasta atual\r\n  \r\n"
+                                 "ECHO do disco C\r\n  \r\n:fimlumivara\r\n");
 }
 
 TEST_F(Cli, UsoIncorreto) {

@@ -4,11 +4,15 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
+#include <map>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "translator/compilador.h"
+#include "translator/tradutor.h"
+#include "util/arquivo.h"
 #include "util/cp1252.h"
 
 namespace lumivara::teste {
@@ -23,6 +27,26 @@ inline std::vector<std::string> cp(const std::vector<std::string>& utf8) {
 
 // Several UTF-8 lines at once: u({"a", "b"}).
 inline std::vector<std::string> u(const std::vector<std::string>& utf8) { return cp(utf8); }
+
+// TEXTO's files from memory: name -> bytes, split into lines as a file is.
+// Reading a name in `ilegiveis` fails as a file that may not be read does.
+// `procuras` counts the lookups.
+class LeitorNaMemoria : public Leitor {
+ public:
+  std::map<std::string, std::string, std::less<>> arquivos;
+  std::set<std::string, std::less<>> ilegiveis;
+  int procuras = 0;
+
+  bool existe(std::string_view nome) override {
+    ++procuras;
+    return arquivos.contains(nome);
+  }
+  void lerlinhas(std::string_view nome,
+                 const std::function<void(std::string_view)>& acao) override {
+    if (ilegiveis.contains(nome)) throw ErroES(CodigoES::AcessoNegado);
+    separarlinhas(arquivos.find(nome)->second, acao);
+  }
+};
 
 inline std::string brancos(std::size_t n) { return std::string(n, ' '); }
 
@@ -41,7 +65,7 @@ inline std::vector<std::string> cabecalho() {
 // between the header and the end label, in Windows-1252.
 inline std::vector<std::string> traduzir(Tradutor& tradutor,
                                          const std::vector<std::string>& programa) {
-  tradutor.compilarprojeto(cp(programa), {}, "REM --EM ");
+  tradutor.compilarprojeto(cp(programa), {}, kPrefixoExecutar);
   std::vector<std::string> linhas = tradutor.compilado().linhas();
   const std::size_t cabeca = cabecalho().size();
   if (linhas.size() < cabeca + 1) return {"<listagem curta demais>"};

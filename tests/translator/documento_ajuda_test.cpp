@@ -31,7 +31,8 @@
 #include <string_view>
 #include <vector>
 
-#include "translator/compilador.h"
+#include "translator/leitordedisco.h"
+#include "translator/tradutor.h"
 #include "util/cp1252.h"
 
 namespace lumivara {
@@ -213,7 +214,8 @@ TEST_P(ExemploDaAjuda, ConfereComOTradutor) {
   SCOPED_TRACE(caminhododocumento().string() + ":" + std::to_string(caso.linha));
   ASSERT_EQ(caso.defeito, "");
 
-  Tradutor tradutor([] { return DataHora{"05/03/2001", "09:15:42"}; });
+  LeitorDeDisco leitor;  // the working folder, where PastaDoExemplo puts the files
+  Tradutor tradutor([] { return DataHora{"05/03/2001", "09:15:42"}; }, &leitor);
   const std::vector<std::string> ajuda = cp(caso.ajuda);
   std::string mensagem;
   bool falhou = false;

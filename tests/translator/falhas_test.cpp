@@ -48,7 +48,7 @@ TEST(FalhaDePalavra, IndiceEfeitosELinha) {
     const std::vector<std::string> programa =
         cp(std::vector<std::string>{"OPÇÕES XY VELHO", "MOSTRAR antes", f.linha, "MOSTRAR nunca"});
     try {
-      tradutor.compilarprojeto(programa, {}, "REM --EM ");
+      tradutor.compilarprojeto(programa, {}, kPrefixoExecutar);
       ADD_FAILURE() << "a compilação não falhou";
       continue;
     } catch (const ErroIndice& erro) {
@@ -66,35 +66,11 @@ TEST(FalhaDePalavra, IndiceEfeitosELinha) {
   }
 }
 
-TEST(FalhaDePalavra, LegendaFicaNaLinhaAnterior) {
-  struct Gravador : Observador {
-    std::vector<std::string> legendas;
-    void legenda(const std::string& texto) override { legendas.push_back(texto); }
-    void progresso(std::size_t k, std::size_t n) override {
-      legendas.push_back(legendadeprogresso(k, n));
-    }
-  };
-
-  Tradutor tradutor(relogiofixo());
-  Gravador gravador;
-  EXPECT_THROW(tradutor.compilarprojeto({"MOSTRAR um", "$BLOCO", "MOSTRAR tres"}, {}, "REM --EM ",
-                                        &gravador),
-               ErroIndice);
-  EXPECT_EQ(gravador.legendas,
-            cp(std::vector<std::string>{"Código Lumivara - Compilando (0%)",
-                                        "Código Lumivara - Compilando (33,3333333333333%)"}));
-
-  // A failing first line leaves the start caption alone.
-  gravador.legendas.clear();
-  EXPECT_THROW(tradutor.compilarprojeto({"$BLOCO"}, {"ajuda"}, "REM --EM ", &gravador), ErroIndice);
-  EXPECT_EQ(gravador.legendas, cp(std::vector<std::string>{"Código Lumivara - Compilando (0%)"}));
-}
-
 // The next build starts clean after a failure, and the menu name survives it.
 TEST(FalhaDePalavra, ProximaCompilacaoComecaLimpa) {
   Tradutor tradutor(relogiofixo());
   EXPECT_THROW(tradutor.compilarprojeto(cp(std::vector<std::string>{"OPÇÕES SN NOME", "COPIAR A"}),
-                                        {}, "REM --EM "),
+                                        {}, kPrefixoExecutar),
                ErroIndice);
   ASSERT_EQ(tradutor.palavras().size(), 2u);
 

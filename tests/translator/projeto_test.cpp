@@ -16,7 +16,7 @@ using ::testing::ElementsAre;
 
 TEST(Projeto, ProgramaEAjudaVazios) {
   Tradutor tradutor(relogiofixo());
-  tradutor.compilarprojeto({}, {}, "REM --EM ");
+  tradutor.compilarprojeto({}, {}, kPrefixoExecutar);
   std::vector<std::string> esperado = cabecalho();
   esperado.push_back(":fimlumivara");
   EXPECT_EQ(tradutor.compilado().linhas(), esperado);
@@ -25,7 +25,7 @@ TEST(Projeto, ProgramaEAjudaVazios) {
 
 TEST(Projeto, ExemploCompleto) {
   Tradutor tradutor(relogiofixo());
-  tradutor.compilarprojeto({"MOSTRAR Bom dia", ""}, {"Uso: sem argumentos", ""}, "REM --EM ");
+  tradutor.compilarprojeto({"MOSTRAR Bom dia", ""}, {"Uso: sem argumentos", ""}, kPrefixoExecutar);
   const std::vector<std::string> esperado =
       u({"ECHO OFF", "REM --CRIADO EM CÓDIGO LUMIVARA--", "REM --EM 05/03/2001 ÀS 09:15:42--",
          R"(IF "%1"=="/?" GOTO AJUDALUMIVARA)", "ECHO ON", " ECHO Bom dia", "GOTO fimlumivara",
@@ -42,14 +42,14 @@ TEST(Projeto, ExemploCompleto) {
 
 TEST(Projeto, PrefixoDeFazerExecutavel) {
   Tradutor tradutor([] { return DataHora{"2001-03-05", "9:15"}; });
-  tradutor.compilarprojeto({}, {}, "REM  --EM ");
+  tradutor.compilarprojeto({}, {}, kPrefixoArquivoExecutavel);
   EXPECT_EQ(tradutor.compilado()[2], cp("REM  --EM 2001-03-05 ÀS 9:15--"));
 }
 
 TEST(Projeto, SecaoDeAjuda) {
   Tradutor tradutor(relogiofixo());
 
-  tradutor.compilarprojeto({"MOSTRAR x"}, {""}, "REM --EM ");
+  tradutor.compilarprojeto({"MOSTRAR x"}, {""}, kPrefixoExecutar);
   EXPECT_THAT(tradutor.compilado().linhas(),
               ElementsAre("ECHO OFF", ::testing::_, ::testing::_,
                           R"(IF "%1"=="/?" GOTO AJUDALUMIVARA)", "ECHO ON", " ECHO x",
@@ -57,7 +57,7 @@ TEST(Projeto, SecaoDeAjuda) {
 
   // Help lines are never translated; blanks alone are not an empty line.
   tradutor.compilarprojeto({}, cp(std::vector<std::string>{"VÁPARA FIM", "   ", "| x $BLOCO"}),
-                           "REM --EM ");
+                           kPrefixoExecutar);
   const std::vector<std::string> linhas = tradutor.compilado().linhas();
   EXPECT_EQ(std::vector<std::string>(linhas.end() - 4, linhas.end()),
             u({"ECHO VÁPARA FIM", "ECHO    ", "ECHO | x $BLOCO", ":fimlumivara"}));
@@ -93,7 +93,7 @@ TEST(Projeto, ProgramaGrande) {
   for (int i = 0; i < 20000; ++i) {
     programa.push_back(i % 2 == 0 ? "MOSTRAR linha " + std::to_string(i) : "LINHA");
   }
-  tradutor.compilarprojeto(programa, {}, "REM --EM ");
+  tradutor.compilarprojeto(programa, {}, kPrefixoExecutar);
   const Listagem& listagem = tradutor.compilado();
   ASSERT_EQ(listagem.size(), 4u + 20000u + 1u);
   EXPECT_EQ(listagem[4 + 19998], " ECHO linha 19998");
@@ -103,56 +103,45 @@ TEST(Projeto, ProgramaGrande) {
   EXPECT_EQ(listagem.bytes(), bytes);
 }
 
+// The events of a build, in order, as text.
 struct Gravador : Observador {
   std::vector<std::string> eventos;
-  void legenda(const std::string& texto) override { eventos.push_back(texto); }
-  void cursor(Alvo alvo, Cursor cursor) override {
-    const char* nomes[] = {"janela", "programa", "ajuda"};
-    eventos.push_back(std::string(nomes[static_cast<int>(alvo)]) +
-                      (cursor == Cursor::Ampulheta ? " ampulheta" : " outro"));
-  }
+  void inicio() override { eventos.push_back("inicio"); }
   void progresso(std::size_t k, std::size_t n) override {
-    eventos.push_back(legendadeprogresso(k, n));
+    eventos.push_back(std::to_string(k) + "/" + std::to_string(n));
+  }
+  void fim() override { eventos.push_back("fim"); }
+  void falha(const Erro& erro) override {
+    eventos.push_back("falha na linha " + std::to_string(erro.linha()));
   }
 };
 
-std::string legenda(std::string_view percentual) {
-  return cp("Código Lumivara - Compilando (") + std::string(percentual) + "%)";
-}
-
-TEST(Progresso, SequenciaDeLegendas) {
+TEST(Progresso, UmEventoPorLinha) {
   const std::vector<std::pair<std::size_t, std::vector<std::string>>> casos = {
-      {0, {}},
-      {1, {"100"}},
-      {2, {"50", "100"}},
-      {3, {"33,3333333333333", "66,6666666666667", "100"}},
-      {4, {"25", "50", "75", "100"}},
-      {6,
-       {"16,6666666666667", "33,3333333333333", "50", "66,6666666666667", "83,3333333333333",
-        "100"}},
+      {0, {"inicio", "fim"}},
+      {1, {"inicio", "1/1", "fim"}},
+      {3, {"inicio", "1/3", "2/3", "3/3", "fim"}},
   };
-  for (const auto& [linhas, percentuais] : casos) {
+  for (const auto& [linhas, esperado] : casos) {
     SCOPED_TRACE(linhas);
     Tradutor tradutor(relogiofixo());
     Gravador gravador;
     // Empty and blank lines count as lines too.
     std::vector<std::string> programa(linhas, "MOSTRAR x");
     if (linhas > 1) programa[1] = "   ";
-    tradutor.compilarprojeto(programa, {}, "REM --EM ", &gravador);
-    std::vector<std::string> esperado = {legenda("0"), "janela ampulheta", "programa ampulheta",
-                                         "ajuda ampulheta"};
-    for (const std::string& p : percentuais) esperado.push_back(legenda(p));
+    tradutor.compilarprojeto(programa, {"ajuda"}, kPrefixoExecutar, &gravador);
     EXPECT_EQ(gravador.eventos, esperado);
   }
 }
 
-// The quotient is rounded before it is multiplied; every last caption is 100.
-TEST(Progresso, UltimaLegendaSempreCem) {
-  for (std::size_t n : {7u, 49u, 98u, 99u, 100u, 101u, 333u, 999u, 1000003u}) {
-    EXPECT_EQ(legendadeprogresso(n, n), legenda("100")) << n;
-  }
-  EXPECT_EQ(legendadeprogresso(1, 7), legenda("14,2857142857143"));
-  EXPECT_EQ(legendadeprogresso(1, 1000000), legenda("0,0001"));
+// The failing line reports no progress; the failure comes with its line.
+TEST(Progresso, FalhaNaLinhaDaFalha) {
+  Tradutor tradutor(relogiofixo());
+  Gravador gravador;
+  EXPECT_THROW(tradutor.compilarprojeto({"MOSTRAR um", "$BLOCO", "MOSTRAR tres"}, {},
+                                        kPrefixoExecutar, &gravador),
+               ErroIndice);
+  EXPECT_EQ(gravador.eventos, (std::vector<std::string>{"inicio", "1/3", "falha na linha 2"}));
 }
 
 TEST(NomeDasOpcoes, PassaDeUmaCompilacaoAOutra) {
@@ -169,7 +158,7 @@ TEST(NomeDasOpcoes, PassaDeUmaCompilacaoAOutra) {
   EXPECT_EQ(tradutor.nomedasopcoes(), "OUTRO");
 
   // An empty program leaves it alone.
-  tradutor.compilarprojeto({}, {}, "REM --EM ");
+  tradutor.compilarprojeto({}, {}, kPrefixoExecutar);
   EXPECT_EQ(tradutor.nomedasopcoes(), "OUTRO");
 }
 
@@ -194,8 +183,8 @@ TEST(Projeto, TextoInteiroDaAsMesmasLinhas) {
     EXPECT_EQ(texto.size(), linhas.size()) << testing::PrintToString(bytes);
 
     Tradutor porlinhas(relogiofixo()), portexto(relogiofixo());
-    porlinhas.compilarprojeto(linhas, linhas, "REM --EM ");
-    portexto.compilarprojeto(texto, texto, "REM --EM ");
+    porlinhas.compilarprojeto(linhas, linhas, kPrefixoExecutar);
+    portexto.compilarprojeto(texto, texto, kPrefixoExecutar);
     EXPECT_EQ(portexto.compilado().bytes(), porlinhas.compilado().bytes())
         << testing::PrintToString(bytes);
   }

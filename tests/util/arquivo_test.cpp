@@ -1,5 +1,8 @@
 #include "util/arquivo.h"
 
+#include "linhaporlinha.h"
+#include "util/gravacao.h"
+
 #include <fcntl.h>
 #include <sys/mount.h>
 #include <sys/resource.h>

@@ -19,6 +19,9 @@ TEST(ErroES, MapeiaErrnoParaATabela) {
       {EACCES, 5, "File access denied"},  {EPERM, 5, "File access denied"},
       {EISDIR, 5, "File access denied"},  {EROFS, 5, "File access denied"},
       {ENOSPC, ENOSPC, "I/O error 28"},
+      // errnos whose numbers equal a code of the table keep their own message
+      {EIO, EIO, "I/O error 5"},          {EINTR, EINTR, "I/O error 4"},
+      {ESRCH, ESRCH, "I/O error 3"},
   };
   for (const auto& c : casos) {
     const ErroES e = ErroES::deerrno(c.numero);

@@ -17,7 +17,7 @@
 
 #include "apoio.h"
 #include "workbench/executar.h"
-#include "workbench/plataforma.h"
+#include "workbench/sorteio.h"
 #include "workbench/principal.h"
 #include "workbench/quadro.h"
 #include "workbench/tamanho.h"

@@ -12,7 +12,7 @@
 #include <QTest>
 
 #include "apoio.h"
-#include "workbench/plataforma.h"
+#include "workbench/caixadeerro.h"
 #include "workbench/principal.h"
 #include "workbench/quadro.h"
 
@@ -251,7 +251,7 @@ TEST(TextoDoErro, PontoFinalQuandoOUltimoCodigoPassaDoPonto) {
 TEST_F(Principal, NenhumaFalhaSaiDoComando) {
   struct Estranho {};
   const std::pair<std::function<void()>, const char16_t*> casos[] = {
-      {[] { throw lumivara::ErroES(5); }, u"File access denied."},
+      {[] { throw lumivara::ErroES(lumivara::CodigoES::AcessoNegado); }, u"File access denied."},
       {[] { throw lumivara::ErroBancada(QStringLiteral(u"Sem memória")); }, u"Sem memória."},
       {[] { throw std::bad_alloc(); }, u"std::bad_alloc."},
       {[] { throw Estranho(); }, u"Erro desconhecido."},

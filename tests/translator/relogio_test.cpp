@@ -14,7 +14,7 @@
 
 #include <gtest/gtest.h>
 
-#include "translator/compilador.h"
+#include "translator/relogio.h"
 
 namespace {
 

@@ -1,10 +1,10 @@
-// Pieces of the translator shared by the build driver and the line
-// translator, not part of its interface.
+// How the batch file shows a line of text: used for the help section of the
+// build driver and for the files TEXTO lists. Not part of the interface.
 #pragma once
 
 #include <string_view>
 
-#include "translator/compilador.h"
+#include "translator/listagem.h"
 
 namespace lumivara {
 

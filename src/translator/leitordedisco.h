@@ -1,0 +1,39 @@
+// TEXTO's files on the disk, found as a user of the DOS the batch files are
+// written for means them:
+// - "C:\TEXTOS\LEIAME.TXT" (c: in either case) lies inside the folder that
+//   stands for drive C (util/unidadec.h);
+// - a name on another drive ("A:\LEIAME.TXT") is no file here;
+// - an absolute name of this system ("/home/ana/x.txt") is itself;
+// - any other name is relative to the program's folder, where the old
+//   workbench's dialogs left the working folder.
+// Both '\' and '/' separate folders, and a part that does not exist as
+// written is matched without regard to case, as DOS matches names.
+#pragma once
+
+#include <filesystem>
+#include <string_view>
+
+#include "translator/leitor.h"
+
+namespace lumivara {
+
+class LeitorDeDisco : public Leitor {
+ public:
+  explicit LeitorDeDisco(std::filesystem::path pastadoprograma = ".");
+
+  // The folder relative names start from.
+  void definirpasta(std::filesystem::path pastadoprograma);
+  const std::filesystem::path& pasta() const noexcept { return pasta_; }
+
+  // The path nome stands for, or an empty path when it names nothing here.
+  std::filesystem::path caminho(std::string_view nome) const;
+
+  bool existe(std::string_view nome) override;
+  void lerlinhas(std::string_view nome,
+                 const std::function<void(std::string_view)>& acao) override;
+
+ private:
+  std::filesystem::path pasta_;
+};
+
+}  // namespace lumivara

@@ -1,0 +1,40 @@
+// The batch listing a build makes: whole lines, only ever appended, stored
+// contiguously with their CR LF so that writing the batch file is one pass
+// over one buffer.
+#pragma once
+
+#include <cstddef>
+#include <initializer_list>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "translator/palavras.h"
+
+namespace lumivara {
+
+class Listagem {
+ public:
+  std::size_t size() const noexcept { return fins_.size(); }
+  bool empty() const noexcept { return fins_.empty(); }
+  std::string_view operator[](std::size_t i) const noexcept;  // without CR LF; i < size()
+  std::string_view bytes() const noexcept { return dados_; }  // CR LF after every line
+  void clear() noexcept;
+  void push_back(std::string_view linha);
+  // Appends one line made of the pieces joined with nothing between them. No
+  // piece may view into this listing.
+  void juntar(std::initializer_list<std::string_view> pedacos);
+  // Appends one line made of the words, each with a blank before it.
+  void juntarpalavras(const Palavras& palavras);
+  // Room for about `bytes` bytes (CR LF included) in `linhas` lines.
+  void reserve(std::size_t bytes, std::size_t linhas);
+  std::vector<std::string> linhas() const;
+
+ private:
+  void abrirespaco(std::size_t bytes);  // room for one more line of `bytes` bytes
+
+  std::string dados_;
+  std::vector<std::size_t> fins_;  // offset just past each line's CR LF
+};
+
+}  // namespace lumivara

@@ -1,0 +1,27 @@
+// What a build reports while it runs, for a front end that shows its
+// progress: it started, each program line is done, it ended or failed. The
+// translator says only what happened; how it looks (a caption, a cursor, a
+// bar) is the front end's.
+#pragma once
+
+#include <cstddef>
+
+#include "util/erro.h"
+
+namespace lumivara {
+
+class Observador {
+ public:
+  virtual ~Observador() = default;
+  // The build starts, before any line of the listing is made.
+  virtual void inicio() {}
+  // Program line k of n (1 <= k <= n) is translated, blank lines included.
+  virtual void progresso(std::size_t /*k*/, std::size_t /*n*/) {}
+  // The listing is complete.
+  virtual void fim() {}
+  // The build stops on erro, which is then thrown; erro.linha() is its
+  // program line when the failure was in one.
+  virtual void falha(const Erro& /*erro*/) {}
+};
+
+}  // namespace lumivara

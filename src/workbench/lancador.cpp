@@ -1,0 +1,93 @@
+#include "workbench/lancador.h"
+
+#include <QDesktopServices>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QStringList>
+#include <QUrl>
+
+#include "workbench/caixadeerro.h"
+#include "workbench/pastas.h"
+
+namespace lumivara {
+
+namespace {
+
+// The folder and DOS name under which DOSBox finds the file: drive C: is
+// mounted on unidadec() when the file lies there, else on the file's folder.
+struct LocalDos {
+  std::filesystem::path montagem;
+  QString pasta;  // "\WINDOWS"
+  QString nome;   // "PROJETO.BAT"
+};
+
+LocalDos localdos(const std::filesystem::path& arquivo) {
+  const std::filesystem::path completo = std::filesystem::absolute(arquivo).lexically_normal();
+  const std::filesystem::path raiz = std::filesystem::absolute(unidadec()).lexically_normal();
+  const std::filesystem::path relativo = completo.lexically_relative(raiz);
+  LocalDos local;
+  if (!relativo.empty() && *relativo.begin() != "..") {
+    local.montagem = raiz;
+    const std::filesystem::path pasta = relativo.parent_path();
+    for (const auto& parte : pasta) local.pasta += "\\" + qtdecaminho(parte).toUpper();
+  } else {
+    local.montagem = completo.parent_path();
+  }
+  if (local.pasta.isEmpty()) local.pasta = QStringLiteral("\\");
+  local.nome = qtdecaminho(completo.filename()).toUpper();
+  return local;
+}
+
+}  // namespace
+
+bool iniciarpelavariavel(const char* variavel, const QString& arquivo) {
+  QStringList argumentos = QProcess::splitCommand(qEnvironmentVariable(variavel));
+  if (argumentos.isEmpty()) return false;
+  const QString programa = argumentos.takeFirst();
+  argumentos << arquivo;
+  if (!QProcess::startDetached(programa, argumentos))
+    throw ErroBancada(QStringLiteral(u"Não foi possível iniciar \"%1\", o programa dado em %2")
+                          .arg(programa, QString::fromLatin1(variavel)));
+  return true;
+}
+
+void abrirnodesktop(const QString& arquivo, const QString& falha) {
+  if (!QDesktopServices::openUrl(QUrl::fromLocalFile(arquivo))) throw ErroBancada(falha);
+}
+
+void executarlote(const std::filesystem::path& arquivo) {
+  const QString nome = qtdecaminho(arquivo);
+  if (iniciarpelavariavel("LUMIVARA_EXECUTOR", nome)) return;
+#ifdef Q_OS_WIN
+  abrirnodesktop(nome, QStringLiteral(u"O Windows não conseguiu executar \"%1\"").arg(nome));
+#else
+  const QString dosbox = QStandardPaths::findExecutable(QStringLiteral("dosbox"));
+  if (dosbox.isEmpty())
+    throw ErroBancada(QStringLiteral(
+        u"Nenhum programa para executar arquivos de lote do MS-DOS foi encontrado. Instale o "
+        u"DOSBox (pacote \"dosbox\", por exemplo com: sudo apt install dosbox) ou indique outro "
+        u"programa na variável LUMIVARA_EXECUTOR"));
+  const LocalDos local = localdos(arquivo);
+  const QStringList dos = {
+      QStringLiteral("-c"), QStringLiteral("MOUNT C \"%1\"").arg(qtdecaminho(local.montagem)),
+      QStringLiteral("-c"), QStringLiteral("C:"),
+      QStringLiteral("-c"), QStringLiteral("CD %1").arg(local.pasta),
+      QStringLiteral("-c"), local.nome};
+  if (!QProcess::startDetached(dosbox, dos))
+    throw ErroBancada(QStringLiteral(u"Não foi possível iniciar o DOSBox (%1)").arg(dosbox));
+#endif
+}
+
+void editarlote(const std::filesystem::path& arquivo) {
+  const QString nome = qtdecaminho(arquivo);
+#ifdef Q_OS_WIN
+  // The shell's "open" of a batch file runs it; Notepad edits it.
+  if (!QProcess::startDetached(QStringLiteral("notepad.exe"), {nome}))
+    throw ErroBancada(QStringLiteral(u"Não foi possível abrir o Bloco de Notas"));
+#else
+  abrirnodesktop(nome,
+                 QStringLiteral(u"Nenhum editor de textos foi encontrado para abrir \"%1\"").arg(nome));
+#endif
+}
+
+}  // namespace lumivara

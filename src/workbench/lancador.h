@@ -1,0 +1,33 @@
+// Starting programs outside the workbench without waiting for them: the batch
+// file F5 made (DOSBox, unless LUMIVARA_EXECUTOR names another command), the
+// system's text editor for it, and the program that shows the help document
+// (LUMIVARA_ABRIDOR, else the desktop's). A command named by an environment
+// variable is split into words as QProcess::splitCommand does (double quotes
+// group blanks), gets the file as its last argument, and runs without a
+// shell, so no name can change what runs.
+#pragma once
+
+#include <QString>
+
+#include <filesystem>
+
+namespace lumivara {
+
+// Starts the command in the environment variable with arquivo as its last
+// argument. False when the variable is unset or empty; throws ErroBancada,
+// naming the variable, when the command cannot be started.
+bool iniciarpelavariavel(const char* variavel, const QString& arquivo);
+
+// Opens arquivo with the desktop's program for its type; throws ErroBancada
+// with falha when there is none.
+void abrirnodesktop(const QString& arquivo, const QString& falha);
+
+// Starts the batch file: $LUMIVARA_EXECUTOR; otherwise the shell on Windows,
+// DOSBox elsewhere, with drive C mounted on unidadec() when the file lies
+// there, else on the file's folder. Throws ErroBancada when nothing can start it.
+void executarlote(const std::filesystem::path& arquivo);
+
+// Opens the batch file in the system's text editor.
+void editarlote(const std::filesystem::path& arquivo);
+
+}  // namespace lumivara

@@ -1,0 +1,30 @@
+#include "workbench/pastas.h"
+
+#include <QFile>
+
+#include <system_error>
+
+namespace lumivara {
+
+std::filesystem::path caminhodeqt(const QString& nome) {
+#ifdef Q_OS_WIN
+  return std::filesystem::path(nome.toStdWString());
+#else
+  return std::filesystem::path(QFile::encodeName(nome).toStdString());
+#endif
+}
+
+QString qtdecaminho(const std::filesystem::path& nome) {
+#ifdef Q_OS_WIN
+  return QString::fromStdWString(nome.native());
+#else
+  return QFile::decodeName(QByteArray::fromStdString(nome.native()));
+#endif
+}
+
+void prepararunidadec() {
+  std::error_code erro;
+  std::filesystem::create_directories(unidadec() / "windows", erro);
+}
+
+}  // namespace lumivara

@@ -1,0 +1,22 @@
+// File names in the workbench: between Qt's texts and the file routines (the
+// system's encoding), and the folder that stands for drive C, where F5 writes
+// "c:\windows\projeto.bat" and the file dialogs start.
+#pragma once
+
+#include <QString>
+
+#include <filesystem>
+
+#include "util/unidadec.h"
+
+namespace lumivara {
+
+// File names between Qt and the file routines (the system's encoding).
+std::filesystem::path caminhodeqt(const QString& nome);
+QString qtdecaminho(const std::filesystem::path& nome);
+
+// Creates the folder "windows" inside unidadec() when it is missing. A failure
+// is left to the first command that writes there, which reports it.
+void prepararunidadec();
+
+}  // namespace lumivara

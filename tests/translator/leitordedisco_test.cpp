@@ -1,0 +1,196 @@
+// TEXTO's files on the disk: names relative to the program's folder, names on
+// drive C: inside the folder that stands for it, '\' or '/' between folders,
+// any case, and the names that are no file (missing, a folder, a FIFO, a
+// device, another drive).
+
+#include "translator/leitordedisco.h"
+
+#include <grp.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "apoio.h"
+
+namespace lumivara::teste {
+namespace {
+
+namespace fs = std::filesystem;
+
+// A fresh folder per test holding the program's folder "prog" and the drive
+// C folder "c"; the working folder is neither.
+class LeitorDeDiscoTeste : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char modelo[] = "/tmp/tradutor-disco-XXXXXX";
+    ASSERT_NE(mkdtemp(modelo), nullptr);
+    raiz_ = modelo;
+    fs::create_directories(raiz_ / "prog");
+    fs::create_directories(raiz_ / "c");
+    const char* antiga = std::getenv("LUMIVARA_UNIDADE_C");
+    if (antiga != nullptr) unidadeantiga_ = antiga;
+    setenv("LUMIVARA_UNIDADE_C", (raiz_ / "c").c_str(), 1);
+    leitor_.definirpasta(raiz_ / "prog");
+  }
+  void TearDown() override {
+    if (unidadeantiga_) {
+      setenv("LUMIVARA_UNIDADE_C", unidadeantiga_->c_str(), 1);
+    } else {
+      unsetenv("LUMIVARA_UNIDADE_C");
+    }
+    std::error_code ignorado;
+    fs::permissions(raiz_, fs::perms::owner_all, fs::perm_options::add, ignorado);
+    fs::remove_all(raiz_, ignorado);
+  }
+
+  // Writes the bytes to raiz_/nome (UTF-8 name), making its folders.
+  std::string criar(const std::string& nome, const std::string& bytes) {
+    const fs::path caminho = raiz_ / nome;
+    fs::create_directories(caminho.parent_path());
+    std::ofstream(caminho, std::ios::binary) << bytes;
+    return caminho.string();
+  }
+
+  // The lines a one-line program "TEXTO nome" becomes (nome in UTF-8).
+  std::vector<std::string> texto(const std::string& nome) {
+    return traduzir(tradutor_, {"TEXTO " + nome});
+  }
+  std::vector<std::string> naoachou(const std::string& nome) { return {" TEXTO " + cp(nome)}; }
+
+  fs::path raiz_;
+  std::optional<std::string> unidadeantiga_;
+  LeitorDeDisco leitor_;
+  Tradutor tradutor_{relogiofixo(), &leitor_};
+};
+
+const std::vector<std::string> kAchou = {"ECHO achou", "  "};
+
+TEST_F(LeitorDeDiscoTeste, NomesRelativosAPastaDoPrograma) {
+  criar("prog/LEIAME.TXT", "achou");
+  criar("prog/AÇÃO.TXT", "achou");
+  criar("prog/sub/b.txt", "achou");
+  criar("fora.txt", "achou");
+  const std::vector<std::string> achados = {"LEIAME.TXT", "AÇÃO.TXT", "sub/b.txt",
+                                            "sub\\b.txt", ".\\sub\\.\\b.txt", "..\\fora.txt"};
+  for (const std::string& nome : achados) EXPECT_EQ(texto(nome), kAchou) << nome;
+  // The working folder is not where relative names start.
+  EXPECT_EQ(texto("fora.txt"), naoachou("fora.txt"));
+  // An absolute name of this system is itself.
+  EXPECT_EQ(texto((raiz_ / "fora.txt").string()), kAchou);
+}
+
+// DOS does not tell upper from lower case, accented letters included.
+TEST_F(LeitorDeDiscoTeste, QualquerCaixa) {
+  criar("prog/Textos/LeiaMe.txt", "achou");
+  criar("prog/ação.txt", "achou");
+  for (const std::string& nome : {"TEXTOS\\LEIAME.TXT", "textos/leiame.txt", "Textos\\LeiaMe.txt",
+                                  "AÇÃO.TXT", "Ação.Txt"}) {
+    EXPECT_EQ(texto(nome), kAchou) << nome;
+  }
+  EXPECT_EQ(texto("TEXTOS\\LEIAME.DOC"), naoachou("TEXTOS\\LEIAME.DOC"));
+}
+
+TEST_F(LeitorDeDiscoTeste, UnidadeC) {
+  criar("c/textos/leiame.txt", "achou");
+  criar("prog/TEXTOS/LEIAME.TXT", "errado");
+  for (const std::string& nome : {"C:\\TEXTOS\\LEIAME.TXT", "c:\\textos\\leiame.txt",
+                                  "C:/Textos/Leiame.txt", "C:TEXTOS\\LEIAME.TXT"}) {
+    EXPECT_EQ(texto(nome), kAchou) << nome;
+  }
+  EXPECT_EQ(leitor_.caminho("C:\\TEXTOS\\LEIAME.TXT"), raiz_ / "c" / "textos" / "leiame.txt");
+  // Other drives are not on this computer, even where a file has such a name.
+  criar("prog/D:\\LEIAME.TXT", "errado");
+  EXPECT_EQ(texto("D:\\LEIAME.TXT"), naoachou("D:\\LEIAME.TXT"));
+  EXPECT_EQ(texto("A:LEIAME.TXT"), naoachou("A:LEIAME.TXT"));
+}
+
+TEST_F(LeitorDeDiscoTeste, NomeQueNaoEArquivo) {
+  fs::create_directory(raiz_ / "prog" / "PASTA.TXT");
+  for (const std::string& nome : {std::string("NADA.TXT"), std::string("PASTA.TXT"),
+                                  (raiz_ / "prog" / "PASTA.TXT").string(), std::string("/dev/null"),
+                                  std::string("/dev/zero"), std::string("/"), std::string("C:"),
+                                  std::string("C:\\")}) {
+    EXPECT_EQ(texto(nome), naoachou(nome)) << nome;
+  }
+}
+
+// Runs corpo in a child process that SIGALRM ends after `segundos`, so that
+// a build that blocks cannot hang the tests. Returns the exit code, or 128 and
+// the signal.
+int emfilho(const std::function<int()>& corpo, unsigned segundos) {
+  std::fflush(nullptr);
+  const pid_t filho = fork();
+  if (filho < 0) return -1;
+  if (filho == 0) {
+    alarm(segundos);
+    int codigo = 99;
+    try {
+      codigo = corpo();
+    } catch (const std::exception& erro) {
+      std::fprintf(stderr, "exceção no filho: %s\n", erro.what());
+    }
+    std::fflush(nullptr);
+    _exit(codigo);
+  }
+  int estado = 0;
+  waitpid(filho, &estado, 0);
+  if (WIFSIGNALED(estado)) return 128 + WTERMSIG(estado);
+  return WEXITSTATUS(estado);
+}
+
+TEST_F(LeitorDeDiscoTeste, FifoNaoTrava) {
+  ASSERT_EQ(mkfifo((raiz_ / "prog" / "fila").c_str(), 0644), 0);
+  const int codigo = emfilho([&] { return texto("fila") == naoachou("fila") ? 0 : 1; }, 20);
+  EXPECT_EQ(codigo, 0) << "128 + 14 means the build blocked on the FIFO";
+}
+
+// An existing file that cannot be opened fails with the error of lerlinhas,
+// carrying its program line. Root reads anything, so then the build runs in a
+// child that has given up root.
+TEST_F(LeitorDeDiscoTeste, ArquivoIlegivel) {
+  const std::string nome = criar("prog/fechado.txt", "segredo\r\n");
+  fs::permissions(nome, fs::perms::none);
+  fs::permissions(raiz_, fs::perms::all, fs::perm_options::add);
+  fs::permissions(raiz_ / "prog", fs::perms::all, fs::perm_options::add);
+
+  auto compilar = [&]() -> int {
+    try {
+      tradutor_.compilarprojeto({"MOSTRAR antes", "TEXTO fechado.txt"}, {}, kPrefixoExecutar);
+    } catch (const ErroES& erro) {
+      if (std::string(erro.what()) != "File access denied") return 2;
+      if (erro.linha() != 2) return 3;
+      return 0;
+    }
+    return 1;
+  };
+
+  if (geteuid() != 0) {
+    EXPECT_EQ(compilar(), 0);
+    return;
+  }
+  const int codigo = emfilho(
+      [&] {
+        const gid_t ninguem = 65534;
+        if (setgroups(0, nullptr) != 0 || setgid(ninguem) != 0 || setuid(ninguem) != 0) return 77;
+        if (access(nome.c_str(), R_OK) == 0) return 78;
+        return compilar();
+      },
+      20);
+  if (codigo == 77 || codigo == 78) {
+    GTEST_SKIP() << "não foi possível largar os privilégios de root para ter um arquivo ilegível";
+  }
+  EXPECT_EQ(codigo, 0) << "1: no failure, 2: wrong error, 3: wrong line";
+}
+
+}  // namespace
+}  // namespace lumivara::teste
