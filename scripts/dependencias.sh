@@ -8,7 +8,7 @@ pacotes=(
   libgtest-dev libgmock-dev libbenchmark-dev
   qt6-base-dev fonts-liberation2
   dosbox
-  clang libclang-rt-14-dev
+  clang libclang-rt-dev
   time locales
 )
 
