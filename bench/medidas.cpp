@@ -87,12 +87,11 @@ int main(int argc, char** argv) {
       {"1  pico de memória / 3 x (entrada + saída)", picokb * 1024.0,
        3 * (entrada1m + saida1m), 1.0},
       {"2  lerlinhas, 100 MB / cat ARQ > SAIDA", m["lerlinhas_100mb"], m["cat_100mb"], 2.0},
-      {"2  gravação do texto inteiro, 100 MB / cat ARQ > SAIDA", m["gravartexto_100mb"],
-       m["cat_100mb"], 2.0},
+      // A document save must reach the disk, so its reference syncs too.
+      {"2  gravação do texto inteiro, 100 MB / cat ARQ > SAIDA && sync SAIDA",
+       m["gravartexto_100mb"], m["cat_sync_100mb"], 2.0},
       {"6  lumivara-compilar, 10 linhas / cat", m["cli_10"], m["cat_10"], 3.0},
   };
   const int falhas = imprimir(figuras);
-  std::printf("\ngravação do texto inteiro, 100 MB / cat ARQ > SAIDA && sync SAIDA: %.3f\n",
-              m["gravartexto_100mb"] / m["cat_sync_100mb"]);
   return falhas == 0 ? 0 : 1;
 }
