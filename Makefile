@@ -4,7 +4,7 @@ BUILD  ?= build
 JOBS   ?= $(shell nproc)
 CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo
 
-.PHONY: all deps configure build test test-asan run bench fuzz install deb clean
+.PHONY: all deps configure build test test-asan test-aarch64 run bench fuzz install deb clean
 
 all: build
 
@@ -46,6 +46,20 @@ test-asan: deps
 	@cmake -S . -B $(ASAN_BUILD) $(ASAN_FLAGS) >/dev/null
 	@cmake --build $(ASAN_BUILD) -j $(JOBS)
 	@cd $(ASAN_BUILD) && $(SANITIZER_ENV) ctest --output-on-failure -j $(JOBS) $(CORE_CTEST)
+
+# The core and lumivara-compilar for 64-bit ARM with Debian's cross compiler,
+# and the core's tests under qemu-user: about 8 minutes on two cores, so not
+# part of `make test`. Debian's cross C library has no iconv modules, which
+# one clock test needs for a locale in ISO-8859-1.
+ARM_BUILD ?= build-aarch64
+ARM_FLAGS ?= -DCMAKE_TOOLCHAIN_FILE=cmake/aarch64-linux-gnu.cmake -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+             -DLUMIVARA_WORKBENCH=OFF
+test-aarch64: deps
+	@echo "== Núcleo para aarch64, testes no qemu-user ($(ARM_BUILD))"
+	@cmake -S . -B $(ARM_BUILD) $(ARM_FLAGS) >/dev/null
+	@cmake --build $(ARM_BUILD) -j $(JOBS)
+	@cd $(ARM_BUILD) && ctest --output-on-failure -j $(JOBS) -LE dos \
+	  -E '^(pacote_debian|Relogio\.FormatosRegionaisEmWindows1252)$$'
 
 fuzz: deps
 	@echo "== Fuzzing: $(FUZZ_SEGUNDOS) s por alvo ($(FUZZ_BUILD))"
