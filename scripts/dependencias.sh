@@ -9,6 +9,7 @@ pacotes=(
   qt6-base-dev fonts-liberation2
   dosbox
   clang libclang-rt-dev
+  emscripten node-acorn nodejs
   g++-aarch64-linux-gnu libc6-arm64-cross qemu-user
   time locales
 )
