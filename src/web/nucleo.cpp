@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "translator/leitordedisco.h"
 #include "translator/tradutor.h"
@@ -33,12 +34,34 @@ class LeitorDaPasta : public lumivara::Leitor {
   std::optional<lumivara::LeitorDeDisco> disco_;
 };
 
+// Where each program line ends in the listing, noted as the build goes.
+class Mapa : public lumivara::Observador {
+ public:
+  explicit Mapa(const lumivara::Tradutor& tradutor) : tradutor_(tradutor) {}
+  void inicio() override { fins.clear(); }
+  void progresso(std::size_t k, std::size_t) override {
+    // The header ends with its ECHO ON, a line no program line comes before.
+    if (k == 1) {
+      const lumivara::Listagem& l = tradutor_.compilado();
+      std::size_t i = 0;
+      while (i < l.size() && l[i] != "ECHO ON") ++i;
+      fins.push_back(i + 1);
+    }
+    fins.push_back(tradutor_.compilado().size());
+  }
+  std::vector<std::size_t> fins;
+
+ private:
+  const lumivara::Tradutor& tradutor_;
+};
+
 }  // namespace
 
 struct LumivaraTradutor {
   lumivara::DataHora agora;
   LeitorDaPasta leitor;
   lumivara::Tradutor tradutor{[this] { return agora; }, &leitor};
+  Mapa mapa{tradutor};
   bool feito = false;
   std::size_t linha = 0;
   std::string mensagem;
@@ -56,6 +79,7 @@ int lumivara_traduzir(LumivaraTradutor* t, const char* programa, size_t tamanhop
   t->feito = false;
   t->linha = 0;
   t->mensagem.clear();
+  t->mapa.fins.clear();
   try {
     if (comando != LUMIVARA_EXECUTAR && comando != LUMIVARA_ARQUIVO_EXECUTAVEL) {
       t->mensagem = "comando desconhecido: " + std::to_string(comando);
@@ -69,7 +93,8 @@ int lumivara_traduzir(LumivaraTradutor* t, const char* programa, size_t tamanhop
         lumivara::Linhas::detexto(std::string_view(programa, tamanhoprograma)),
         ajuda != nullptr ? lumivara::Linhas::detexto(textoajuda) : lumivara::Linhas{},
         comando == LUMIVARA_EXECUTAR ? lumivara::kPrefixoExecutar
-                                     : lumivara::kPrefixoArquivoExecutavel);
+                                     : lumivara::kPrefixoArquivoExecutavel,
+        &t->mapa);
     t->feito = true;
     return 0;
   } catch (const lumivara::Erro& erro) {
@@ -92,5 +117,9 @@ size_t lumivara_tamanhodalistagem(const LumivaraTradutor* t) {
 const char* lumivara_mensagemdafalha(const LumivaraTradutor* t) { return t->mensagem.c_str(); }
 
 size_t lumivara_linhadafalha(const LumivaraTradutor* t) { return t->linha; }
+
+const size_t* lumivara_mapa(const LumivaraTradutor* t) { return t->mapa.fins.data(); }
+
+size_t lumivara_tamanhodomapa(const LumivaraTradutor* t) { return t->mapa.fins.size(); }
 
 }  // extern "C"

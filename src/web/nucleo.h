@@ -50,6 +50,15 @@ size_t lumivara_tamanhodalistagem(const LumivaraTradutor* tradutor);
 const char* lumivara_mensagemdafalha(const LumivaraTradutor* tradutor);
 size_t lumivara_linhadafalha(const LumivaraTradutor* tradutor);
 
+/* Where each program line went in the listing of the last translation:
+ * lumivara_tamanhodomapa() gives n + 1 for the n program lines translated
+ * (up to the failing one when it failed) and lumivara_mapa() n + 1 listing
+ * line indexes, counted from 0: program line k (from 1) made the listing
+ * lines from mapa[k - 1] up to, not including, mapa[k]; mapa[0] is the first
+ * line after the header. Valid until the next translation. */
+const size_t* lumivara_mapa(const LumivaraTradutor* tradutor);
+size_t lumivara_tamanhodomapa(const LumivaraTradutor* tradutor);
+
 /* The diagnostics of a program (the marks the workbench shows at each line:
  * misspelt commands, missing words) come here, beside lumivara_traduzir, when
  * the translator has its diagnostics pass. */

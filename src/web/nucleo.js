@@ -5,7 +5,7 @@
 //   const nucleo = await LumivaraNucleo();
 //   const tradutor = new nucleo.Tradutor();
 //   const r = tradutor.traduzir({programa, ajuda, data: '05/03/2001', hora: '09:15:42'});
-//   // r.listagem (Uint8Array), or r.linha and r.mensagem
+//   // r.listagem (Uint8Array), or r.linha and r.mensagem; r.mapa either way
 //   tradutor.liberar();
 
 Module['EXECUTAR'] = 0;
@@ -38,7 +38,8 @@ function LumivaraTradutor() {
 // Translates; comando is EXECUTAR or ARQUIVO_EXECUTAVEL (the default, as
 // lumivara-compilar), ajuda and pasta (a folder of the module's FS, a
 // string) may be null. Gives {listagem} when the batch file is made,
-// {linha, mensagem} on a failure.
+// {linha, mensagem} on a failure, and with either {mapa}: the listing lines
+// of each program line, as lumivara_mapa gives them (a Uint32Array).
 LumivaraTradutor.prototype['traduzir'] = function(pedido) {
   const programa = lumivaraBytes(pedido['programa']);
   const ajuda = pedido['ajuda'] == null ? null : lumivaraBytes(pedido['ajuda']);
@@ -55,14 +56,20 @@ LumivaraTradutor.prototype['traduzir'] = function(pedido) {
         ajuda ? ajuda.length : 0, copiar(lumivaraBytes(pedido['data'])),
         copiar(lumivaraBytes(pedido['hora'])), comando,
         pedido['pasta'] == null ? 0 : copiar(new TextEncoder().encode(pedido['pasta'])));
+    const m = _lumivara_mapa(this.ponteiro) >>> 2;
+    const mapa = HEAPU32.slice(m, m + _lumivara_tamanhodomapa(this.ponteiro));
     if (!falhou) {
       const p = _lumivara_listagem(this.ponteiro);
-      return {'listagem': HEAPU8.slice(p, p + _lumivara_tamanhodalistagem(this.ponteiro))};
+      return {
+        'listagem': HEAPU8.slice(p, p + _lumivara_tamanhodalistagem(this.ponteiro)),
+        'mapa': mapa,
+      };
     }
     const p = _lumivara_mensagemdafalha(this.ponteiro);
     let fim = p;
     while (HEAPU8[fim] !== 0) ++fim;
     return {
+      'mapa': mapa,
       'linha': _lumivara_linhadafalha(this.ponteiro),
       'mensagem': new TextDecoder('windows-1252').decode(HEAPU8.subarray(p, fim)),
     };

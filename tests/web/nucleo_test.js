@@ -142,3 +142,22 @@ test('um tradutor lembra o último menu; um novo não', (t) => {
   assert.ok(depois.listagem);
   assert.ok(!Buffer.from(depois.listagem).equals(esperado), 'o menu de menu.lum foi esquecido');
 });
+
+// The map splits the listing between the header and the end into the lines
+// of each program line, blank lines included; LETRÃO makes several.
+test('o mapa dá as linhas do arquivo de lote de cada linha do programa', () => {
+  const programa = Buffer.from('MOSTRAR Oi\r\n\r\nLETR\xC3O A\r\nCOPIAR A.TXT PARA B.TXT\r\n', 'latin1');
+  const r = traduzir({programa});
+  const lote = Buffer.from(r.listagem).toString('latin1').split('\r\n').slice(0, -1);
+  const daslinhas = Array.from(r.mapa).slice(1).map((fim, k) => lote.slice(r.mapa[k], fim));
+  assert.strictEqual(r.mapa[0], 4);
+  assert.deepStrictEqual(daslinhas[0], [' ECHO Oi']);
+  assert.deepStrictEqual(daslinhas[1], []);
+  assert.ok(daslinhas[2].length > 1 && daslinhas[2][0].startsWith('ECHO '), daslinhas[2]);
+  assert.deepStrictEqual(daslinhas[3], [' COPY A.TXT  B.TXT']);
+  assert.strictEqual(lote[r.mapa[4]], ':fimlumivara');
+
+  assert.strictEqual(traduzir({programa, ajuda: Buffer.from('Uso: OI\r\n')}).mapa[0], 5);
+  const falha = traduzir({programa: Buffer.from('MOSTRAR Oi\r\nCOPIAR A.TXT\r\n')});
+  assert.deepStrictEqual(Array.from(falha.mapa), [4, 5]);
+});

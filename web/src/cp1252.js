@@ -1,0 +1,81 @@
+// Windows-1252, the code page of every text of the system, and the
+// characters the editors show for its bytes. Each byte is one character of
+// the editors' text, so a line keeps its bytes and its columns: 0x80-0x9F
+// are the code page's letters (€, Š, “...) and the five bytes it leaves
+// undefined become the C1 controls of the same number, as browsers decode
+// them. The line end of a document is CR LF; a lone LF is a character of its
+// line, shown as ␊ (U+240A), the mark the desktop editor uses.
+
+const ALTOS = '€\x81‚ƒ„…†‡ˆ‰Š‹Œ\x8DŽ\x8F\x90‘’“”•–—˜™š›œ\x9DžŸ';
+export const MARCA_LF = '\u240A';
+
+// The character shown for each byte.
+export const CARACTERE = Array.from({length: 256}, (_, b) => {
+  if (b === 0x0A) return MARCA_LF;
+  if (b >= 0x80 && b < 0xA0) return ALTOS[b - 0x80];
+  return String.fromCharCode(b);
+});
+
+// The byte of each UTF-16 unit, -1 where there is none (every character
+// shown is in the Basic Multilingual Plane).
+const DEBYTE = new Int16Array(65536).fill(-1);
+CARACTERE.forEach((c, b) => { DEBYTE[c.charCodeAt(0)] = b; });
+
+// The text the editors show for bytes of a line (no CR inside).
+export function paratexto(bytes) {
+  let texto = '';
+  for (let i = 0; i < bytes.length; i += 8192) {
+    texto += String.fromCharCode.apply(null, Array.from(bytes.subarray(i, i + 8192), (b) =>
+      CARACTERE[b].charCodeAt(0)));
+  }
+  return texto;
+}
+
+// The byte of a character, or undefined when Windows-1252 has none.
+export function byte(caractere) {
+  const b = caractere.length === 1 ? DEBYTE[caractere.charCodeAt(0)] : -1;
+  return b < 0 ? undefined : b;
+}
+
+// The first character of texto that Windows-1252 lacks (a whole code point,
+// an emoji included), or null. Line breaks of the editors ('\n') are allowed.
+export function semcodigo(texto) {
+  for (const c of texto) {
+    if (c !== '\n' && byte(c) === undefined) return c;
+  }
+  return null;
+}
+
+// The message of a refused character, as the desktop words it: onde is
+// "no programa" or "na ajuda do programa".
+export function mensagemsemcodigo(caractere, onde) {
+  const codigo = caractere.codePointAt(0).toString(16).toUpperCase().padStart(4, '0');
+  const visivel = /\p{L}|\p{N}|\p{P}|\p{S}/u.test(caractere) ? `"${caractere}" ` : '';
+  return `Caractere ${visivel}(U+${codigo}) sem código no Windows-1252 não pode entrar ${onde}`;
+}
+
+// The lines of an editor's text, as the desktop sees them: its pieces
+// between '\n', where a last piece that is empty is no line.
+export function linhas(texto) {
+  const pedacos = texto.split('\n');
+  if (pedacos[pedacos.length - 1] === '') pedacos.pop();
+  return pedacos;
+}
+
+// The Windows-1252 bytes of an editor's lines, each ended by fim (CR LF
+// unless told): the text of a document and of the translator's input.
+export function parabytes(texto, fim = '\r\n') {
+  const partes = linhas(texto);
+  let total = 0;
+  for (const l of partes) total += l.length + fim.length;
+  const bytes = new Uint8Array(total);
+  let n = 0;
+  for (const l of partes) {
+    for (let i = 0; i < l.length; ++i) {
+      const b = DEBYTE[l.charCodeAt(i)];
+      bytes[n++] = b < 0 ? 0x3F : b;
+    }
+    for (let i = 0; i < fim.length; ++i) bytes[n++] = fim.charCodeAt(i);
+  }
+  return bytes;
+}
