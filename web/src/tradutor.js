@@ -1,0 +1,47 @@
+// The translator of the page: the core in WebAssembly (lumivara-nucleo.js,
+// loaded by its own script tag beside the page), one Tradutor for the whole
+// visit, as the desktop keeps one while it runs. The files the user added
+// for drive C live in the module's file system under /c/WINDOWS, the folder
+// where TEXTO looks for a name without a folder, as it is the folder the
+// batch file runs in; names with C:\ are found under /c.
+
+export const PASTA = '/c/WINDOWS';
+
+export class Tradutor {
+  // Loads the module; resolves when it can translate.
+  static async carregar() {
+    const modulo = await globalThis.LumivaraNucleo();
+    modulo.ENV.LUMIVARA_UNIDADE_C = '/c';
+    modulo.FS.mkdirTree(PASTA);
+    return new Tradutor(modulo);
+  }
+
+  constructor(modulo) {
+    this.modulo = modulo;
+    this.tradutor = new modulo.Tradutor();
+    this.nomes = [];
+  }
+
+  // Translates the program's bytes with the help text's (null: none) for
+  // Executar (executar true) or for a batch file to keep, at the clock's
+  // {data, hora}. Gives {listagem, mapa} or {linha, mensagem, mapa}.
+  traduzir(programa, ajuda, agora, executar = false) {
+    return this.tradutor.traduzir({
+      programa,
+      ajuda,
+      data: agora.data,
+      hora: agora.hora,
+      comando: executar ? this.modulo.EXECUTAR : this.modulo.ARQUIVO_EXECUTAVEL,
+      pasta: PASTA,
+    });
+  }
+
+  // Puts the user's files ([{nome, bytes}]) in drive C's folder, in place of
+  // the ones there before.
+  definirarquivos(arquivos) {
+    const FS = this.modulo.FS;
+    for (const nome of this.nomes) FS.unlink(`${PASTA}/${nome}`);
+    for (const a of arquivos) FS.writeFile(`${PASTA}/${a.nome}`, a.bytes);
+    this.nomes = arquivos.map((a) => a.nome);
+  }
+}
