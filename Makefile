@@ -4,8 +4,8 @@ BUILD  ?= build
 JOBS   ?= $(shell nproc)
 CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo
 
-.PHONY: all deps configure build test test-asan test-aarch64 wasm test-wasm run bench fuzz install deb \
-        clean
+.PHONY: all deps configure build test test-asan test-aarch64 wasm test-wasm web web-deps web-servir \
+        test-web run bench fuzz install deb clean
 
 all: build
 
@@ -41,6 +41,7 @@ test: build
 	$(MAKE) test-asan || falhas="$$falhas asan"; \
 	$(MAKE) fuzz FUZZ_SEGUNDOS=$(FUZZ_TESTE_SEGUNDOS) || falhas="$$falhas fuzz"; \
 	$(MAKE) test-wasm || falhas="$$falhas wasm"; \
+	$(MAKE) test-web || falhas="$$falhas web"; \
 	if [ -n "$$falhas" ]; then echo "make test: falharam:$$falhas"; exit 1; fi
 
 test-asan: deps
@@ -63,6 +64,32 @@ wasm: deps
 test-wasm: configure wasm
 	@cmake --build $(BUILD) -j $(JOBS) --target lumivara-compilar
 	@cd $(WASM_BUILD) && ctest --output-on-failure
+
+# The web edition's page, built into $(WEB_BUILD) from web/ with the npm
+# packages its package-lock.json pins (npm ci, again only when the lock
+# changes), the core from `make wasm`, the examples and the help document.
+WEB_BUILD ?= $(BUILD)/web
+WEB_PORTA ?= 8080
+WEB_MODULOS = web/node_modules/.package-lock.json
+$(WEB_MODULOS): web/package-lock.json web/package.json
+	@echo "== Pacotes npm da página (npm ci)"
+	@cd web && npm ci --no-audit --no-fund --loglevel=error
+	@touch $@
+web-deps: deps $(WEB_MODULOS)
+
+web: web-deps wasm
+	@node web/construir.mjs $(WASM_BUILD)/src/web $(WEB_BUILD)
+
+web-servir: web
+	@echo "Lumivara na web: http://127.0.0.1:$(WEB_PORTA)/ (Ctrl+C para parar)"
+	@python3 -m http.server $(WEB_PORTA) --bind 127.0.0.1 --directory $(WEB_BUILD)
+
+# The page in Debian's Chromium, headless, driven by puppeteer-core, against
+# the native lumivara-compilar.
+test-web: web
+	@cmake --build $(BUILD) -j $(JOBS) --target lumivara-compilar
+	@node --test --test-concurrency=1 tests/web/pagina_test.mjs \
+	  -- $(abspath $(WEB_BUILD)) $(abspath $(BUILD))/src/cli/lumivara-compilar
 
 # The core and lumivara-compilar for 64-bit ARM with Debian's cross compiler,
 # and the core's tests under qemu-user: about 8 minutes on two cores, so not

@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the project needs, and only those that are missing.
 # This is the one list of the project's packages.
+# The page of the web edition has its npm packages pinned in web/package-lock.json,
+# which `make web-deps` installs with npm ci.
 set -euo pipefail
 
 pacotes=(
@@ -10,6 +12,7 @@ pacotes=(
   dosbox
   clang libclang-rt-dev
   emscripten node-acorn nodejs
+  chromium python3
   g++-aarch64-linux-gnu libc6-arm64-cross qemu-user
   time locales
 )
