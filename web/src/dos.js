@@ -122,9 +122,18 @@ export class Dos {
     if (ci) await ci.exit();
   }
 
-  // A file of drive C (a DOS path, C:\ left out) as its bytes.
-  lerarquivo(caminho) {
-    return this.ci.fsReadFile(caminho.replaceAll('\\', '/'));
+  // A file of drive C (a DOS path, C:\ left out, any case) as its bytes.
+  // The emulator never answers a read of a file that is not there, so the
+  // file is looked up in the drive's tree first.
+  async lerarquivo(caminho) {
+    let no = await this.ci.fsTree();
+    const nomes = [];
+    for (const parte of caminho.split(/[\\/]/).filter(Boolean)) {
+      no = no.nodes?.find((n) => n.name.toUpperCase() === parte.toUpperCase());
+      if (!no) throw new Error(`C:\\${caminho} não existe`);
+      nomes.push(no.name);
+    }
+    return this.ci.fsReadFile(nomes.join('/'));
   }
 
   tamanho(largura, altura) {

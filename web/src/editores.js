@@ -5,7 +5,7 @@
 // then Tab leaves the editor). Lines are never wrapped. Marks on lines
 // (linked lines, diagnostics, colours) come from outside through effects.
 
-import {defaultKeymap, history, historyKeymap, insertTab} from '@codemirror/commands';
+import {defaultKeymap, history, historyKeymap, insertNewline, insertTab} from '@codemirror/commands';
 import {lintGutter, lintKeymap, setDiagnostics} from '@codemirror/lint';
 import {EditorState, StateEffect, StateField} from '@codemirror/state';
 import {
@@ -104,8 +104,9 @@ export function criareditor(pai, {rotulo, onde, classe, ao}) {
     cores,
     lintGutter(),
     sowindows1252(onde, ao.recusar),
-    keymap.of([{key: 'Tab', run: insertTab}, ...defaultKeymap, ...historyKeymap,
-      ...lintKeymap]),
+    // Enter starts a line of its own: nothing is indented for the user.
+    keymap.of([{key: 'Tab', run: insertTab}, {key: 'Enter', run: insertNewline}, ...defaultKeymap,
+      ...historyKeymap, ...lintKeymap]),
     EditorView.editorAttributes.of({class: classe}),
     EditorView.updateListener.of((u) => {
       if (u.docChanged) ao.mudar(u.view);

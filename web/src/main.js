@@ -52,6 +52,25 @@ function avisar(texto) {
   tempodoaviso = setTimeout(() => { aviso.hidden = true; }, 6000);
 }
 
+// Enter in a dialog acts when the key comes up, not down: a dialog closed on
+// the way down hands the focus back to an editor, which would then take the
+// key's character (a line break over the selection).
+for (const dialogo of document.querySelectorAll('dialog')) {
+  let apertado = null;
+  dialogo.addEventListener('keydown', (e) => {
+    if (e.key !== 'Enter' || !e.target.closest('form')) return;
+    e.preventDefault();
+    apertado = e.target;
+  });
+  dialogo.addEventListener('keyup', (e) => {
+    if (e.key !== 'Enter' || apertado !== e.target) return;
+    apertado = null;
+    const botao = e.target.tagName === 'BUTTON' ? e.target : dialogo.querySelector('button[value="ok"]');
+    if (e.target.tagName === 'INPUT' && !e.target.reportValidity()) return;
+    botao?.click();
+  });
+}
+
 // Shows a modal dialog and resolves with the value of the button that closed
 // it ('cancelar' for Escape).
 function mostrar(dialogo) {

@@ -1,0 +1,345 @@
+// The page of the web edition in a real browser: Debian's Chromium, headless,
+// driven by puppeteer-core, with the page served from the built folder on
+// 127.0.0.1. The tests type into the page as a user does, and hold it to the
+// native lumivara-compilar and to DOSBox.
+//
+//   node pagina_test.mjs build/web build/src/cli/lumivara-compilar
+
+import assert from 'node:assert/strict';
+import {spawnSync} from 'node:child_process';
+import fs from 'node:fs';
+import http from 'node:http';
+import {createRequire} from 'node:module';
+import os from 'node:os';
+import path from 'node:path';
+import {after, before, describe, test} from 'node:test';
+import {fileURLToPath} from 'node:url';
+
+const raiz = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../..');
+const puppeteer = createRequire(path.join(raiz, 'web/package.json'))('puppeteer-core');
+const [pagina, compilar] = process.argv.slice(2).map((p) => path.resolve(p));
+
+// 05/03/2001 09:15:42, the instant of the help's examples: in UTC for
+// lumivara-compilar, as the page's local time for the page.
+const EPOCA = 983783742;
+const RELOGIO = '2001-03-05T09:15:42';
+const CHROMIUM = process.env.CHROMIUM ?? '/usr/bin/chromium';
+
+const TIPOS = {
+  '.html': 'text/html; charset=utf-8', '.js': 'text/javascript', '.css': 'text/css',
+  '.wasm': 'application/wasm', '.json': 'application/json', '.txt': 'text/plain; charset=utf-8',
+};
+
+// The built folder over HTTP, as a static host serves it.
+function servir(pasta) {
+  const servidor = http.createServer((pedido, resposta) => {
+    const nome = decodeURIComponent(new URL(pedido.url, 'http://x').pathname);
+    const arquivo = path.join(pasta, nome.endsWith('/') ? `${nome}index.html` : nome);
+    if (!arquivo.startsWith(pasta) || !fs.existsSync(arquivo) || fs.statSync(arquivo).isDirectory()) {
+      resposta.writeHead(404).end();
+      return;
+    }
+    resposta.writeHead(200, {'Content-Type': TIPOS[path.extname(arquivo)] ?? 'application/octet-stream'});
+    fs.createReadStream(arquivo).pipe(resposta);
+  });
+  return new Promise((r) => servidor.listen(0, '127.0.0.1', () => r(servidor)));
+}
+
+// lumivara-compilar's batch file for a program (and help) written in a
+// scratch folder, with the clock fixed.
+function nativo(programa, ajuda) {
+  const pasta = fs.mkdtempSync(path.join(os.tmpdir(), 'lumivara-pagina-'));
+  try {
+    fs.writeFileSync(path.join(pasta, 'p.lum'), programa);
+    const args = ['p.lum'];
+    if (ajuda) {
+      fs.writeFileSync(path.join(pasta, 'p.aju'), ajuda);
+      args.unshift('-a', 'p.aju');
+    }
+    const r = spawnSync(compilar, args, {
+      cwd: pasta, env: {PATH: process.env.PATH, SOURCE_DATE_EPOCH: String(EPOCA), TZ: 'UTC', LC_ALL: 'C'},
+    });
+    assert.equal(r.status, 0, r.stderr.toString());
+    return r.stdout;
+  } finally {
+    fs.rmSync(pasta, {recursive: true, force: true});
+  }
+}
+
+// Lines (characters up to U+00FF) as Windows-1252 bytes, each ended by CR LF.
+const comcrlf = (linhas) => Buffer.from(linhas.map((l) => `${l}\r\n`).join(''), 'latin1');
+
+let servidor;
+let endereco;
+let navegador;
+let perfil;
+
+before(async () => {
+  assert.ok(fs.existsSync(path.join(pagina, 'index.html')), `sem página em ${pagina} (make web)`);
+  servidor = await servir(pagina);
+  endereco = `http://127.0.0.1:${servidor.address().port}/`;
+  perfil = fs.mkdtempSync(path.join(os.tmpdir(), 'lumivara-chromium-'));
+  navegador = await puppeteer.launch({
+    executablePath: CHROMIUM,
+    headless: true,
+    userDataDir: perfil,
+    args: ['--no-sandbox', '--headless', '--disable-gpu', '--disable-background-networking',
+      '--disable-component-update', '--no-first-run', '--disable-sync'],
+  });
+});
+
+after(async () => {
+  await navegador?.close();
+  servidor?.close();
+  if (perfil) fs.rmSync(perfil, {recursive: true, force: true});
+});
+
+// A fresh page (its own storage) at 1366×768, ready to type in, with the
+// downloads going to a folder of its own. Without the File System Access API
+// when semapi: the file input and the download, which a test can drive.
+async function abrirpagina({largura = 1366, altura = 768, semapi = true} = {}) {
+  const contexto = await navegador.createBrowserContext();
+  const p = await contexto.newPage();
+  const erros = [];
+  p.on('pageerror', (e) => erros.push(e.message));
+  if (semapi) {
+    await p.evaluateOnNewDocument(() => {
+      delete window.showOpenFilePicker;
+      delete window.showSaveFilePicker;
+    });
+  }
+  const downloads = fs.mkdtempSync(path.join(os.tmpdir(), 'lumivara-downloads-'));
+  const cdp = await p.createCDPSession();
+  await cdp.send('Page.setDownloadBehavior', {behavior: 'allow', downloadPath: downloads});
+  await p.setViewport({width: largura, height: altura});
+  await p.goto(`${endereco}?relogio=${RELOGIO}`);
+  await p.waitForSelector('body[data-pronto="tradutor"]');
+  return {
+    p, erros, downloads,
+    async fechar() {
+      await contexto.close();
+      fs.rmSync(downloads, {recursive: true, force: true});
+      assert.deepEqual(erros, [], 'erros de JavaScript na página');
+    },
+  };
+}
+
+// Waits until the batch view has caught up with what was typed.
+async function esperartraducao(p) {
+  const antes = await p.evaluate(() => Number(document.body.dataset.traduzido));
+  await p.waitForFunction((n) => Number(document.body.dataset.traduzido) > n, {}, antes);
+}
+
+async function digitar(p, seletor, texto) {
+  await p.click(`${seletor} .cm-content`);
+  const esperar = esperartraducao(p);
+  await p.keyboard.type(texto);
+  await esperar;
+}
+
+// The batch view's text as the bytes of a batch file.
+function lotedavisao(p) {
+  return p.evaluate(() => lumivara.lote.state.doc.toString()).then((t) =>
+    comcrlf(t.split('\n').map((l) => l.replaceAll('\u240A', '\n'))));
+}
+
+async function baixado(downloads, nome) {
+  const arquivo = path.join(downloads, nome);
+  for (let i = 0; i < 100 && !fs.existsSync(arquivo); ++i) await new Promise((r) => setTimeout(r, 50));
+  assert.ok(fs.existsSync(arquivo), `${nome} não foi baixado`);
+  return fs.readFileSync(arquivo);
+}
+
+async function menu(p, nome, item) {
+  await p.click(`xpath/.//div[@class="menu"]/button[text()="${nome}"]`);
+  await p.click(`xpath/.//div[@class="menu"]/ul/li/button[span[text()="${item}"]]`);
+}
+
+async function salvarcomo(p, nome) {
+  await p.waitForSelector('#nome[open]');
+  await p.$eval('#nome-arquivo', (e) => { e.value = ''; });
+  await p.type('#nome-arquivo', nome);
+  await p.click('#nome button[value="ok"]');
+}
+
+describe('a página', () => {
+  test('a visão do arquivo de lote é a saída do lumivara-compilar, byte a byte', async () => {
+    const pg = await abrirpagina();
+    const {p} = pg;
+    const programa = [
+      'DESLTELA', '| Comentário: ação e opção', 'MOSTRAR Olá, mundo!', 'PRÓX.LINHA',
+      'OPÇÕES 12 MENU', 'OPÇÃO: 2', 'MOSTRAR dois', 'FIMDAOPÇÃO 2', 'OPÇÃO: 1', 'MOSTRAR um',
+      'FIMDAOPÇÃO 1', 'FIMDASOPÇÕES', 'MOSTRAR\ttab', '>MOSTRAR< meio', 'LETRÃO AB', 'COPIAR A PARA B',
+    ];
+    const ajuda = ['TESTE - mostra um menu.', '', 'Uso: TESTE'];
+    await digitar(p, '#programa', programa.join('\n'));
+    await digitar(p, '#ajuda', ajuda.join('\n'));
+    const esperado = nativo(comcrlf(programa), comcrlf(ajuda));
+    assert.equal((await lotedavisao(p)).toString('latin1'), esperado.toString('latin1'));
+
+    await menu(p, 'Arquivo', 'Baixar .BAT');
+    await salvarcomo(p, 'TESTE');
+    assert.ok((await baixado(pg.downloads, 'TESTE.bat')).equals(esperado));
+
+    // Program line 15 (LETRÃO) is linked to the batch lines it made.
+    await p.click('#programa .cm-content');
+    await p.keyboard.down('Control');
+    await p.keyboard.press('Home');
+    await p.keyboard.up('Control');
+    for (let i = 1; i < 15; ++i) await p.keyboard.press('ArrowDown');
+    const ligadas = await p.$$eval('#lote .cm-ligada', (ls) => ls.map((l) => l.textContent));
+    assert.ok(ligadas.length > 1 && ligadas[0].startsWith('ECHO'), ligadas.join('|'));
+    await pg.fechar();
+  });
+
+  test('um programa que falha mostra a sua linha', async () => {
+    const pg = await abrirpagina();
+    const {p} = pg;
+    await digitar(p, '#programa', 'MOSTRAR a\nMOSTRAR b\nCOPIAR A.TXT\nMOSTRAR c');
+    assert.equal(await p.$eval('#estado-lote', (e) => e.textContent),
+                 'Erro na linha 3: List index out of bounds (2)');
+    const marcadas = await p.$$eval('#programa .cm-lintRange-error', (ms) =>
+      ms.map((m) => m.closest('.cm-line').textContent));
+    assert.deepEqual(marcadas, ['COPIAR A.TXT']);
+
+    // Executar on it: the error box and its line, the caret on that line, DOS not started.
+    await p.keyboard.press('F5');
+    await p.waitForSelector('#erro[open]');
+    assert.equal(await p.$eval('#erro-texto', (e) => e.textContent), 'List index out of bounds (2)\nLinha 3');
+    await p.keyboard.press('Enter');
+    await p.waitForSelector('#erro:not([open])');
+    assert.equal(await p.evaluate(() =>
+      lumivara.programa.state.doc.lineAt(lumivara.programa.state.selection.main.head).number), 3);
+    assert.equal(await p.evaluate(() => lumivara.dos.rodando), false);
+    await pg.fechar();
+  });
+
+  test('abrir e salvar guardam todos os bytes, e o formato de um arquivo UTF-8 com LF', async () => {
+    const pg = await abrirpagina();
+    const {p} = pg;
+    const pasta = fs.mkdtempSync(path.join(os.tmpdir(), 'lumivara-bytes-'));
+    // Every byte but CR and Ctrl-Z (a line end and the end of the text); a
+    // lone LF inside a line and a last line without its end.
+    const linha1 = [];
+    const linha2 = [];
+    for (let b = 0; b < 256; ++b) {
+      if (b !== 0x0D && b !== 0x1A) (b < 128 ? linha1 : linha2).push(b);
+    }
+    const arquivo = Buffer.concat([Buffer.from(linha1), Buffer.from('\r\n'), Buffer.from(linha2),
+      Buffer.from('\r\nfim\nsem quebra')]);
+    const utf8 = Buffer.from('MOSTRAR Olá\nMOSTRAR ação\n');
+    fs.writeFileSync(path.join(pasta, 'bytes.lum'), arquivo);
+    fs.writeFileSync(path.join(pasta, 'linux.lum'), utf8);
+
+    const casos = [
+      ['Abrir...', 'bytes.lum', 'Salvar como...', 'copia', 'copia.lum', Buffer.concat([arquivo, Buffer.from('\r\n')])],
+      ['Abrir ajuda...', 'bytes.lum', 'Salvar ajuda como...', 'copia', 'copia.aju', Buffer.concat([arquivo, Buffer.from('\r\n')])],
+      ['Abrir...', 'linux.lum', 'Salvar como...', 'linux2.lum', 'linux2.lum', utf8],
+    ];
+    for (const [abrir, origem, salvar, nome, gravado, esperado] of casos) {
+      const [escolha] = await Promise.all([p.waitForFileChooser(), menu(p, 'Arquivo', abrir)]);
+      const respondida = p.waitForSelector('#pergunta[open]', {timeout: 1000}).catch(() => null);
+      await escolha.accept([path.join(pasta, origem)]);
+      if (await respondida) await p.click('#pergunta button[value="nao"]');
+      await menu(p, 'Arquivo', salvar);
+      await salvarcomo(p, nome);
+      assert.ok((await baixado(pg.downloads, gravado)).equals(esperado), `${origem} → ${gravado}`);
+    }
+    assert.equal(await p.evaluate(() => lumivara.programa.state.doc.line(2).text), 'MOSTRAR ação');
+
+    // A character Windows-1252 lacks never enters: the editor keeps its text.
+    await p.click('#programa .cm-content');
+    await p.keyboard.type('→');
+    assert.match(await p.$eval('#aviso', (e) => e.textContent), /\(U\+2192\) sem código no Windows-1252/);
+    assert.equal(await p.evaluate(() => lumivara.programa.state.doc.toString()), 'MOSTRAR Olá\nMOSTRAR ação\n');
+    fs.rmSync(pasta, {recursive: true, force: true});
+    await pg.fechar();
+  });
+
+  test('o trabalho fica no navegador, e fechar com alterações pergunta', async () => {
+    const pg = await abrirpagina();
+    const {p} = pg;
+    await digitar(p, '#programa', 'MOSTRAR guardado');
+    await digitar(p, '#ajuda', 'Uso: GUARDA');
+    const perguntas = [];
+    p.on('dialog', (d) => {
+      perguntas.push(d.type());
+      d.accept();
+    });
+    await new Promise((r) => setTimeout(r, 600));
+    await p.reload();
+    await p.waitForSelector('body[data-pronto="tradutor"]');
+    assert.deepEqual(perguntas, ['beforeunload']);
+    assert.equal(await p.evaluate(() => lumivara.programa.state.doc.toString()), 'MOSTRAR guardado');
+    assert.equal(await p.evaluate(() => lumivara.ajuda.state.doc.toString()), 'Uso: GUARDA');
+    await pg.fechar();
+  });
+
+  // The example opened from the keyboard alone, then run; DOS shows on its
+  // screen what the desktop's DOSBox shows, and a key typed on the page
+  // answers the program's menu.
+  test('Executar roda o programa no DOS da página', async () => {
+    const pg = await abrirpagina();
+    const {p} = pg;
+    const esperado = (nome) => fs.readFileSync(path.join(raiz, 'tests/e2e/esperado', nome), 'utf8')
+      .split('\n').slice(2);
+    const casos = [['saudacao.lum', '', 'saudacao.padrao.txt'], ['menu.lum', '2', 'menu.tecla2.txt']];
+    for (const [exemplo, teclas, saida] of casos) {
+      await p.focus('xpath/.//div[@class="menu"]/button[text()="Exemplos"]');
+      await p.keyboard.press('ArrowDown');
+      while (await p.evaluate(() => document.activeElement.textContent) !== exemplo) {
+        await p.keyboard.press('ArrowDown');
+      }
+      const esperar = esperartraducao(p);
+      await p.keyboard.press('Enter');
+      const respondida = await p.waitForSelector('#pergunta[open]', {timeout: 500}).catch(() => null);
+      if (respondida) await p.click('#pergunta button[value="nao"]');
+      await esperar;
+      await p.keyboard.press('F5');
+      await p.waitForFunction(() => document.activeElement.id === 'tela' && lumivara.dos.rodando);
+      // The run Executar started gets its keys; once it is done, the same
+      // batch again with its output in a file of drive C.
+      await new Promise((r) => setTimeout(r, 1000));
+      await p.keyboard.type(teclas, {delay: 20});
+      await new Promise((r) => setTimeout(r, 500));
+      await p.keyboard.type('COMMAND /C PROJETO.BAT > SAIDA.TXT\n', {delay: 20});
+      if (teclas) {
+        await new Promise((r) => setTimeout(r, 1000));
+        await p.keyboard.type(teclas, {delay: 20});
+      }
+      // The output is complete once the program's last line is in it.
+      const ultima = esperado(saida).filter((l) => l !== '').pop();
+      let texto = '';
+      for (let i = 0; i < 100 && !texto.includes(ultima); ++i) {
+        await new Promise((r) => setTimeout(r, 200));
+        texto = await p.evaluate(() => lumivara.dos.lerarquivo('WINDOWS/SAIDA.TXT').then(
+          (b) => new TextDecoder('windows-1252').decode(b), () => ''));
+      }
+      const linhas = texto.replaceAll('\r', '').split('\n');
+      // What comes after the batch file's own ECHO OFF, the program's text.
+      const depois = linhas.slice(linhas.findIndex((l) => l === 'C:\\WINDOWS> ECHO OFF') + 1);
+      assert.deepEqual(depois, esperado(saida), `${exemplo}:\n${texto}`);
+    }
+    await p.click('#parar');
+    await p.waitForFunction(() => !lumivara.dos.rodando);
+    await pg.fechar();
+  });
+
+  // On a phone in portrait and at 200 % zoom on the school laptop (683 CSS
+  // pixels wide), the four parts stack and nothing needs a sideways scroll.
+  test('a página cabe num celular em pé e com zoom de 200 %', async () => {
+    for (const [largura, altura] of [[390, 844], [683, 384]]) {
+      const pg = await abrirpagina({largura, altura});
+      const {p} = pg;
+      const partes = await p.$$eval('.quadro', (qs) => qs.map((q) => {
+        const r = q.getBoundingClientRect();
+        return {titulo: q.querySelector('h2').id, topo: r.top, esquerda: r.left, largura: r.width};
+      }));
+      assert.deepEqual(partes.map((q) => q.titulo), ['t-programa', 't-ajuda', 't-lote', 't-dos']);
+      for (let i = 1; i < partes.length; ++i) assert.ok(partes[i].topo > partes[i - 1].topo, JSON.stringify(partes));
+      assert.ok(await p.evaluate(() => document.documentElement.scrollWidth <= innerWidth),
+                `rolagem para o lado em ${largura}×${altura}`);
+      await pg.fechar();
+    }
+  });
+});
