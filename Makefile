@@ -119,7 +119,7 @@ run: build
 	  $(BUILD)/src/cli/lumivara-compilar --help; \
 	fi
 
-bench: build
+bench: build web
 	@cmake --build $(BUILD) -j $(JOBS) --target benchmarks
 	@bash bench/run.sh $(BUILD)
 

@@ -10,4 +10,9 @@ if [ -x "$build/bench/bench_bancada" ]; then
   QT_QPA_PLATFORM=offscreen "$build/bench/bench_bancada" "$build/src/cli/lumivara-compilar" \
     "$build/bench/bench_inicio" "$build/bench/bench_janela" "$@" || falhas=1
 fi
+# The web edition: its translator under Node, and the page in Chromium.
+if [ -f "$build/web/lumivara-nucleo.js" ]; then
+  node --no-experimental-fetch "$(dirname "$0")/web/web.mjs" "$build/web" \
+    "$build/src/cli/lumivara-compilar" || falhas=1
+fi
 exit $falhas

@@ -137,13 +137,22 @@ export function criarvisao(pai, {rotulo, selecionar}) {
   });
 }
 
-// Replaces the whole text of view, keeping its cursor where it can.
-export function trocartexto(view, texto, efeitos = []) {
-  const cursor = Math.min(view.state.selection.main.head, texto.length);
+// Makes texto the text of view by changing only what differs between the
+// two (a keystroke changes a few lines of a long listing), keeping the
+// cursor where it can.
+export function trocartexto(view, texto) {
+  const antigo = view.state.doc.toString();
+  if (antigo === texto) return;
+  let inicio = 0;
+  const menor = Math.min(antigo.length, texto.length);
+  while (inicio < menor && antigo.charCodeAt(inicio) === texto.charCodeAt(inicio)) ++inicio;
+  let fim = 0;
+  while (fim < menor - inicio &&
+         antigo.charCodeAt(antigo.length - 1 - fim) === texto.charCodeAt(texto.length - 1 - fim)) {
+    ++fim;
+  }
   view.dispatch({
-    changes: {from: 0, to: view.state.doc.length, insert: texto},
-    selection: {anchor: cursor},
-    effects: efeitos,
+    changes: {from: inicio, to: antigo.length - fim, insert: texto.slice(inicio, texto.length - fim)},
   });
 }
 

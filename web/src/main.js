@@ -18,7 +18,7 @@ const $ = (id) => document.getElementById(id);
 
 // Milliseconds after the last keystroke before the batch view is refreshed:
 // enough to take a burst of keys (a paste, a held key) as one change.
-const ESPERA_DA_VISAO = 20;
+const ESPERA_DA_VISAO = 10;
 // Milliseconds after the last change before the work is kept in the browser.
 const ESPERA_DA_GUARDA = 400;
 
@@ -663,9 +663,14 @@ async function carregarexemplos() {
   }
 }
 
+// Milliseconds from the start of the page's load to the editor taking keys
+// and to the translator loaded.
+const medidas = {editor: 0, tradutor: 0};
+
 async function iniciar() {
   programa.focus();
   document.body.dataset.pronto = 'editor';
+  medidas.editor = performance.now();
   const restaurado = restaurar();
   carregarexemplos();
   try {
@@ -679,9 +684,10 @@ async function iniciar() {
   // What was restored counts as the work it was: its changed marks stay.
   atualizarvisao();
   document.body.dataset.pronto = 'tradutor';
+  medidas.tradutor = performance.now();
 }
 
 iniciar();
 
 // For tests and the curious: the page's parts.
-globalThis.lumivara = {programa, ajuda, lote, dos, trabalho};
+globalThis.lumivara = {programa, ajuda, lote, dos, trabalho, medidas};
