@@ -102,6 +102,10 @@ async function abrirpagina({largura = 1366, altura = 768, semapi = true} = {}) {
   const p = await contexto.newPage();
   const erros = [];
   p.on('pageerror', (e) => erros.push(e.message));
+  // Everything comes from the page's own folder: it works offline.
+  p.on('request', (r) => {
+    if (!r.url().startsWith(endereco) && !/^(data|blob):/.test(r.url())) erros.push(`pedido de fora: ${r.url()}`);
+  });
   if (semapi) {
     await p.evaluateOnNewDocument(() => {
       delete window.showOpenFilePicker;
@@ -119,7 +123,7 @@ async function abrirpagina({largura = 1366, altura = 768, semapi = true} = {}) {
     async fechar() {
       await contexto.close();
       fs.rmSync(downloads, {recursive: true, force: true});
-      assert.deepEqual(erros, [], 'erros de JavaScript na página');
+      assert.deepEqual(erros, [], 'erros de JavaScript ou pedidos de fora da pasta da página');
     },
   };
 }
