@@ -88,8 +88,8 @@ web-servir: web
 # the native lumivara-compilar.
 test-web: web
 	@cmake --build $(BUILD) -j $(JOBS) --target lumivara-compilar
-	@node --test --test-concurrency=1 tests/web/pagina_test.mjs \
-	  -- $(abspath $(WEB_BUILD)) $(abspath $(BUILD))/src/cli/lumivara-compilar
+	@node tests/web/pagina_test.mjs $(abspath $(WEB_BUILD)) \
+	  $(abspath $(BUILD))/src/cli/lumivara-compilar
 
 # The core and lumivara-compilar for 64-bit ARM with Debian's cross compiler,
 # and the core's tests under qemu-user: about 8 minutes on two cores, so not

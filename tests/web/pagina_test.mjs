@@ -128,17 +128,22 @@ async function abrirpagina({largura = 1366, altura = 768, semapi = true} = {}) {
   };
 }
 
-// Waits until the batch view has caught up with what was typed.
+// {feita}: a promise of the batch view made again after this call and
+// showing the texts as they then are (a view made halfway through typing
+// does not count).
 async function esperartraducao(p) {
   const antes = await p.evaluate(() => Number(document.body.dataset.traduzido));
-  await p.waitForFunction((n) => Number(document.body.dataset.traduzido) > n, {}, antes);
+  return {
+    feita: p.waitForFunction((n) => Number(document.body.dataset.traduzido) > n &&
+                                    document.body.dataset.emdia === 'sim', {}, antes),
+  };
 }
 
 async function digitar(p, seletor, texto) {
   await p.click(`${seletor} .cm-content`);
-  const esperar = esperartraducao(p);
   await p.keyboard.type(texto);
-  await esperar;
+  // Every key has been handled: the view is done once it shows the text.
+  await p.waitForFunction(() => document.body.dataset.emdia === 'sim');
 }
 
 // The batch view's text as the bytes of a batch file.
@@ -212,8 +217,10 @@ describe('a página', () => {
     assert.equal(await p.$eval('#erro-texto', (e) => e.textContent), 'List index out of bounds (2)\nLinha 3');
     await p.keyboard.press('Enter');
     await p.waitForSelector('#erro:not([open])');
-    assert.equal(await p.evaluate(() =>
-      lumivara.programa.state.doc.lineAt(lumivara.programa.state.selection.main.head).number), 3);
+    await p.waitForFunction(() =>
+      lumivara.programa.state.doc.lineAt(lumivara.programa.state.selection.main.head).number === 3);
+    assert.equal(await p.evaluate(() => lumivara.programa.state.doc.toString()),
+                 'MOSTRAR a\nMOSTRAR b\nCOPIAR A.TXT\nMOSTRAR c');
     assert.equal(await p.evaluate(() => lumivara.dos.rodando), false);
     await pg.fechar();
   });
@@ -294,11 +301,11 @@ describe('a página', () => {
       while (await p.evaluate(() => document.activeElement.textContent) !== exemplo) {
         await p.keyboard.press('ArrowDown');
       }
-      const esperar = esperartraducao(p);
+      const {feita} = await esperartraducao(p);
       await p.keyboard.press('Enter');
       const respondida = await p.waitForSelector('#pergunta[open]', {timeout: 500}).catch(() => null);
       if (respondida) await p.click('#pergunta button[value="nao"]');
-      await esperar;
+      await feita;
       await p.keyboard.press('F5');
       await p.waitForFunction(() => document.activeElement.id === 'tela' && lumivara.dos.rodando);
       // The run Executar started gets its keys; once it is done, the same

@@ -106,6 +106,7 @@ async function pedirnome(titulo, sugestao) {
 const ao = (qual) => ({
   mudar() {
     trabalho.alterado[qual] = true;
+    document.body.dataset.emdia = 'nao';
     agendarvisao();
     agendarguarda();
   },
@@ -181,7 +182,10 @@ function atualizarvisao() {
   }
   diagnosticar(programa, diagnosticos);
   ligarprograma(programa);
+  // For tests and measures: how many times the view was made, and whether it
+  // shows the texts as they are now.
   document.body.dataset.traduzido = String(Number(document.body.dataset.traduzido || 0) + 1);
+  document.body.dataset.emdia = 'sim';
 }
 
 // The batch lines of program line k (from 1), as [first, last] from 1, or null.
@@ -219,11 +223,16 @@ function ligarlote(view) {
   marcarligadas(programa, k ? [[k, k]] : [], true);
 }
 
+// Puts the caret on a program line. After a dialog, the browser hands the
+// focus back to the editor with the selection it had, and the editor reads
+// that selection a moment later: the caret moves once that is done.
 function iraolinha(linha) {
   if (!linha || linha > programa.state.doc.lines) return;
-  const l = programa.state.doc.line(linha);
-  programa.dispatch({selection: {anchor: l.from, head: l.to}, scrollIntoView: true});
   programa.focus();
+  requestAnimationFrame(() => setTimeout(() => {
+    const l = programa.state.doc.line(Math.min(linha, programa.state.doc.lines));
+    programa.dispatch({selection: {anchor: l.from}, scrollIntoView: true});
+  }));
 }
 
 // ---- Keeping the work in the browser
