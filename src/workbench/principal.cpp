@@ -377,11 +377,15 @@ void TForm1::abrirdocumento(QFileDialog* dialogo, Quadro* editor) {
       if (!salvardapergunta()) return;
       [[fallthrough]];
     case QMessageBox::No:
-      lumivara::carregareditor(*editor, lumivara::caminhodeqt(*nome));
+      carregar(editor, lumivara::caminhodeqt(*nome));
       break;
     default:
       break;
   }
+}
+
+void TForm1::carregar(Quadro* editor, const std::filesystem::path& arquivo) {
+  lumivara::carregareditor(*editor, arquivo);
 }
 
 void TForm1::Abrir1Click() { abrirdocumento(abrir(), programa); }

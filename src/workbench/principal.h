@@ -10,6 +10,7 @@
 #include <QMainWindow>
 #include <QString>
 
+#include <filesystem>
 #include <optional>
 #include <string_view>
 
@@ -75,6 +76,11 @@ class TForm1 : public QMainWindow {
   QAction* Sobre1;
 
   lumivara::Tradutor tradutor;
+
+  // Loads arquivo into editor (programa or ajuda) as "&Abrir..." and "&Abrir
+  // ajuda..." do once the name is chosen: the one way a file enters an
+  // editor, also from the command line. Throws on failure.
+  void carregar(Quadro* editor, const std::filesystem::path& arquivo);
 
   // Menu handlers. They throw on failure; the menu runs them through
   // executarcomando.
