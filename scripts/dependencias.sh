@@ -10,6 +10,8 @@ pacotes=(
   dosbox
   clang libclang-rt-dev
   time locales
+  # making and checking the Debian package
+  file lintian desktop-file-utils appstream libxml2-utils
 )
 
 faltam=()

@@ -14,7 +14,7 @@
 #include <string_view>
 #include <vector>
 
-#include "cli/terminal.h"
+#include "util/terminal.h"
 #include "translator/leitordedisco.h"
 #include "translator/tradutor.h"
 #include "util/arquivo.h"

@@ -288,7 +288,7 @@ bool TForm1::salvardapergunta() {
   *nome += lumivara::sortearbit() == 0 ? QStringLiteral(".lum") : QStringLiteral(".clu");
   lembrar(salvar(), *nome);
   lumivara::gravareditor(*programa, lumivara::caminhodeqt(*nome));
-  lembrarprograma(*nome);
+  lembrarprograma(lumivara::caminhodeqt(*nome));
   return true;
 }
 
@@ -314,12 +314,16 @@ void TForm1::abrirdocumento(QFileDialog* dialogo, Quadro* editor) {
       if (!salvardapergunta()) return;
       [[fallthrough]];
     case QMessageBox::No:
-      lumivara::carregareditor(*editor, lumivara::caminhodeqt(*nome));
-      if (editor == programa) lembrarprograma(*nome);
+      carregar(editor, lumivara::caminhodeqt(*nome));
       break;
     default:
       break;
   }
+}
+
+void TForm1::carregar(Quadro* editor, const std::filesystem::path& arquivo) {
+  lumivara::carregareditor(*editor, arquivo);
+  if (editor == programa) lembrarprograma(arquivo);
 }
 
 void TForm1::Abrir1Click() { abrirdocumento(abrir(), programa); }
@@ -334,7 +338,7 @@ void TForm1::salvarcomo(QFileDialog* dialogo, Quadro* editor, const char* extens
     lembrar(dialogo, *nome);
   }
   lumivara::gravareditor(*editor, lumivara::caminhodeqt(*nome));
-  if (editor == programa) lembrarprograma(*nome);
+  if (editor == programa) lembrarprograma(lumivara::caminhodeqt(*nome));
 }
 
 void TForm1::Salvarcomo1Click() { salvarcomo(salvar(), programa, ".lum"); }
@@ -353,8 +357,8 @@ void TForm1::compilar(std::string_view prefixodata) {
   }
 }
 
-void TForm1::lembrarprograma(const QString& nome) {
-  leitor.definirpasta(lumivara::caminhodeqt(nome).parent_path());
+void TForm1::lembrarprograma(const std::filesystem::path& arquivo) {
+  leitor.definirpasta(arquivo.parent_path());
 }
 
 void TForm1::restaurarcursores() {

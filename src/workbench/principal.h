@@ -10,6 +10,7 @@
 #include <QMainWindow>
 #include <QString>
 
+#include <filesystem>
 #include <optional>
 #include <string_view>
 
@@ -80,6 +81,11 @@ class TForm1 : public QMainWindow {
   lumivara::LeitorDeDisco leitor;
   lumivara::Tradutor tradutor;
 
+  // Loads arquivo into editor (programa or ajuda) as "&Abrir..." and "&Abrir
+  // ajuda..." do once the name is chosen: the one way a file enters an
+  // editor, also from the command line. Throws on failure.
+  void carregar(Quadro* editor, const std::filesystem::path& arquivo);
+
   // Menu handlers. They throw on failure; the menu runs them through
   // executarcomando.
   void Novo1Click();
@@ -121,7 +127,7 @@ class TForm1 : public QMainWindow {
   // Builds the two texts into tradutor.compilado(), showing the progress.
   void compilar(std::string_view prefixodata);
   // The program's file is now nome: TEXTO looks beside it.
-  void lembrarprograma(const QString& nome);
+  void lembrarprograma(const std::filesystem::path& arquivo);
   void restaurarcursores();
 
   QFileDialog* abrir_ = nullptr;

@@ -1,4 +1,4 @@
-#include "cli/terminal.h"
+#include "util/terminal.h"
 
 #include <langinfo.h>
 #include <locale.h>
