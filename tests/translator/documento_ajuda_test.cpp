@@ -15,6 +15,10 @@
 // shown, so both sides are compared with leading and trailing blanks removed;
 // inner blanks must match exactly. The header's date and time are the fixed
 // 05/03/2001 and 09:15:42.
+//
+// The index and the cross-references ("seção N", "armadilha N.M") are
+// checked against the numbered sections, so that moving a section cannot
+// leave a reader pointed at the wrong place.
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
@@ -24,6 +28,7 @@
 #include <fstream>
 #include <map>
 #include <ostream>
+#include <regex>
 #include <set>
 #include <sstream>
 #include <stdexcept>
@@ -316,6 +321,107 @@ TEST(DocumentoAjuda, CadaPalavraChaveTemExemplo) {
   for (const auto& palavras : palavrasdosexemplos()) todas.insert(palavras.begin(), palavras.end());
   for (const char* chave : chaves)
     EXPECT_TRUE(todas.count(chave)) << "sem exemplo: " << cp1252parautf8(chave);
+}
+
+// The document's own structure: its numbered sections ("N. TITLE" under a
+// rule of "="), their subsections ("N.M Title" at the margin) and the index.
+struct Estrutura {
+  std::map<int, std::string> secoes;            // number -> title, UTF-8
+  std::vector<std::pair<int, std::string>> indice;
+  std::set<std::string> subsecoes;              // "18.3"
+  std::vector<std::string> defeitos;
+};
+
+Estrutura lerestrutura(const std::vector<std::string>& linhas) {
+  static const std::regex secao(R"(^(\d+)\. (\S.*)$)");
+  static const std::regex entrada(R"(^ +(\d+)\. (\S.*)$)");
+  static const std::regex subsecao(R"(^(\d+)\.(\d+) \S)");
+  Estrutura e;
+  int atual = 0;
+  for (std::size_t i = 0; i < linhas.size(); ++i) {
+    std::smatch m;
+    if (i > 0 && linhas[i - 1].starts_with("=====") &&
+        std::regex_match(linhas[i], m, secao)) {
+      atual = std::stoi(m[1]);
+      if (!e.secoes.emplace(atual, m[2]).second)
+        e.defeitos.push_back("seção " + m[1].str() + " repetida");
+    } else if (atual == 0 && std::regex_match(linhas[i], m, entrada)) {
+      e.indice.emplace_back(std::stoi(m[1]), m[2]);
+    } else if (std::regex_search(linhas[i], m, subsecao)) {
+      if (std::stoi(m[1]) != atual)
+        e.defeitos.push_back("linha " + std::to_string(i + 1) + ": " + m[1].str() + "." +
+                             m[2].str() + " fora da seção " + std::to_string(atual));
+      e.subsecoes.insert(m[1].str() + "." + m[2].str());
+    }
+  }
+  return e;
+}
+
+// Upper case as the section titles are written: ASCII and the accented
+// letters of Windows-1252.
+std::string maiusculas(const std::string& utf8) {
+  std::string texto = utf8paracp1252(utf8);
+  for (char& c : texto) {
+    const auto b = static_cast<unsigned char>(c);
+    if ((b >= 'a' && b <= 'z') || (b >= 0xE0 && b <= 0xFE && b != 0xF7))
+      c = static_cast<char>(b - 0x20);
+  }
+  return texto;
+}
+
+// After a reordering, the index must still list the sections as they stand,
+// numbered from 1 without gaps.
+TEST(DocumentoAjuda, IndiceListaAsSecoes) {
+  const Estrutura e = lerestrutura(linhasdodocumento());
+  EXPECT_EQ(e.defeitos, std::vector<std::string>{});
+  ASSERT_FALSE(e.secoes.empty());
+  ASSERT_EQ(e.indice.size(), e.secoes.size());
+  int esperado = 1;
+  for (const auto& [numero, titulo] : e.indice) {
+    EXPECT_EQ(numero, esperado++);
+    const auto secao = e.secoes.find(numero);
+    ASSERT_NE(secao, e.secoes.end()) << "o índice lista a seção " << numero;
+    EXPECT_EQ(cp1252parautf8(maiusculas(titulo)), cp1252parautf8(maiusculas(secao->second)))
+        << "seção " << numero;
+  }
+}
+
+// Every "seção N" and "armadilha N.M" the text points a reader to exists, and
+// an "armadilha" is one of the traps.
+TEST(DocumentoAjuda, ReferenciasApontamParaSecoesQueExistem) {
+  const std::vector<std::string> linhas = linhasdodocumento();
+  const Estrutura e = lerestrutura(linhas);
+  int armadilhas = 0;
+  for (const auto& [numero, titulo] : e.secoes)
+    if (titulo.starts_with("ARMADILHAS")) armadilhas = numero;
+  ASSERT_NE(armadilhas, 0) << "sem a seção das armadilhas";
+
+  // A reference may break across lines: read the text as one line.
+  std::string texto;
+  for (const std::string& linha : linhas) texto += linha + ' ';
+  static const std::regex referencia(
+      R"(([Ss]eç(?:ão|ões)|[Aa]rmadilhas?)\s+(\d+(?:\.\d+)?(?:(?:,\s*|\s+e\s+)\d+(?:\.\d+)?)*))");
+  static const std::regex numero(R"((\d+)(?:\.(\d+))?)");
+  int vistas = 0;
+  for (std::sregex_iterator r(texto.begin(), texto.end(), referencia), fim; r != fim; ++r) {
+    const std::string palavra = (*r)[1];
+    const bool armadilha = palavra.starts_with("A") || palavra.starts_with("a");
+    const std::string lista = (*r)[2];
+    for (std::sregex_iterator n(lista.begin(), lista.end(), numero); n != fim; ++n) {
+      ++vistas;
+      const std::string alvo = (*n)[0];
+      if ((*n)[2].matched) {
+        EXPECT_TRUE(e.subsecoes.count(alvo)) << palavra << " " << alvo << " não existe";
+        if (armadilha) {
+          EXPECT_EQ(std::stoi((*n)[1]), armadilhas) << palavra << " " << alvo;
+        }
+      } else {
+        EXPECT_FALSE(armadilha) << palavra << " " << alvo << ": uma armadilha tem número N.M";
+        EXPECT_TRUE(e.secoes.count(std::stoi(alvo))) << palavra << " " << alvo << " não existe";
+      }
+    }
+  }
+  EXPECT_GT(vistas, 0);
 }
 
 }  // namespace
