@@ -363,7 +363,8 @@ TEST_F(Entradas, ProgramaDe100MB) {
   EXPECT_EQ(novo.substr(p), rodape);
 }
 
-// Text is bytes: UTF-8, bytes that Windows-1252 leaves undefined and invalid
+// Text is bytes: in a text that is no valid UTF-8 as a whole, and so is read
+// as Windows-1252, UTF-8, bytes that Windows-1252 leaves undefined and invalid
 // sequences all go through unchanged. A TEXTO name is Windows-1252 and is
 // turned into the system's UTF-8, so a name typed in UTF-8 names a file whose
 // name is that UTF-8 read as Windows-1252 (here none: the line stays as is).
