@@ -18,21 +18,35 @@ constexpr char kCR = '\r';
 constexpr char kLF = '\n';
 constexpr char kCtrlZ = '\x1A';
 
-// The first byte of [i, n) that is above 7F or a Ctrl-Z, or n. A large
-// ASCII text is scanned whole, so this goes 16 bytes at a time.
-std::size_t especial(std::string_view t, std::size_t i) noexcept {
+// The first byte of t from i on that is above 7F, or with ctrlz also a
+// Ctrl-Z; t.size() when there is none. A large ASCII text is scanned whole,
+// so groups of 64 bytes are tested at once, and only the group that holds one
+// is searched, 16 bytes at a time.
+template <bool ctrlz>
+std::size_t procurar(std::string_view t, std::size_t i) noexcept {
   const char* const p = t.data();
   const std::size_t n = t.size();
 #if defined(__SSE2__)
   const __m128i z = _mm_set1_epi8(kCtrlZ);
+  const auto carregar = [p](std::size_t k) {
+    return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + k));
+  };
+  // The bytes sought among those of v, as a vector whose high bits mark them.
+  const auto marcar = [&z](__m128i v) {
+    return ctrlz ? _mm_or_si128(v, _mm_cmpeq_epi8(v, z)) : v;
+  };
+  for (; i + 64 <= n; i += 64) {
+    const __m128i grupo = _mm_or_si128(_mm_or_si128(marcar(carregar(i)), marcar(carregar(i + 16))),
+                                       _mm_or_si128(marcar(carregar(i + 32)), marcar(carregar(i + 48))));
+    if (_mm_movemask_epi8(grupo) != 0) break;
+  }
   for (; i + 16 <= n; i += 16) {
-    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
-    const int m = _mm_movemask_epi8(v) | _mm_movemask_epi8(_mm_cmpeq_epi8(v, z));
+    const int m = _mm_movemask_epi8(marcar(carregar(i)));
     if (m != 0) return i + static_cast<std::size_t>(__builtin_ctz(static_cast<unsigned>(m)));
   }
 #endif
   for (; i < n; ++i) {
-    if (static_cast<unsigned char>(p[i]) >= 0x80 || p[i] == kCtrlZ) return i;
+    if (static_cast<unsigned char>(p[i]) >= 0x80 || (ctrlz && p[i] == kCtrlZ)) return i;
   }
   return n;
 }
@@ -49,15 +63,15 @@ FimDeLinha detectarfim(std::string_view t) noexcept {
 }
 
 Codificacao detectarcodificacao(std::string_view t) noexcept {
-  std::size_t i = especial(t, 0);
-  // Windows-1252 text with accents fails at its first accent, and ASCII text
-  // has no multi-byte sequence.
-  if (i == t.size() || t[i] == kCtrlZ) return Codificacao::Cp1252;
+  // ASCII text has no multi-byte sequence, wherever its Ctrl-Z is; Windows-1252
+  // text with accents fails at its first accent.
+  std::size_t i = procurar<false>(t, 0);
+  if (i == t.size() || std::memchr(t.data(), kCtrlZ, i)) return Codificacao::Cp1252;
   while (i < t.size() && t[i] != kCtrlZ) {
     char32_t c;
     const std::size_t n = lerutf8(t, i, c);
     if (n == 0) return Codificacao::Cp1252;
-    i = especial(t, i + n);
+    i = procurar<true>(t, i + n);
   }
   return Codificacao::Utf8;
 }
@@ -81,7 +95,7 @@ void deutf8(std::string& bytes, bool lf) {
   std::size_t i = 0, o = 0;
   for (;;) {
     // A run of ASCII moves down as it is.
-    const std::size_t j = especial(t, i);
+    const std::size_t j = procurar<true>(t, i);
     if (o != i) std::memmove(saida + o, t.data() + i, j - i);
     if (lf) std::replace(saida + o, saida + o + (j - i), kLF, kCR);
     o += j - i;

@@ -74,6 +74,20 @@ TEST(Formato, Detectar) {
   }
 }
 
+// The scan goes by groups of bytes: what decides must count wherever it lies.
+TEST(Formato, DetectarEmQualquerLugar) {
+  for (std::size_t lugar = 0; lugar < 200; ++lugar) {
+    SCOPED_TRACE(lugar);
+    const std::string antes(lugar, 'a'), depois(200 - lugar, 'b');
+    EXPECT_EQ(nome(detectarformato(antes + "\xC3\xA9" + depois)), nome(kUtf8CrLf));
+    EXPECT_EQ(nome(detectarformato(antes + "\xE9" + depois)), nome(kCp1252CrLf));
+    EXPECT_EQ(nome(detectarformato(antes + "\x1A\xC3\xA9" + depois)), nome(kCp1252CrLf));
+    EXPECT_EQ(nome(detectarformato("\xC3\xA9" + antes + "\x1A\xE9" + depois)), nome(kUtf8CrLf));
+    EXPECT_EQ(nome(detectarformato("\xC3\xA9" + antes + "\xE9" + depois)), nome(kCp1252CrLf));
+    EXPECT_EQ(nome(detectarformato(antes + "\n" + depois)), nome(kCp1252Lf));
+  }
+}
+
 TEST(Formato, DecodificarDaOTextoDoSistema) {
   struct Caso {
     std::string bytes;
