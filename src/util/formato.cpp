@@ -80,9 +80,14 @@ Codificacao detectarcodificacao(std::string_view t) noexcept {
 // column (in characters, which are bytes by now), both from 1.
 void lugar(std::string_view convertido, std::size_t& linha, std::size_t& coluna) noexcept {
   linha = 1 + static_cast<std::size_t>(std::count(convertido.begin(), convertido.end(), kCR));
+  // The line starts after the last CR, and after the LF that ends the line
+  // with it; an LF of its own is a character of the line.
   const std::size_t cr = convertido.rfind(kCR);
-  std::size_t inicio = cr == std::string_view::npos ? 0 : cr + 1;
-  if (inicio < convertido.size() && convertido[inicio] == kLF) ++inicio;
+  std::size_t inicio = 0;
+  if (cr != std::string_view::npos) {
+    inicio = cr + 1;
+    if (inicio < convertido.size() && convertido[inicio] == kLF) ++inicio;
+  }
   coluna = convertido.size() - inicio + 1;
 }
 

@@ -155,6 +155,7 @@ TEST(Formato, ErrosDizemLinhaEColuna) {
       {"CR LF lines", "a\r\nb\r\nxy\xE2\x86\x92\r\n", {}, 0x2192, 3, 3, seta},
       {"a lone CR ends a line", "a\rb\r\xE2\x86\x92", {}, 0x2192, 3, 1, seta},
       {"a lone LF is a character of its line", "a\nb\xE2\x86\x92\r\n", {}, 0x2192, 1, 4, seta},
+      {"...also first in the text", "\n\xE2\x86\x92\r\n", {}, 0x2192, 1, 2, seta},
       {"first character", "\xE2\x86\x92", {}, 0x2192, 1, 1, seta},
       {"a C1 control whose byte another character has", "\xC2\x80\n", {}, 0x80, 1, 1,
        "Caractere (U+0080) sem c\xF3" "digo no Windows-1252"},
