@@ -76,8 +76,8 @@ Codificacao detectarcodificacao(std::string_view t) noexcept {
   return Codificacao::Utf8;
 }
 
-// Where out, the end of the text converted so far, lies: its line and its
-// column (in characters, which are bytes by now), both from 1.
+// Where the end of convertido, the text converted so far, lies: its line and
+// its column (in characters, which are bytes by now), both from 1.
 void lugar(std::string_view convertido, std::size_t& linha, std::size_t& coluna) noexcept {
   linha = 1 + static_cast<std::size_t>(std::count(convertido.begin(), convertido.end(), kCR));
   // The line starts after the last CR, and after the LF that ends the line
