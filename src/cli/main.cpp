@@ -6,10 +6,12 @@
 // partial output anywhere.
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <cstring>
 #include <exception>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -19,6 +21,7 @@
 #include "translator/tradutor.h"
 #include "util/arquivo.h"
 #include "util/erro.h"
+#include "util/formato.h"
 #include "util/gravacao.h"
 
 namespace lumivara {
@@ -37,10 +40,16 @@ constexpr std::string_view descricao =
     "  -a, --ajuda AJUDA  texto de ajuda que o arquivo de lote mostra com /?\n"
     "  -o, --saida SAIDA  grava o arquivo de lote em SAIDA, substituindo-o de uma\n"
     "                     vez s\xF3; sem -o, escreve na sa\xED" "da padr\xE3o\n"
+    "      --codificacao auto|cp1252|utf-8\n"
+    "                     como ler PROGRAMA e AJUDA: auto (o padr\xE3o) l\xEA em UTF-8\n"
+    "                     um texto que \xE9 UTF-8 com acentos, e em Windows-1252\n"
+    "                     os outros\n"
     "      --help         mostra esta ajuda e sai\n"
     "      --version      mostra a vers\xE3o e sai\n"
     "\n"
     "Com PROGRAMA ou AJUDA igual a -, o texto \xE9 lido da entrada padr\xE3o.\n"
+    "As linhas podem terminar em CR LF ou s\xF3 em LF; o arquivo de lote sai\n"
+    "sempre em Windows-1252 com CR LF.\n"
     "Sa\xED" "da: 0 se traduziu, 1 em erro de tradu\xE7\xE3o, leitura ou grava\xE7\xE3o,\n"
     "2 em uso incorreto.\n";
 
@@ -66,7 +75,7 @@ int errodeuso(std::string_view problema, std::string_view argumento = {}) {
   return ErroDeUso;
 }
 
-enum class Acao { Ajuda, Saida, Help, Versao };
+enum class Acao { Ajuda, Saida, Codificacao, Help, Versao };
 
 struct Opcao {
   char curta;  // '\0' when there is none
@@ -78,25 +87,40 @@ struct Opcao {
 constexpr std::array opcoes{
     Opcao{'a', "ajuda", true, Acao::Ajuda},
     Opcao{'o', "saida", true, Acao::Saida},
+    Opcao{'\0', "codificacao", true, Acao::Codificacao},
     Opcao{'\0', "help", false, Acao::Help},
     Opcao{'\0', "version", false, Acao::Versao},
+};
+
+// The values of --codificacao; auto is none.
+struct NomeDeCodificacao {
+  std::string_view nome;
+  std::optional<Codificacao> codificacao;
+};
+
+constexpr std::array codificacoes{
+    NomeDeCodificacao{"auto", std::nullopt},
+    NomeDeCodificacao{"cp1252", Codificacao::Cp1252},
+    NomeDeCodificacao{"utf-8", Codificacao::Utf8},
 };
 
 struct Pedido {
   const char* ajuda = nullptr;
   const char* saida = nullptr;
+  std::optional<Codificacao> codificacao;
   std::vector<const char*> operandos;
 };
 
-// Reads a whole text, to be split into lines as opening it in the workbench
-// would; "-" is standard input.
-std::string lertexto(const char* nome) {
+// Reads a whole text as the system's text, to be split into lines as opening
+// it in the workbench would; "-" is standard input.
+std::string lertexto(const char* nome, std::optional<Codificacao> codificacao) {
   std::string dados;
   if (nome == entradapadrao) {
     lerdescritor(STDIN_FILENO, dados);
   } else {
     lerconteudo(nome, dados);
   }
+  decodificar(dados, codificacao);
   return dados;
 }
 
@@ -128,11 +152,15 @@ int executar(const Pedido& pedido) {
   std::string textodaajuda;
   const char* lendo = programa;
   try {
-    textodoprograma = lertexto(programa);
+    textodoprograma = lertexto(programa, pedido.codificacao);
     if (pedido.ajuda != nullptr) {
       lendo = pedido.ajuda;
-      textodaajuda = lertexto(pedido.ajuda);
+      textodaajuda = lertexto(pedido.ajuda, pedido.codificacao);
     }
+  } catch (const ErroFormato& erro) {
+    avisar(texto({lendo, ":", std::to_string(erro.linha()), ":", std::to_string(erro.coluna()),
+                  ": ", paraoterminal(erro), "\n"}));
+    return Falha;
   } catch (const Erro& erro) {
     avisar(texto({lendo, ": ", erro.what(), "\n"}));
     return Falha;
@@ -212,6 +240,15 @@ int principal(int argc, char** argv) {
       switch (opcao->acao) {
         case Acao::Ajuda: pedido.ajuda = valor; break;
         case Acao::Saida: pedido.saida = valor; break;
+        case Acao::Codificacao: {
+          const auto* c = std::find_if(codificacoes.begin(), codificacoes.end(),
+                                       [valor](const auto& c) { return c.nome == valor; });
+          if (c == codificacoes.end()) {
+            return errodeuso("codifica\xE7\xE3o desconhecida (use auto, cp1252 ou utf-8): ", valor);
+          }
+          pedido.codificacao = c->codificacao;
+          break;
+        }
         case Acao::Help:
           gravardescritor(STDOUT_FILENO, paraoterminal(texto({uso, descricao})));
           return Sucesso;

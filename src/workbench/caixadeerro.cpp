@@ -6,6 +6,8 @@
 
 #include "util/cp1252.h"
 #include "util/erro.h"
+#include "util/formato.h"
+#include "workbench/texto.h"
 
 namespace lumivara {
 
@@ -18,24 +20,34 @@ QString textodoerro(const QString& mensagem) {
   return mensagem;
 }
 
-void mostrarerro(const QString& mensagem, std::size_t linha) {
+void mostrarerro(const QString& mensagem, std::size_t linha, std::size_t coluna) {
   QWidget* dono = QApplication::activeModalWidget();
   if (!dono) dono = QApplication::activeWindow();
   QMessageBox caixa(QMessageBox::Critical, titulodaaplicacao(), textodoerro(mensagem),
                     QMessageBox::Ok, dono);
   caixa.setObjectName(QStringLiteral("erro"));
-  if (linha > 0) caixa.setInformativeText(QStringLiteral("Linha %1").arg(linha));
+  if (linha > 0) {
+    QString onde = QStringLiteral("Linha %1").arg(linha);
+    if (coluna > 0) onde += QStringLiteral(", coluna %1").arg(coluna);
+    caixa.setInformativeText(onde);
+  }
   caixa.exec();
 }
 
 void executarcomando(const std::function<void()>& comando) {
   QString mensagem;
-  std::size_t linha = 0;
+  std::size_t linha = 0, coluna = 0;
   try {
     comando();
     return;
   } catch (const ErroBancada& e) {
     mensagem = QString::fromUtf8(e.what());
+  } catch (const ErroFormato& e) {
+    // The character itself, which the Windows-1252 message cannot hold.
+    mensagem = e.caractere() ? mensagemsemcodigo(*e.caractere())
+                             : QString::fromStdU16String(cp1252parautf16(e.what()));
+    linha = e.linha();
+    coluna = e.coluna();
   } catch (const Erro& e) {
     try {
       mensagem = QString::fromStdU16String(cp1252parautf16(e.what()));
@@ -49,7 +61,7 @@ void executarcomando(const std::function<void()>& comando) {
     mensagem = QStringLiteral("Erro desconhecido");
   }
   try {
-    mostrarerro(mensagem, linha);
+    mostrarerro(mensagem, linha, coluna);
   } catch (...) {
     // Not even the box could be shown (out of memory): the command still ends here.
   }

@@ -28,8 +28,9 @@ QString titulodaaplicacao();
 QString textodoerro(const QString& mensagem);
 
 // Shows the error box: caption titulodaaplicacao(), stop icon, OK. linha > 0
-// adds "Linha N" under the message. Returns when the user closes it.
-void mostrarerro(const QString& mensagem, std::size_t linha = 0);
+// adds "Linha N" under the message, and coluna > 0 ", coluna C" after it.
+// Returns when the user closes it.
+void mostrarerro(const QString& mensagem, std::size_t linha = 0, std::size_t coluna = 0);
 
 // Runs a command; a failure of any kind ends in the error box and never
 // leaves this call.

@@ -287,7 +287,7 @@ bool TForm1::salvardapergunta() {
   if (!nome) return false;
   *nome += lumivara::sortearbit() == 0 ? QStringLiteral(".lum") : QStringLiteral(".clu");
   lembrar(salvar(), *nome);
-  lumivara::gravareditor(*programa, lumivara::caminhodeqt(*nome));
+  lumivara::gravareditor(*programa, lumivara::caminhodeqt(*nome), formatodoprograma_);
   lembrarprograma(lumivara::caminhodeqt(*nome));
   return true;
 }
@@ -297,9 +297,11 @@ void TForm1::Novo1Click() {
     case QMessageBox::Yes:
       if (!salvardapergunta()) return;
       programa->clear();
+      formatodoprograma_ = {};  // a new text is saved in the system's own format
       break;
     case QMessageBox::No:
       programa->clear();
+      formatodoprograma_ = {};
       break;
     default:
       break;
@@ -322,7 +324,7 @@ void TForm1::abrirdocumento(QFileDialog* dialogo, Quadro* editor) {
 }
 
 void TForm1::carregar(Quadro* editor, const std::filesystem::path& arquivo) {
-  lumivara::carregareditor(*editor, arquivo);
+  lumivara::carregareditor(*editor, arquivo, formatode(editor));
   if (editor == programa) lembrarprograma(arquivo);
 }
 
@@ -337,8 +339,12 @@ void TForm1::salvarcomo(QFileDialog* dialogo, Quadro* editor, const char* extens
     *nome += QString::fromLatin1(extensao);
     lembrar(dialogo, *nome);
   }
-  lumivara::gravareditor(*editor, lumivara::caminhodeqt(*nome));
+  lumivara::gravareditor(*editor, lumivara::caminhodeqt(*nome), formatode(editor));
   if (editor == programa) lembrarprograma(lumivara::caminhodeqt(*nome));
+}
+
+lumivara::Formato& TForm1::formatode(const Quadro* editor) {
+  return editor == programa ? formatodoprograma_ : formatodaajuda_;
 }
 
 void TForm1::Salvarcomo1Click() { salvarcomo(salvar(), programa, ".lum"); }

@@ -16,6 +16,7 @@
 
 #include "translator/leitordedisco.h"
 #include "translator/tradutor.h"
+#include "util/formato.h"
 
 class QAction;
 class QFileDialog;
@@ -123,6 +124,8 @@ class TForm1 : public QMainWindow {
   bool salvardapergunta();
   void abrirdocumento(QFileDialog* dialogo, Quadro* editor);
   void salvarcomo(QFileDialog* dialogo, Quadro* editor, const char* extensao);
+  // The format of the file editor's text was opened from, which its saves keep.
+  lumivara::Formato& formatode(const Quadro* editor);
 
   // Builds the two texts into tradutor.compilado(), showing the progress.
   void compilar(std::string_view prefixodata);
@@ -135,6 +138,8 @@ class TForm1 : public QMainWindow {
   QFileDialog* abajuda_ = nullptr;
   QFileDialog* svajuda_ = nullptr;
   QFileDialog* arqexe_ = nullptr;
+  lumivara::Formato formatodoprograma_;
+  lumivara::Formato formatodaajuda_;
   TForm2* form2_ = nullptr;
   TForm3* form3_ = nullptr;
   TAboutBox* aboutbox_ = nullptr;

@@ -20,6 +20,8 @@
 
 #include <gtest/gtest.h>
 
+#include "util/cp1252.h"
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -241,6 +243,120 @@ TEST_F(Cli, EntradaPadraoSegueAsRegrasDosArquivos) {
   }
 }
 
+// A program and its help as a Linux editor writes them (UTF-8, LF) give the
+// same batch file as in Windows-1252 with CR LF, and so do the other two
+// mixes, from a file or from standard input.
+TEST_F(Cli, QuatroFormatosDaoOMesmoArquivoDeLote) {
+  struct Versao {
+    const char* nome;
+    bool utf8;
+    const char* fim;
+  };
+  const Versao versoes[] = {{"Windows-1252, CR LF", false, "\r\n"},
+                            {"Windows-1252, LF", false, "\n"},
+                            {"UTF-8, CR LF", true, "\r\n"},
+                            {"UTF-8, LF", true, "\n"}};
+  const auto escrever = [](std::vector<std::string> linhas, const Versao& v) {
+    std::string bytes;
+    for (const std::string& l : linhas) bytes += (v.utf8 ? lumivara::cp1252parautf8(l) : l) + v.fim;
+    return bytes;
+  };
+  const std::vector<std::string> programa = {
+      "OP\xC7\xD5" "ES SN MENU", "OP\xC7\xC3O: 2", "V\xC1PARA FIM", "FIMDAOP\xC7\xC3O 2",
+      "FIMDASOP\xC7\xD5" "ES", "MOSTRAR Ol\xE1, \x80 5", "COMANDO_DE_LOTE: :FIM"};
+  const std::vector<std::string> ajuda = {"MENU - op\xE7\xF5" "es", "", "Uso: MENU"};
+  std::string esperado;
+  for (const Versao& v : versoes) {
+    SCOPED_TRACE(v.nome);
+    criar("menu.lum", escrever(programa, v));
+    criar("menu.aju", escrever(ajuda, v));
+    Resultado r = executar({"-a", "menu.aju", "menu.lum"});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.erros, "");
+    if (esperado.empty()) {
+      esperado = r.saida;
+      // The accented command words were recognised, the texts kept.
+      EXPECT_NE(esperado.find("GOTO FIM"), std::string::npos) << esperado;
+      EXPECT_NE(esperado.find("ECHO Ol\xE1, \x80 5\r\n"), std::string::npos) << esperado;
+      EXPECT_NE(esperado.find("ECHO MENU - op\xE7\xF5" "es\r\n"), std::string::npos) << esperado;
+    }
+    EXPECT_EQ(r.saida, esperado);
+    Resultado daentrada = executar({"-a", "menu.aju", "-"}, escrever(programa, v));
+    EXPECT_EQ(daentrada.saida, esperado);
+  }
+}
+
+// A character that Windows-1252 lacks is named with its line and column in
+// characters, as the terminal can show it; nothing is written.
+TEST_F(Cli, CaractereSemCodigoDizLinhaEColuna) {
+  criar("seta.lum", "MOSTRAR a\nMOSTRAR Ol\xC3\xA1 \xE2\x86\x92 mundo\n");
+  criar("seta.aju", "Uso\r\nabc\xF0\x9F\x98\x80\r\n");
+  criar("c1.lum", "\xC3\xA1\xC2\x80\n");
+  const std::vector<std::string> utf8 = {"SOURCE_DATE_EPOCH=983783742", "TZ=UTC", "LC_ALL=C.UTF-8"};
+  struct Caso {
+    const char* nome;
+    std::vector<std::string> argumentos;
+    std::string entrada;
+    std::vector<std::string> ambiente;
+    std::string erros;
+  };
+  const Caso casos[] = {
+      {"programa, terminal UTF-8", {"seta.lum"}, "", utf8,
+       "seta.lum:2:13: Caractere \"\xE2\x86\x92\" (U+2192) sem c\xC3\xB3" "digo no Windows-1252\n"},
+      {"programa, terminal ASCII", {"seta.lum"}, "", ambientepadrao,
+       "seta.lum:2:13: Caractere (U+2192) sem codigo no Windows-1252\n"},
+      {"ajuda", {"-a", "seta.aju", "prog.lum"}, "", utf8,
+       "seta.aju:2:4: Caractere \"\xF0\x9F\x98\x80\" (U+1F600) sem c\xC3\xB3" "digo no "
+       "Windows-1252\n"},
+      {"entrada padrao", {"-"}, "\xE2\x86\x92", utf8,
+       "-:1:1: Caractere \"\xE2\x86\x92\" (U+2192) sem c\xC3\xB3" "digo no Windows-1252\n"},
+      {"caractere que nao se mostra", {"c1.lum"}, "", utf8,
+       "c1.lum:1:2: Caractere (U+0080) sem c\xC3\xB3" "digo no Windows-1252\n"},
+  };
+  for (const Caso& caso : casos) {
+    SCOPED_TRACE(caso.nome);
+    criar("SAIDA.BAT", "antigo\r\n");
+    std::vector<std::string> argumentos = {"-o", "SAIDA.BAT"};
+    argumentos.insert(argumentos.end(), caso.argumentos.begin(), caso.argumentos.end());
+    Resultado r = executar(argumentos, caso.entrada, caso.ambiente);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.saida, "");
+    EXPECT_EQ(r.erros, caso.erros);
+    EXPECT_EQ(ler("SAIDA.BAT"), "antigo\r\n");
+  }
+}
+
+// --codificacao for the file that detection reads the wrong way.
+TEST_F(Cli, CodificacaoPedida) {
+  criar("u.lum", "MOSTRAR Ol\xC3\xA1\n");  // UTF-8, or Windows-1252 "OlÃ¡"
+  criar("w.lum", "MOSTRAR Ol\xE1\n");
+  struct Caso {
+    std::vector<std::string> argumentos;
+    int status;
+    std::string saida;
+    std::string erros;
+  };
+  const auto lote = [](const std::string& eco) {
+    return cabecalho + "ECHO ON\r\n ECHO " + eco + "\r\n:fimlumivara\r\n";
+  };
+  const Caso casos[] = {
+      {{"u.lum"}, 0, lote("Ol\xE1"), ""},
+      {{"--codificacao", "auto", "u.lum"}, 0, lote("Ol\xE1"), ""},
+      {{"--codificacao=cp1252", "u.lum"}, 0, lote("Ol\xC3\xA1"), ""},
+      {{"--codificacao", "utf-8", "u.lum"}, 0, lote("Ol\xE1"), ""},
+      {{"--codificacao", "utf-8", "w.lum"}, 1, "", "w.lum:1:11: Byte E1 invalido em UTF-8\n"},
+      {{"--codificacao", "utf-8", "-a", "w.lum", "u.lum"}, 1, "",
+       "w.lum:1:11: Byte E1 invalido em UTF-8\n"},
+  };
+  for (const Caso& caso : casos) {
+    SCOPED_TRACE(::testing::PrintToString(caso.argumentos));
+    Resultado r = executar(caso.argumentos);
+    EXPECT_EQ(r.status, caso.status);
+    EXPECT_EQ(r.saida, caso.saida);
+    EXPECT_EQ(r.erros, caso.erros);
+  }
+}
+
 TEST_F(Cli, ErroDeEntradaESaidaDoTextoDuranteATraducao) {
   // As root no permission stops a read; the memory file refuses it with EIO,
   // which is an I/O error of its own number, no denied access.
@@ -287,6 +403,9 @@ TEST_F(Cli, UsoIncorreto) {
       {"--help=sim"},
       {"--version=1"},
       {"-a", "-", "-"},
+      {"--codificacao", "latin1", "prog.lum"},
+      {"--codificacao=", "prog.lum"},
+      {"prog.lum", "--codificacao"},
   };
   for (const auto& argumentos : casos) {
     SCOPED_TRACE(::testing::PrintToString(argumentos));

@@ -1,8 +1,9 @@
 // lumivara-compilar on bad input and in a hostile file system, run as users
-// meet it. Every failure is a clear "NAME: message" on standard error with
-// exit code 1, nothing on standard output, and an existing target left
-// exactly as it was; odd input that is still a text (binary bytes, huge
-// lines and files, bytes outside Windows-1252) is translated byte for byte.
+// meet it. Every failure is a clear "NAME: message" (with the line, and the
+// column where it is known) on standard error with exit code 1, nothing on
+// standard output, and an existing target left exactly as it was; odd input
+// that is still a text (binary bytes, huge lines and files, bytes outside
+// Windows-1252 in a text that is no UTF-8) is translated byte for byte.
 // No case may hang: every run has a deadline and a hang is a failure.
 #include <fcntl.h>
 #include <poll.h>
@@ -363,7 +364,41 @@ TEST_F(Entradas, ProgramaDe100MB) {
   EXPECT_EQ(novo.substr(p), rodape);
 }
 
-// Text is bytes: UTF-8, bytes that Windows-1252 leaves undefined and invalid
+// A large program as a Linux editor saves it (UTF-8, LF) is converted where it
+// lies and gives the listing of its Windows-1252 CR LF twin; a character that
+// Windows-1252 lacks at the end of a long last line is found at its column.
+TEST_F(Entradas, ProgramaGrandeEmUtf8ComLf) {
+  std::string linux, windows;
+  std::size_t linhas = 0;
+  while (linux.size() < (10u << 20)) {
+    char b[64];
+    std::snprintf(b, sizeof b, "MOSTRAR Linha %08zu: a\xE7\xE3o", linhas++);
+    windows += b + std::string("\r\n");
+    std::snprintf(b, sizeof b, "MOSTRAR Linha %08zu: a\xC3\xA7\xC3\xA3o", linhas - 1);
+    linux += b + std::string("\n");
+  }
+  gravar(em("windows.lum"), windows);
+  gravar(em("linux.lum"), linux);
+  const Resultado w = executar({"-o", "WINDOWS.BAT", "windows.lum"});
+  const Resultado l = executar({"-o", "LINUX.BAT", "linux.lum"});
+  ASSERT_EQ(w.status, 0) << w.erros;
+  ASSERT_EQ(l.status, 0) << l.erros;
+  EXPECT_EQ(l.erros, "");
+  EXPECT_TRUE(ler(em("LINUX.BAT")) == ler(em("WINDOWS.BAT")));
+
+  std::string longa;
+  for (int i = 0; i < 500000; ++i) longa += "\xC3\xA9";
+  gravar(em("linux.lum"), linux + "MOSTRAR " + longa + "\xE2\x86\x92\n");
+  const Resultado seta = executar({"-o", "SAIDA.BAT", "linux.lum"});
+  EXPECT_EQ(seta.status, 1);
+  EXPECT_EQ(seta.erros, "linux.lum:" + std::to_string(linhas + 1) +
+                            ":500009: Caractere (U+2192) sem codigo no Windows-1252\n");
+  EXPECT_EQ(seta.saida, "");
+  EXPECT_EQ(ler(em("SAIDA.BAT")), velho);
+}
+
+// Text is bytes: in a text that is no valid UTF-8 as a whole, and so is read
+// as Windows-1252, UTF-8, bytes that Windows-1252 leaves undefined and invalid
 // sequences all go through unchanged. A TEXTO name is Windows-1252 and is
 // turned into the system's UTF-8, so a name typed in UTF-8 names a file whose
 // name is that UTF-8 read as Windows-1252 (here none: the line stays as is).
