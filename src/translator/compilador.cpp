@@ -12,6 +12,7 @@
 #include "translator/letrasgrandes.h"
 #include "translator/tradutor.h"
 #include "translator/vocabulario.h"
+#include "util/cp850.h"
 
 namespace lumivara {
 
@@ -24,6 +25,7 @@ struct Linha {
   std::string& nomedasopcoes;
   Leitor* leitor;
   std::unordered_set<std::string>& semarquivo;
+  PaginaDoLote pagina;
 };
 
 // When the word at index i equals `chave`, `acao` runs with i and `texto`.
@@ -217,7 +219,18 @@ void texto(Linha& l, std::size_t, std::string_view) {
     return;
   }
   int contador = 1;
+  std::size_t numero = 0;
   l.leitor->lerlinhas(palavra, [&](std::string_view linha) {
+    ++numero;
+    // Checked here, where the file's line and column are known; the build
+    // converts the listing afterwards.
+    if (l.pagina == PaginaDoLote::Dos850) {
+      const std::size_t i = semcodigo850(linha);
+      if (i != std::string_view::npos) {
+        throw ErroSemCodigo(ErroSemCodigo::Onde::Arquivo, numero, i + 1,
+                            static_cast<unsigned char>(linha[i]), palavra);
+      }
+    }
     acrescentarexibicao(l.compilado, linha);
     if (contador == 15) {
       l.compilado.push_back("PAUSE");
@@ -402,7 +415,7 @@ std::span<const Vocabulo> comandos() noexcept { return vocabulodecomando; }
 std::span<const Vocabulo> palavraschave() noexcept { return vocabulodepalavra; }
 
 void Tradutor::compilador() {
-  Linha linha{palavras_, compilado_, nomedasopcoes_, leitor_, semarquivo_};
+  Linha linha{palavras_, compilado_, nomedasopcoes_, leitor_, semarquivo_, pagina_};
 
   const std::size_t n = palavras_.size();
   for (std::size_t i = 0; i < n; ++i) aplicar(regrasdepalavra, indicedepalavra, linha, i);
