@@ -371,7 +371,10 @@ constexpr Indice indicedecomando(regrasdecomando);
 template <std::size_t N>
 constexpr std::array<Vocabulo, N> vocabulos(const std::array<Regra, N>& regras) {
   std::array<Vocabulo, N> v{};
-  for (std::size_t p = 0; p < N; ++p) v[p] = {regras[p].chave, regras[p].precisa};
+  for (std::size_t p = 0; p < N; ++p) {
+    const bool troca = regras[p].acao == trocar;
+    v[p] = {regras[p].chave, regras[p].precisa, troca, troca ? regras[p].texto : std::string_view{}};
+  }
   return v;
 }
 

@@ -18,6 +18,10 @@ struct Vocabulo {
   // with its article ("a origem|o destino"), '|' between; empty when it
   // needs none. A line with fewer words fails on one of them.
   std::string_view precisa;
+  // Whether the rule only replaces its word, and by what ("MOSTRAR" becomes
+  // "ECHO", "$ENTÃO" and "¬" become empty); other rules do more.
+  bool troca = false;
+  std::string_view vira;
 
   // How many words the rule needs after its own.
   std::size_t quantasprecisa() const noexcept;

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <stdexcept>
 #include <string>
 
 #include "apoio.h"
@@ -79,6 +80,31 @@ TEST(Vocabulario, NomesComArtigo) {
   EXPECT_EQ(mover.nome(2), "a palavra PARA");
   EXPECT_EQ(mover.nome(3), "o destino");
   EXPECT_EQ((Vocabulo{"MOSTRAR", ""}.quantasprecisa()), 0u);
+}
+
+// What a replacing rule makes of its word is the rule's own text.
+TEST(Vocabulario, OQueUmaTrocaFaz) {
+  auto achar = [](std::span<const Vocabulo> tabela, std::string_view chave) -> const Vocabulo& {
+    for (const Vocabulo& v : tabela) {
+      if (v.chave == chave) return v;
+    }
+    throw std::runtime_error("sem regra");
+  };
+  EXPECT_TRUE(achar(comandos(), "MOSTRAR").troca);
+  EXPECT_EQ(achar(comandos(), "MOSTRAR").vira, "ECHO");
+  EXPECT_FALSE(achar(comandos(), "COPIAR").troca);
+  EXPECT_TRUE(achar(palavraschave(), cp("¬")).troca);
+  EXPECT_EQ(achar(palavraschave(), cp("¬")).vira, "");
+  EXPECT_EQ(achar(palavraschave(), "VAR->C").vira, "%3");
+  EXPECT_FALSE(achar(palavraschave(), "$BLOCO").troca);
+  // Every replacing rule translates its word alone into its text.
+  for (const Vocabulo& v : comandos()) {
+    if (!v.troca) continue;
+    Tradutor tradutor(relogiofixo());
+    tradutor.palavras().dividir(std::string(v.chave));
+    tradutor.compilador();
+    EXPECT_EQ(tradutor.compilado()[0], " " + std::string(v.vira)) << cp1252parautf8(v.chave);
+  }
 }
 
 TEST(Vocabulario, TabelasNaOrdemDasRegras) {
