@@ -21,7 +21,7 @@ struct Vocabulo {
   // Whether the rule only replaces its word, and by what ("MOSTRAR" becomes
   // "ECHO", "$ENTÃO" and "¬" become empty); other rules do more.
   bool troca = false;
-  std::string_view vira;
+  std::string_view vira = {};
 
   // How many words the rule needs after its own.
   std::size_t quantasprecisa() const noexcept;
