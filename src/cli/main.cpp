@@ -3,18 +3,22 @@
 // workbench opens documents, builds with that command's date-line prefix and
 // writes the listing either atomically to a file or to standard output. It
 // writes the listing only after a complete build, so a failure leaves no
-// partial output anywhere.
+// partial output anywhere. The diagnostics of the program go to standard
+// error, one a line, as compilers write theirs, so that a teacher can read
+// and grep those of a whole class.
 #include <unistd.h>
 
 #include <array>
 #include <cerrno>
 #include <cstring>
 #include <exception>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "cli/terminal.h"
+#include "translator/diagnosticos.h"
 #include "translator/leitordedisco.h"
 #include "translator/tradutor.h"
 #include "util/arquivo.h"
@@ -37,10 +41,18 @@ constexpr std::string_view descricao =
     "  -a, --ajuda AJUDA  texto de ajuda que o arquivo de lote mostra com /?\n"
     "  -o, --saida SAIDA  grava o arquivo de lote em SAIDA, substituindo-o de uma\n"
     "                     vez s\xF3; sem -o, escreve na sa\xED" "da padr\xE3o\n"
+    "      --pagina-dos 850\n"
+    "                     escreve os textos do arquivo de lote na p\xE1gina de\n"
+    "                     c\xF3" "digo 850 do DOS, para que os acentos apare\xE7" "am certos\n"
+    "      --avisos-como-erros\n"
+    "                     com algum aviso, falha (sa\xED" "da 1) sem gravar nada\n"
+    "      --sem-avisos   n\xE3o mostra os avisos\n"
     "      --help         mostra esta ajuda e sai\n"
     "      --version      mostra a vers\xE3o e sai\n"
     "\n"
     "Com PROGRAMA ou AJUDA igual a -, o texto \xE9 lido da entrada padr\xE3o.\n"
+    "Avisos e erros v\xE3o para a sa\xED" "da de erros, um por linha, na ordem das\n"
+    "linhas: PROGRAMA:LINHA:COLUNA: aviso: mensagem [c\xF3" "digo].\n"
     "Sa\xED" "da: 0 se traduziu, 1 em erro de tradu\xE7\xE3o, leitura ou grava\xE7\xE3o,\n"
     "2 em uso incorreto.\n";
 
@@ -66,7 +78,7 @@ int errodeuso(std::string_view problema, std::string_view argumento = {}) {
   return ErroDeUso;
 }
 
-enum class Acao { Ajuda, Saida, Help, Versao };
+enum class Acao { Ajuda, Saida, PaginaDos, AvisosComoErros, SemAvisos, Help, Versao };
 
 struct Opcao {
   char curta;  // '\0' when there is none
@@ -78,6 +90,9 @@ struct Opcao {
 constexpr std::array opcoes{
     Opcao{'a', "ajuda", true, Acao::Ajuda},
     Opcao{'o', "saida", true, Acao::Saida},
+    Opcao{'\0', "pagina-dos", true, Acao::PaginaDos},
+    Opcao{'\0', "avisos-como-erros", false, Acao::AvisosComoErros},
+    Opcao{'\0', "sem-avisos", false, Acao::SemAvisos},
     Opcao{'\0', "help", false, Acao::Help},
     Opcao{'\0', "version", false, Acao::Versao},
 };
@@ -85,6 +100,9 @@ constexpr std::array opcoes{
 struct Pedido {
   const char* ajuda = nullptr;
   const char* saida = nullptr;
+  PaginaDoLote pagina = PaginaDoLote::Windows1252;
+  bool avisoscomoerros = false;
+  bool semavisos = false;
   std::vector<const char*> operandos;
 };
 
@@ -115,11 +133,50 @@ bool saidapadrao(std::string_view nome) {
   return nome == "/dev/stdout" || nome == "/dev/fd/1" || nome == "/proc/self/fd/1";
 }
 
-// NAME: message, or NAME:LINE: message for a failure inside the build.
-void relatar(const char* nome, const Erro& erro) {
-  std::string mensagem = nome;
-  if (erro.linha() > 0) mensagem += ":" + std::to_string(erro.linha());
-  avisar(texto({mensagem, ": ", erro.what(), "\n"}));
+// Where a failure inside the build is: a line of the help text or of the
+// program (0 when none, as for the header).
+struct LugarDaFalha {
+  bool naajuda = false;
+  std::size_t linha = 0;
+};
+
+LugarDaFalha lugardafalha(const Erro& erro) {
+  const auto* semcodigo = dynamic_cast<const ErroSemCodigo*>(&erro);
+  if (semcodigo != nullptr && semcodigo->onde() == ErroSemCodigo::Onde::Ajuda) {
+    return {true, semcodigo->linhadotexto()};
+  }
+  return {false, erro.linha()};
+}
+
+// NAME: message, or NAME:LINE: message: the first line of a failure, the one
+// scripts read, as it always was.
+std::string falha(const char* nome, const LugarDaFalha& lugar, const Erro& erro) {
+  std::string linha = nome;
+  if (lugar.linha > 0) linha += ":" + std::to_string(lugar.linha);
+  // The classic messages are ASCII; only the new ones need the terminal's letters.
+  return texto({linha, ": ", paraoterminal(erro.what()), "\n"});
+}
+
+// NAME:LINE:COL: aviso: message [code], in the order given. The messages
+// pass to the terminal's character set at once (loading the locale once);
+// the names stay the bytes they were given as.
+std::string relatorio(const std::vector<const Diagnostico*>& diagnosticos, const char* programa,
+                      const char* ajuda) {
+  if (diagnosticos.empty()) return {};
+  std::string mensagens;
+  for (const Diagnostico* d : diagnosticos) mensagens += d->mensagem + '\n';
+  const std::string convertidas = paraoterminal(mensagens);
+  std::string saida;
+  std::size_t inicio = 0;
+  for (const Diagnostico* d : diagnosticos) {
+    const std::size_t fim = convertidas.find('\n', inicio);
+    saida += texto({d->naajuda ? ajuda : programa, ":", std::to_string(d->linha), ":",
+                    std::to_string(d->coluna), d->gravidade == Gravidade::Erro ? ": erro: " : ": aviso: ",
+                    std::string_view(convertidas).substr(inicio, fim - inicio), " [", d->codigo,
+                    "]\n"});
+    inicio = fim + 1;
+  }
+  return saida;
 }
 
 int executar(const Pedido& pedido) {
@@ -140,15 +197,45 @@ int executar(const Pedido& pedido) {
 
   LeitorDeDisco leitor(pastadoprograma(programa));
   Tradutor tradutor(relogiodosistema(), &leitor);
+  tradutor.definirpagina(pedido.pagina);
+  const Linhas linhasdoprograma = Linhas::detexto(textodoprograma);
+  const Linhas linhasdaajuda =
+      pedido.ajuda != nullptr ? Linhas::detexto(textodaajuda) : Linhas{};
+  const char* nomedaajuda = pedido.ajuda != nullptr ? pedido.ajuda : "";
+  std::string erros;  // standard error, written at once
+  std::optional<LugarDaFalha> falhou;
   try {
-    tradutor.compilarprojeto(
-        Linhas::detexto(textodoprograma),
-        pedido.ajuda != nullptr ? Linhas::detexto(textodaajuda) : Linhas{},
-        kPrefixoArquivoExecutavel);
+    tradutor.compilarprojeto(linhasdoprograma, linhasdaajuda, kPrefixoArquivoExecutavel);
   } catch (const Erro& erro) {
-    relatar(programa, erro);
-    return Falha;
+    falhou = lugardafalha(erro);
+    erros = falha(falhou->naajuda ? nomedaajuda : programa, *falhou, erro);
   }
+
+  // A failure's explanation right under its line, then the others in the
+  // order of the lines.
+  // A build that went through has no erro to show: without warnings to
+  // show either, there is nothing to look for.
+  const std::vector<Diagnostico> diagnosticos =
+      !falhou && pedido.semavisos
+          ? std::vector<Diagnostico>{}
+          : diagnosticar(linhasdoprograma, linhasdaajuda, &leitor, pedido.pagina);
+  std::vector<const Diagnostico*> explicacao;
+  std::vector<const Diagnostico*> outros;
+  bool avisou = false;
+  for (const Diagnostico& d : diagnosticos) {
+    const bool aviso = d.gravidade == Gravidade::Aviso;
+    avisou = avisou || aviso;
+    if (falhou && explicacao.empty() && !aviso && falhou->linha > 0 &&
+        d.naajuda == falhou->naajuda && d.linha == falhou->linha) {
+      explicacao.push_back(&d);
+    } else if (!aviso || !pedido.semavisos) {
+      outros.push_back(&d);
+    }
+  }
+  erros += relatorio(explicacao, programa, nomedaajuda);
+  erros += relatorio(outros, programa, nomedaajuda);
+  if (!erros.empty()) avisar(erros);
+  if (falhou || (pedido.avisoscomoerros && avisou)) return Falha;
 
   std::string_view listagem = tradutor.compilado().bytes();
   const char* destino = pedido.saida != nullptr ? pedido.saida : entradapadrao.data();
@@ -212,6 +299,14 @@ int principal(int argc, char** argv) {
       switch (opcao->acao) {
         case Acao::Ajuda: pedido.ajuda = valor; break;
         case Acao::Saida: pedido.saida = valor; break;
+        case Acao::PaginaDos:
+          if (std::string_view(valor) != "850") {
+            return errodeuso("a p\xE1gina de c\xF3" "digo do DOS s\xF3 pode ser 850: ", valor);
+          }
+          pedido.pagina = PaginaDoLote::Dos850;
+          break;
+        case Acao::AvisosComoErros: pedido.avisoscomoerros = true; break;
+        case Acao::SemAvisos: pedido.semavisos = true; break;
         case Acao::Help:
           gravardescritor(STDOUT_FILENO, paraoterminal(texto({uso, descricao})));
           return Sucesso;
@@ -222,6 +317,10 @@ int principal(int argc, char** argv) {
     }
   }
   if (pedido.operandos.empty()) return errodeuso("falta o PROGRAMA");
+  if (pedido.avisoscomoerros && pedido.semavisos) {
+    // Failing for warnings nobody is shown would leave the user guessing.
+    return errodeuso("--avisos-como-erros e --sem-avisos n\xE3o combinam");
+  }
   if (pedido.operandos.size() > 1) return errodeuso("argumento a mais: ", pedido.operandos[1]);
   if (pedido.ajuda != nullptr && pedido.ajuda == entradapadrao &&
       pedido.operandos.front() == entradapadrao) {
