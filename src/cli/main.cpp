@@ -8,11 +8,14 @@
 // and grep those of a whole class.
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <cstring>
 #include <exception>
+#include <future>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -157,26 +160,31 @@ std::string falha(const char* nome, const LugarDaFalha& lugar, const Erro& erro)
   return texto({linha, ": ", paraoterminal(erro.what()), "\n"});
 }
 
-// NAME:LINE:COL: aviso: message [code], in the order given. The messages
-// pass to the terminal's character set at once (loading the locale once);
-// the names stay the bytes they were given as.
-std::string relatorio(const std::vector<const Diagnostico*>& diagnosticos, const char* programa,
-                      const char* ajuda) {
-  if (diagnosticos.empty()) return {};
-  std::string mensagens;
-  for (const Diagnostico* d : diagnosticos) mensagens += d->mensagem + '\n';
-  const std::string convertidas = paraoterminal(mensagens);
-  std::string saida;
-  std::size_t inicio = 0;
-  for (const Diagnostico* d : diagnosticos) {
-    const std::size_t fim = convertidas.find('\n', inicio);
-    saida += texto({d->naajuda ? ajuda : programa, ":", std::to_string(d->linha), ":",
-                    std::to_string(d->coluna), d->gravidade == Gravidade::Erro ? ": erro: " : ": aviso: ",
-                    std::string_view(convertidas).substr(inicio, fim - inicio), " [", d->codigo,
-                    "]\n"});
-    inicio = fim + 1;
+// Writes NAME:LINE:COL: aviso: message [code] for each, in the order given,
+// to standard error. The messages pass to the terminal's character set some
+// thousands at a time (loading the locale once for each batch, and never
+// holding a copy of all of them); the names stay the bytes they were given
+// as.
+void relatar(std::span<const Diagnostico* const> diagnosticos, const char* programa,
+             const char* ajuda) {
+  constexpr std::size_t lote = 4096;
+  for (std::size_t inicio = 0; inicio < diagnosticos.size(); inicio += lote) {
+    const auto parte = diagnosticos.subspan(inicio, std::min(lote, diagnosticos.size() - inicio));
+    std::string mensagens;
+    for (const Diagnostico* d : parte) mensagens += d->mensagem + '\n';
+    const std::string convertidas = paraoterminal(mensagens);
+    std::string saida;
+    std::size_t de = 0;
+    for (const Diagnostico* d : parte) {
+      const std::size_t ate = convertidas.find('\n', de);
+      saida += texto({d->naajuda ? ajuda : programa, ":", std::to_string(d->linha), ":",
+                      std::to_string(d->coluna),
+                      d->gravidade == Gravidade::Erro ? ": erro: " : ": aviso: ",
+                      std::string_view(convertidas).substr(de, ate - de), " [", d->codigo, "]\n"});
+      de = ate + 1;
+    }
+    avisar(saida);
   }
-  return saida;
 }
 
 int executar(const Pedido& pedido) {
@@ -202,39 +210,45 @@ int executar(const Pedido& pedido) {
   const Linhas linhasdaajuda =
       pedido.ajuda != nullptr ? Linhas::detexto(textodaajuda) : Linhas{};
   const char* nomedaajuda = pedido.ajuda != nullptr ? pedido.ajuda : "";
-  std::string erros;  // standard error, written at once
+
+  // The diagnostics read the same texts while the build runs, on a core of
+  // their own, with a Leitor of their own for TEXTO's files. A build that
+  // goes through has no erro to show, so with --sem-avisos they wait to see
+  // whether it fails.
+  LeitorDeDisco leitordosdiagnosticos(leitor.pasta());
+  auto verificar = [&] {
+    return diagnosticar(linhasdoprograma, linhasdaajuda, &leitordosdiagnosticos, pedido.pagina);
+  };
+  std::future<std::vector<Diagnostico>> futuro;
+  if (!pedido.semavisos) futuro = std::async(std::launch::async, verificar);
+
   std::optional<LugarDaFalha> falhou;
   try {
     tradutor.compilarprojeto(linhasdoprograma, linhasdaajuda, kPrefixoArquivoExecutavel);
   } catch (const Erro& erro) {
     falhou = lugardafalha(erro);
-    erros = falha(falhou->naajuda ? nomedaajuda : programa, *falhou, erro);
+    avisar(falha(falhou->naajuda ? nomedaajuda : programa, *falhou, erro));
   }
+  const std::vector<Diagnostico> diagnosticos =
+      futuro.valid() ? futuro.get() : falhou ? verificar() : std::vector<Diagnostico>{};
 
   // A failure's explanation right under its line, then the others in the
   // order of the lines.
-  // A build that went through has no erro to show: without warnings to
-  // show either, there is nothing to look for.
-  const std::vector<Diagnostico> diagnosticos =
-      !falhou && pedido.semavisos
-          ? std::vector<Diagnostico>{}
-          : diagnosticar(linhasdoprograma, linhasdaajuda, &leitor, pedido.pagina);
-  std::vector<const Diagnostico*> explicacao;
-  std::vector<const Diagnostico*> outros;
+  std::vector<const Diagnostico*> relatados;
+  relatados.reserve(diagnosticos.size());
   bool avisou = false;
   for (const Diagnostico& d : diagnosticos) {
     const bool aviso = d.gravidade == Gravidade::Aviso;
     avisou = avisou || aviso;
-    if (falhou && explicacao.empty() && !aviso && falhou->linha > 0 &&
-        d.naajuda == falhou->naajuda && d.linha == falhou->linha) {
-      explicacao.push_back(&d);
+    if (falhou && !aviso && falhou->linha > 0 && d.naajuda == falhou->naajuda &&
+        d.linha == falhou->linha) {
+      relatados.insert(relatados.begin(), &d);
+      falhou->linha = 0;  // explained
     } else if (!aviso || !pedido.semavisos) {
-      outros.push_back(&d);
+      relatados.push_back(&d);
     }
   }
-  erros += relatorio(explicacao, programa, nomedaajuda);
-  erros += relatorio(outros, programa, nomedaajuda);
-  if (!erros.empty()) avisar(erros);
+  relatar(relatados, programa, nomedaajuda);
   if (falhou || (pedido.avisoscomoerros && avisou)) return Falha;
 
   std::string_view listagem = tradutor.compilado().bytes();

@@ -417,6 +417,16 @@ std::string_view Vocabulo::nome(std::size_t k) const noexcept {
 std::span<const Vocabulo> comandos() noexcept { return vocabulodecomando; }
 std::span<const Vocabulo> palavraschave() noexcept { return vocabulodepalavra; }
 
+const Vocabulo* comando(std::string_view palavra) noexcept {
+  const std::size_t p = indicedecomando.procurar(palavra);
+  return p < vocabulodecomando.size() ? &vocabulodecomando[p] : nullptr;
+}
+
+const Vocabulo* palavrachave(std::string_view palavra) noexcept {
+  const std::size_t p = indicedepalavra.procurar(palavra);
+  return p < vocabulodepalavra.size() ? &vocabulodepalavra[p] : nullptr;
+}
+
 void Tradutor::compilador() {
   Linha linha{palavras_, compilado_, nomedasopcoes_, leitor_, semarquivo_, pagina_};
 

@@ -136,13 +136,15 @@ bool aumamudanca(std::string_view a, std::string_view b) {
 class Indice {
  public:
   Indice() {
-    for (const Vocabulo& v : comandos()) comandos_.emplace(v.chave, &v);
-    for (const Vocabulo& v : palavraschave()) chaves_.emplace(v.chave, &v);
+    for (const Vocabulo& v : palavraschave()) {
+      iniciodechave_[static_cast<unsigned char>(v.chave.front())] = true;
+    }
     for (auto tabela : {comandos(), palavraschave()}) {
       for (const Vocabulo& v : tabela) {
         // One-sign keywords ("|", "¬", "$=") are no word anybody mistypes.
         if (v.chave.size() < 3) continue;
         dobrados_.push_back({dobrar(v.chave), &v});
+        maior_ = std::max(maior_, v.chave.size());
       }
     }
     for (std::string_view c : {kMostrar, kCentralizar, kDireita, kImprimir1, kLetrao, kApagar,
@@ -155,45 +157,67 @@ class Indice {
     }
   }
 
-  const Vocabulo* comando(std::string_view palavra) const {
-    auto it = comandos_.find(palavra);
-    return it == comandos_.end() ? nullptr : it->second;
-  }
+  const Vocabulo* comando(std::string_view palavra) const { return lumivara::comando(palavra); }
+  // Most words of a line are text: the first byte rules them out at once.
   const Vocabulo* chave(std::string_view palavra) const {
-    auto it = chaves_.find(palavra);
-    return it == chaves_.end() ? nullptr : it->second;
+    if (!iniciodechave_[static_cast<unsigned char>(palavra.front())]) return nullptr;
+    return palavrachave(palavra);
   }
   bool ecomando(const Vocabulo* v) const {
-    return v >= comandos().data() && v < comandos().data() + comandos().size();
+    return v >= comandos_.data() && v < comandos_.data() + comandos_.size();
   }
 
   // The words that palavra is when case and accents are not looked at.
   std::vector<const Vocabulo*> semacento(std::string_view palavra) const {
-    const std::string d = dobrar(palavra);
     std::vector<const Vocabulo*> v;
+    Dobrada d(palavra, maior_);
     for (const auto& [dobrado, vocabulo] : dobrados_) {
-      if (dobrado == d) v.push_back(vocabulo);
+      if (dobrado.size() == d.vista().size() && dobrado == d.vista()) v.push_back(vocabulo);
     }
     return v;
   }
   // The words of at least four letters that palavra is but for one change,
-  // case and accents not looked at; filtro picks among them.
-  std::vector<const Vocabulo*> porumaletra(
-      std::string_view palavra, const std::function<bool(const Vocabulo&)>& filtro) const {
-    const std::string d = dobrar(palavra);
+  // case and accents not looked at: any of them, or only the keywords that
+  // start with the letter palavra starts with.
+  std::vector<const Vocabulo*> porumaletra(std::string_view palavra, bool sochaves) const {
     std::vector<const Vocabulo*> v;
+    Dobrada d(palavra, maior_);
+    const std::string_view w = d.vista();
     for (const auto& [dobrado, vocabulo] : dobrados_) {
-      if (vocabulo->chave.size() >= 4 && filtro(*vocabulo) && aumamudanca(dobrado, d)) {
-        v.push_back(vocabulo);
+      if (vocabulo->chave.size() < 4 || dobrado.size() + 1 < w.size() ||
+          w.size() + 1 < dobrado.size()) {
+        continue;
       }
+      if (sochaves && (ecomando(vocabulo) || dobrado.front() != w.front())) continue;
+      if (aumamudanca(dobrado, w)) v.push_back(vocabulo);
     }
     return v;
   }
 
  private:
-  std::unordered_map<std::string_view, const Vocabulo*> comandos_;
-  std::unordered_map<std::string_view, const Vocabulo*> chaves_;
+  // A word folded in place, without an allocation; empty when it is longer
+  // than any word of the tables and one letter more, so that it can be
+  // none of them.
+  class Dobrada {
+   public:
+    Dobrada(std::string_view palavra, std::size_t maior) {
+      if (palavra.size() > maior + 1 || palavra.size() > letras_.size()) return;
+      for (std::size_t i = 0; i < palavra.size(); ++i) {
+        letras_[i] = kDobra[static_cast<unsigned char>(palavra[i])];
+      }
+      tamanho_ = palavra.size();
+    }
+    std::string_view vista() const { return {letras_.data(), tamanho_}; }
+
+   private:
+    std::array<char, 32> letras_;
+    std::size_t tamanho_ = 0;
+  };
+
+  std::span<const Vocabulo> comandos_ = comandos();
   std::vector<std::pair<std::string, const Vocabulo*>> dobrados_;
+  std::size_t maior_ = 0;  // the longest of them
+  std::array<bool, 256> iniciodechave_{};
 };
 
 const Indice& indice() {
@@ -254,8 +278,13 @@ struct Secao {
 
 Secao secao(std::string_view numero) { return {numero}; }
 
+std::string operator+(std::string&& mensagem, Secao s) {
+  mensagem += juntar({" (veja a seção "_cp, s.numero, " da ajuda)."_cp});
+  return std::move(mensagem);
+}
+
 std::string operator+(std::string_view mensagem, Secao s) {
-  return juntar({mensagem, " (veja a seção "_cp, s.numero, " da ajuda)."_cp});
+  return std::string(mensagem) + s;
 }
 
 // What DOS does with a sign of its own in a text ECHO shows.
@@ -416,7 +445,7 @@ class Analise {
     return v != nullptr && v->troca && v->vira.empty();
   }
 
-  void tabs(std::size_t k);
+  void tabs(std::size_t k, std::string_view linha);
   bool faltapalavra(std::size_t k, const Vocabulo& regra, std::size_t i);
   void primeirapalavra(std::size_t k);
   void parecidas(std::size_t k, std::size_t i, const std::vector<const Vocabulo*>& candidatas,
@@ -452,6 +481,7 @@ class Analise {
   std::size_t c_ = 0;  // index of the comment word, or the number of words
   std::size_t b_ = 0;  // index of the block opening, or the number of words
   bool textoexiste_ = false;
+  std::unordered_map<std::string, bool> existe_;  // TEXTO's names looked up
 
   std::vector<Rotulo> rotulos_;
   std::vector<Pulo> pulos_;
@@ -471,23 +501,19 @@ void Analise::programa(std::size_t k, std::string_view linha) {
   const std::size_t n = p_.size();
   if (n == 0) return;
   c_ = n;
+  b_ = n;
   for (std::size_t i = 0; i < n; ++i) {
-    if (p_[i].texto == kComentario) {
+    const std::string_view w = p_[i].texto;
+    if (w.front() == '|' && w == kComentario) {
       c_ = i;
       break;
     }
-  }
-  b_ = n;
-  for (std::size_t i = 0; i < c_; ++i) {
-    if (p_[i].texto == kBloco) {
-      b_ = i;
-      break;
-    }
+    if (b_ == n && w.front() == '$' && w == kBloco) b_ = i;
   }
   textoexiste_ = false;
   if (c_ == 0) return;  // a comment line: blanks in the batch file
 
-  tabs(k);
+  tabs(k, linha);
   const Vocabulo* regra = nullptr;
   if (b_ < n) {
     if (!faltapalavra(k, *v_.chave(kBloco), b_)) abrirbloco(k);
@@ -503,7 +529,8 @@ void Analise::programa(std::size_t k, std::string_view linha) {
   if (em850_) semcodigo(k, regra, b_ < n);
 }
 
-void Analise::tabs(std::size_t k) {
+void Analise::tabs(std::size_t k, std::string_view linha) {
+  if (linha.find('\t') == std::string_view::npos) return;
   for (std::size_t i = 0; i < c_; ++i) {
     const std::size_t tab = p_[i].texto.find('\t');
     if (tab == std::string_view::npos) continue;
@@ -567,8 +594,7 @@ void Analise::primeirapalavra(std::size_t k) {
     return;
   }
   if (comandododos(w)) return;
-  const std::vector<const Vocabulo*> quase =
-      v_.porumaletra(w, [](const Vocabulo&) { return true; });
+  const std::vector<const Vocabulo*> quase = v_.porumaletra(w, false);
   if (!quase.empty() && quase.size() <= 3) {
     parecidas(k, 0, quase, true);
     return;
@@ -623,10 +649,11 @@ void Analise::palavrasdalinha(std::size_t k, std::size_t limite) {
       }
       continue;
     }
-    if (i == 0 || v_.chave(w) != nullptr || v_.comando(w) != nullptr) continue;
+    if (i == 0) continue;
     // Only words that start like a keyword are compared: the rest is text.
     const char primeira = kDobra[static_cast<unsigned char>(w.front())];
     if (primeira != '$' && primeira != 'V' && primeira != '(') continue;
+    if (v_.chave(w) != nullptr || v_.comando(w) != nullptr) continue;
     std::vector<const Vocabulo*> mesmas;
     for (const Vocabulo* v : v_.semacento(w)) {
       if (!v_.ecomando(v)) mesmas.push_back(v);
@@ -635,9 +662,7 @@ void Analise::palavrasdalinha(std::size_t k, std::size_t limite) {
       parecidas(k, i, mesmas, false);
       continue;
     }
-    const std::vector<const Vocabulo*> quase = v_.porumaletra(w, [&](const Vocabulo& v) {
-      return !v_.ecomando(&v) && kDobra[static_cast<unsigned char>(v.chave.front())] == primeira;
-    });
+    const std::vector<const Vocabulo*> quase = v_.porumaletra(w, true);
     if (!quase.empty() && quase.size() <= 3) parecidas(k, i, quase, true);
   }
 }
@@ -698,10 +723,11 @@ void Analise::mostrado(std::size_t k, std::string_view quem) {
   std::optional<std::size_t> unica;
   std::size_t visiveis = 0;
   for (std::size_t i = 1; i < c_; ++i) {
-    if (esvaziada(i)) continue;
+    const Vocabulo* chave = v_.chave(p_[i].texto);
+    if (chave != nullptr && chave->troca && chave->vira.empty()) continue;
     ++visiveis;
     unica = i;
-    if (v_.chave(p_[i].texto) != nullptr) continue;  // a parameter's % is meant
+    if (chave != nullptr) continue;  // a parameter's % is meant
     sinaisem(p_[i].texto, [&](std::size_t pos, std::size_t tam, char sinal) {
       aviso({k, p_[i].coluna + pos, tam}, "sinal-do-dos", sinaldodos(sinal));
     });
@@ -802,7 +828,11 @@ void Analise::texto(std::size_t k) {
   const std::string_view nome = depois(1);
   if (nome.empty() || v_.chave(p_[1].texto) != nullptr) return;
   const Lugar l = lugar(k, 1);
-  if (leitor_ == nullptr || !leitor_->existe(nome)) {
+  // Asked once a name, as the build asks: a program may name a file
+  // thousands of times, and each look may be a search of a folder.
+  const auto [achado, novo] = existe_.try_emplace(std::string(nome), false);
+  if (novo) achado->second = leitor_ != nullptr && leitor_->existe(nome);
+  if (!achado->second) {
     aviso(l, "texto-sem-arquivo",
           juntar({"TEXTO não achou o arquivo "_cp, nome,
                   ": a linha vai para o DOS como está, e o DOS não conhece TEXTO"_cp}) +

@@ -34,4 +34,9 @@ std::span<const Vocabulo> comandos() noexcept;
 // The per-word rules, in the order they are tried.
 std::span<const Vocabulo> palavraschave() noexcept;
 
+// The rule whose word equals palavra byte for byte, or nullptr; found as the
+// translator finds it, at about the cost of a hash.
+const Vocabulo* comando(std::string_view palavra) noexcept;
+const Vocabulo* palavrachave(std::string_view palavra) noexcept;
+
 }  // namespace lumivara
