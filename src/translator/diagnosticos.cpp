@@ -465,6 +465,7 @@ class Analise {
   void opcao(std::size_t k);
   void fimdaopcao(std::size_t k);
   void fimdasopcoes(std::size_t k);
+  void usarnome();
   void rotulo(std::string nome, Lugar l) {
     rotulos_.push_back({std::move(nome), l.linha, l.coluna, l.tamanho});
   }
@@ -491,6 +492,8 @@ class Analise {
   bool menuaberto_ = false;
   std::string nomedasopcoes_;  // as the translator keeps it
   Lugar lugardonome_;          // of the OPÇÕES name in nomedasopcoes_
+  std::optional<Lugar> nomesemcodigo_;  // a character of it 850 lacks, until used
+  unsigned char bytesemcodigo_ = 0;
   std::optional<Opcao> opcaoaberta_;
   std::optional<long long> ultimaopcao_;  // of the open menu
   std::set<std::string> opcoesdomenu_;
@@ -929,6 +932,12 @@ void Analise::opcoes(std::size_t k) {
   }
   nomedasopcoes_ = depois(2);
   lugardonome_ = lugar(k, 2);
+  nomesemcodigo_.reset();
+  const std::size_t semcodigo = em850_ ? semcodigo850(nomedasopcoes_) : std::string_view::npos;
+  if (semcodigo != std::string_view::npos) {
+    nomesemcodigo_ = Lugar{k, lugardonome_.coluna + semcodigo, 1};
+    bytesemcodigo_ = static_cast<unsigned char>(nomedasopcoes_[semcodigo]);
+  }
   for (const Menu& m : menus_) {
     if (maiusculas(m.nome) != maiusculas(nomedasopcoes_)) continue;
     aviso(lugardonome_, "menu-repetido",
@@ -946,7 +955,17 @@ void Analise::opcoes(std::size_t k) {
 
 // The labels of a menu's lines come from the name of its OPÇÕES line: a
 // confusion of labels is fixed there. Before any OPÇÕES, at the line itself.
+// A menu's name without a code in 850 fails the build on the first line
+// that writes it into a label; said once, at the name.
+void Analise::usarnome() {
+  if (!nomesemcodigo_) return;
+  diagnosticar(*nomesemcodigo_, Gravidade::Erro, "sem-codigo-850",
+               ErroSemCodigo::mensagem(bytesemcodigo_));
+  nomesemcodigo_.reset();
+}
+
 void Analise::opcao(std::size_t k) {
+  usarnome();
   const std::string numerodaopcao(depois(1));
   const Lugar l = lugar(k, 1);
   const Lugar origem = menus_.empty() ? l : lugardonome_;
@@ -983,6 +1002,7 @@ void Analise::opcao(std::size_t k) {
 }
 
 void Analise::fimdaopcao(std::size_t k) {
+  usarnome();
   const std::string numerodaopcao(depois(1));
   const Lugar l = lugar(k, 1);
   rotulo("B" + nomedasopcoes_ + numerodaopcao, menus_.empty() ? l : lugardonome_);
@@ -1003,6 +1023,7 @@ void Analise::fimdaopcao(std::size_t k) {
 }
 
 void Analise::fimdasopcoes(std::size_t k) {
+  usarnome();
   rotulo(nomedasopcoes_, menus_.empty() ? lugar(k, 0) : lugardonome_);
   if (opcaoaberta_) {
     aviso(opcaoaberta_->lugar, "opcao-sem-fim",
@@ -1027,12 +1048,14 @@ void Analise::fimdasopcoes(std::size_t k) {
 
 // The characters the batch file would carry that code page 850 lacks. What
 // the translation drops needs none: a comment, the symbols LETRÃO does not
-// draw, the name of a file TEXTO lists. A block's line carries every word.
+// draw, the name of a file TEXTO lists. A block's line carries every word;
+// a menu's name goes into the labels of the lines that use it.
 void Analise::semcodigo(std::size_t k, const Vocabulo* regra, bool bloco) {
   const std::size_t fim = bloco ? p_.size() : c_;
   for (std::size_t i = 0; i < fim; ++i) {
     if (regra != nullptr && i > 0 && regra->chave == kLetrao) break;
     if (regra != nullptr && i == 1 && textoexiste_) continue;
+    if (regra != nullptr && i == 2 && regra->chave == kOpcoes) continue;  // see usarnome
     const std::string_view w = p_[i].texto;
     for (std::size_t j = 0; j < w.size(); ++j) {
       const auto byte = static_cast<unsigned char>(w[j]);

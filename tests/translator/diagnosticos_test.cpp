@@ -369,6 +369,8 @@ TEST_F(ComArquivos, ConcordaComOTradutor) {
       {"FIMDASOPÇÕES"},
       {"MOSTRAR 5 €"},
       {"MOSTRAR ok | €", "LETRÃO €"},
+      {"OPÇÕES SN €X", "MOSTRAR nunca usa o nome"},
+      {"OPÇÕES SN €X", "MOSTRAR a", "FIMDASOPÇÕES"},
       {"TEXTO LEIA.TXT"},
       {"$BLOCO X | “", "/BLOCO X"},
       {"$BLOCO X", "/BLOCO X", "MOSTRAR Até"},
@@ -394,8 +396,13 @@ TEST_F(ComArquivos, ConcordaComOTradutor) {
                 std::string::npos);
     } catch (const ErroSemCodigo& erro) {
       ASSERT_FALSE(erros.empty());
-      EXPECT_EQ(erros.front().linha, erro.linha());
       EXPECT_EQ(erros.front().codigo, "sem-codigo-850");
+      if (erro.onde() == ErroSemCodigo::Onde::Menu) {
+        // Said at the name, on the OPÇÕES line before the one that failed.
+        EXPECT_LT(erros.front().linha, erro.linha());
+      } else {
+        EXPECT_EQ(erros.front().linha, erro.linha());
+      }
       if (erro.onde() == ErroSemCodigo::Onde::Programa) {
         EXPECT_EQ(erros.front().coluna, erro.coluna());
       }
