@@ -60,16 +60,16 @@ constexpr std::string_view kComandoDeLote = "COMANDO_DE_LOTE:";
 // PAUSA). Compared in upper case, without a leading @ and what follows the
 // name (ECHO. CD\ DIR/W).
 constexpr std::array<std::string_view, 69> kComandosDoDos = {
-    "APPEND",  "ATTRIB",   "BREAK",   "CALL",     "CD",      "CHCP",    "CHDIR",   "CHKDSK",
-    "CHOICE",  "CLS",      "COMMAND", "COPY",     "CTTY",    "DATE",    "DEBUG",   "DEFRAG",
-    "DEL",     "DELTREE",  "DIR",     "DISKCOPY", "DOSKEY",  "ECHO",    "EDIT",    "ERASE",
-    "EXIT",    "FC",       "FDISK",   "FIND",     "FOR",     "FORMAT",  "GOTO",    "HELP",
-    "IF",      "KEYB",     "LABEL",   "LH",       "LOADHIGH", "MD",     "MEM",     "MKDIR",
-    "MODE",    "MORE",     "MOUNT",   "MOVE",     "MSD",     "NLSFUNC", "PATH",    "PAUSE",
-    "PRINT",   "PROMPT",   "QBASIC",  "RD",       "REM",     "REN",     "RENAME",  "RMDIR",
-    "SCANDISK", "SET",     "SHIFT",   "SORT",     "SUBST",   "SYS",     "TIME",    "TREE",
-    "TYPE",    "UNDELETE", "VER",     "VERIFY",   "VOL",
+    "APPEND",   "ATTRIB",   "BREAK",    "CALL",  "CD",     "CHCP",   "CHDIR",  "CHKDSK", "CHOICE",
+    "CLS",      "COMMAND",  "COPY",     "CTTY",  "DATE",   "DEBUG",  "DEFRAG", "DEL",    "DELTREE",
+    "DIR",      "DISKCOPY", "DOSKEY",   "ECHO",  "EDIT",   "ERASE",  "EXIT",   "FC",     "FDISK",
+    "FIND",     "FOR",      "FORMAT",   "GOTO",  "HELP",   "IF",     "KEYB",   "LABEL",  "LH",
+    "LOADHIGH", "MD",       "MEM",      "MKDIR", "MODE",   "MORE",   "MOUNT",  "MOVE",   "MSD",
+    "NLSFUNC",  "PATH",     "PAUSE",    "PRINT", "PROMPT", "QBASIC", "RD",     "REM",    "REN",
+    "RENAME",   "RMDIR",    "SCANDISK", "SET",   "SHIFT",  "SORT",   "SUBST",  "SYS",    "TIME",
+    "TREE",     "TYPE",     "UNDELETE", "VER",   "VERIFY", "VOL",
 };
+static_assert(std::is_sorted(kComandosDoDos.begin(), kComandosDoDos.end()));
 
 // ---------------------------------------------------------------------------
 // Comparing words as a beginner may have meant them.
@@ -147,9 +147,9 @@ class Indice {
         maior_ = std::max(maior_, v.chave.size());
       }
     }
-    for (std::string_view c : {kMostrar, kCentralizar, kDireita, kImprimir1, kLetrao, kApagar,
-                               kTexto, kFecharBloco, kOpcoes, kOpcao, kFimDaOpcao, kFimDasOpcoes,
-                               kComandoDeLote}) {
+    for (std::string_view c :
+         {kMostrar, kCentralizar, kDireita, kImprimir1, kLetrao, kApagar, kTexto, kFecharBloco,
+          kOpcoes, kOpcao, kFimDaOpcao, kFimDasOpcoes, kComandoDeLote}) {
       if (comando(c) == nullptr) throw std::logic_error("diagnosticos: comando sem regra");
     }
     for (std::string_view c : {kComentario, kBloco, kSe, kEntao, kIgual, kVapara, kFim}) {
@@ -252,10 +252,10 @@ std::string numero(std::size_t n) { return std::to_string(n); }
 
 // "a origem" becomes "da origem": the names of the needed words follow "precisa".
 std::string comde(std::string_view nome) {
-  for (const auto& [artigo, contraido] :
-       {std::pair{"a ", "da "}, std::pair{"o ", "do "}, std::pair{"as ", "das "},
-        std::pair{"os ", "dos "}}) {
-    if (nome.starts_with(artigo)) return contraido + std::string(nome.substr(2 + (artigo[1] == 's')));
+  for (const auto& [artigo, contraido] : {std::pair{"a ", "da "}, std::pair{"o ", "do "},
+                                          std::pair{"as ", "das "}, std::pair{"os ", "dos "}}) {
+    if (nome.starts_with(artigo))
+      return contraido + std::string(nome.substr(2 + (artigo[1] == 's')));
   }
   return "de " + std::string(nome);
 }
@@ -283,9 +283,7 @@ std::string operator+(std::string&& mensagem, Secao s) {
   return std::move(mensagem);
 }
 
-std::string operator+(std::string_view mensagem, Secao s) {
-  return std::string(mensagem) + s;
-}
+std::string operator+(std::string_view mensagem, Secao s) { return std::string(mensagem) + s; }
 
 // What DOS does with a sign of its own in a text ECHO shows.
 std::string sinaldodos(char sinal) {
@@ -431,9 +429,7 @@ class Analise {
   void aviso(Lugar l, std::string_view codigo, std::string mensagem) {
     diagnosticar(l, Gravidade::Aviso, codigo, std::move(mensagem));
   }
-  Lugar lugar(std::size_t k, std::size_t i) const {
-    return {k, p_[i].coluna, p_[i].texto.size()};
-  }
+  Lugar lugar(std::size_t k, std::size_t i) const { return {k, p_[i].coluna, p_[i].texto.size()}; }
   // Word i as the word pass leaves it, for a line without a block opening.
   std::string_view depois(std::size_t i) const {
     if (i >= c_) return {};
@@ -457,8 +453,8 @@ class Analise {
   void letrao(std::size_t k);
   void apagar(std::size_t k);
   void texto(std::size_t k);
-  void linhamostrada(std::string_view linha, const std::function<void(Lugar, std::string_view,
-                                                                     std::string)>& avisar);
+  void linhamostrada(std::string_view linha,
+                     const std::function<void(Lugar, std::string_view, std::string)>& avisar);
   void abrirbloco(std::size_t k);
   void fecharbloco(std::size_t k);
   void opcoes(std::size_t k);
@@ -490,8 +486,8 @@ class Analise {
   std::unordered_map<std::string, std::size_t> indicedebloco_;  // upper-case name
   std::vector<Menu> menus_;
   bool menuaberto_ = false;
-  std::string nomedasopcoes_;  // as the translator keeps it
-  Lugar lugardonome_;          // of the OPÇÕES name in nomedasopcoes_
+  std::string nomedasopcoes_;           // as the translator keeps it
+  Lugar lugardonome_;                   // of the OPÇÕES name in nomedasopcoes_
   std::optional<Lugar> nomesemcodigo_;  // a character of it 850 lacks, until used
   unsigned char bytesemcodigo_ = 0;
   std::optional<Opcao> opcaoaberta_;
@@ -621,8 +617,9 @@ void Analise::parecidas(std::size_t k, std::size_t i,
   }
   std::string mensagem = juntar({"Você quis dizer "_cp, lista(nomes, "ou"), "? "_cp});
   if (soletra) {
-    mensagem += juntar({p_[i].texto, comando ? " não é um comando"_cp : " não é uma palavra-chave"_cp,
-                        ", e vai para o DOS como está"_cp});
+    mensagem +=
+        juntar({p_[i].texto, comando ? " não é um comando"_cp : " não é uma palavra-chave"_cp,
+                ", e vai para o DOS como está"_cp});
   } else {
     mensagem += comando ? "Os comandos são escritos em maiúsculas e com acento"_cp
                         : "As palavras-chave são escritas em maiúsculas e com acento"_cp;
@@ -774,8 +771,8 @@ void Analise::letrao(std::size_t k) {
       mensagem = juntar({"LETRÃO desenha um símbolo por palavra: "_cp, w,
                          " não é desenhado. Separe os símbolos com espaços: "_cp, separadas});
     } else if (letragrande(maiusculas(w)) != nullptr) {
-      mensagem = juntar({"LETRÃO só desenha letras maiúsculas: escreva "_cp, maiusculas(w),
-                         " em vez de "_cp, w});
+      mensagem = juntar(
+          {"LETRÃO só desenha letras maiúsculas: escreva "_cp, maiusculas(w), " em vez de "_cp, w});
     } else {
       mensagem = juntar({"LETRÃO não tem desenho para "_cp, w, ": ele fica de fora"});
     }
@@ -883,7 +880,8 @@ void Analise::abrirbloco(std::size_t k) {
   const auto [it, novo] = indicedebloco_.try_emplace(maiusculas(nome), blocos_.size());
   if (!novo) {
     aviso(l, "bloco-repetido",
-          juntar({"Já há um bloco "_cp, nome, " na linha ", numero(blocos_[it->second].abertura.linha),
+          juntar({"Já há um bloco "_cp, nome, " na linha ",
+                  numero(blocos_[it->second].abertura.linha),
                   ": o DOS pula sempre para o rótulo do primeiro. Dê outro nome a este bloco"_cp}) +
               secao("11"));
     it->second = blocos_.size();
@@ -991,12 +989,12 @@ void Analise::opcao(std::size_t k) {
   if (numerodaopcao.empty() || *fim != '\0') return;
   if (ultimaopcao_ && valor > *ultimaopcao_) {
     const std::string antes = std::to_string(*ultimaopcao_);
-    aviso(l, "opcoes-fora-de-ordem",
-          juntar({"A opção "_cp, numerodaopcao, " vem depois da opção "_cp, antes, ", mas OPÇÃO: "_cp,
-                  antes, " vale para a tecla "_cp, antes,
-                  " e para todas as maiores: a opção "_cp, numerodaopcao,
-                  " nunca roda. Escreva as opções da maior para a menor"_cp}) +
-              secao("17.1"));
+    aviso(
+        l, "opcoes-fora-de-ordem",
+        juntar({"A opção "_cp, numerodaopcao, " vem depois da opção "_cp, antes, ", mas OPÇÃO: "_cp,
+                antes, " vale para a tecla "_cp, antes, " e para todas as maiores: a opção "_cp,
+                numerodaopcao, " nunca roda. Escreva as opções da maior para a menor"_cp}) +
+            secao("17.1"));
   }
   ultimaopcao_ = valor;
 }
@@ -1008,8 +1006,8 @@ void Analise::fimdaopcao(std::size_t k) {
   rotulo("B" + nomedasopcoes_ + numerodaopcao, menus_.empty() ? l : lugardonome_);
   if (!opcaoaberta_) {
     aviso(lugar(k, 0), "fim-de-opcao-sem-opcao",
-          juntar({"FIMDAOPÇÃO "_cp, numerodaopcao, " termina uma opção que não começou com OPÇÃO: "_cp,
-                  numerodaopcao}) +
+          juntar({"FIMDAOPÇÃO "_cp, numerodaopcao,
+                  " termina uma opção que não começou com OPÇÃO: "_cp, numerodaopcao}) +
               secao("12"));
     return;
   }
@@ -1033,13 +1031,14 @@ void Analise::fimdasopcoes(std::size_t k) {
     opcaoaberta_.reset();
   }
   if (!menuaberto_) {
-    aviso(lugar(k, 0), "menu-sem-abertura",
-          menus_.empty()
-              ? "FIMDASOPÇÕES termina um menu que não começou: comece o menu com OPÇÕES teclas nome"_cp +
-                    secao("12")
-              : juntar({"O menu "_cp, menus_.back().nome, " já terminou na linha "_cp,
-                        numero(menus_.back().fechadona)}) +
-                    secao("12"));
+    aviso(
+        lugar(k, 0), "menu-sem-abertura",
+        menus_.empty()
+            ? "FIMDASOPÇÕES termina um menu que não começou: comece o menu com OPÇÕES teclas nome"_cp +
+                  secao("12")
+            : juntar({"O menu "_cp, menus_.back().nome, " já terminou na linha "_cp,
+                      numero(menus_.back().fechadona)}) +
+                  secao("12"));
     return;
   }
   menuaberto_ = false;
@@ -1110,11 +1109,12 @@ std::vector<Diagnostico> Analise::fim() {
   }
   if (menuaberto_) {
     const Menu& m = menus_.back();
-    aviso(m.lugar, "menu-sem-fim",
-          juntar({"O menu "_cp, m.nome,
-                  " não termina com FIMDASOPÇÕES: o pulo do fim de cada opção não acha o rótulo "_cp,
-                  m.nome}) +
-              secao("12"));
+    aviso(
+        m.lugar, "menu-sem-fim",
+        juntar({"O menu "_cp, m.nome,
+                " não termina com FIMDASOPÇÕES: o pulo do fim de cada opção não acha o rótulo "_cp,
+                m.nome}) +
+            secao("12"));
   }
   for (const Bloco& bloco : blocos_) {
     if (bloco.fechadona != 0) continue;

@@ -100,8 +100,10 @@ TEST(Diagnosticos, PalavraQueFalta) {
        "MOVER precisa da origem, da palavra PARA e do destino: faltam as palavras 2 (a palavra "
        "PARA) e 3 (o destino)"},
       {"OPÇÃO:", "OPÇÃO: precisa do número da opção: falta a palavra 1 (o número da opção)"},
-      {"OPÇÕES SN", "OPÇÕES precisa das teclas e do nome do menu: falta a palavra 2 (o nome do menu)"},
-      {"$SE $EXISTE A $BLOCO", "$BLOCO precisa do nome do bloco: falta a palavra 4 (o nome do bloco)"},
+      {"OPÇÕES SN",
+       "OPÇÕES precisa das teclas e do nome do menu: falta a palavra 2 (o nome do menu)"},
+      {"$SE $EXISTE A $BLOCO",
+       "$BLOCO precisa do nome do bloco: falta a palavra 4 (o nome do bloco)"},
   };
   for (const auto& m : mensagens) {
     const std::vector<Diagnostico> d = diagnosticos({m.linha});
@@ -246,7 +248,7 @@ TEST(Diagnosticos, PulosEBlocos) {
 
 TEST(Diagnosticos, Menus) {
   const std::vector<std::string> certo = {"OPÇÕES SN RESP", "OPÇÃO: 2", "FIMDAOPÇÃO 2",
-                                          "OPÇÃO: 1",       "FIMDAOPÇÃO 1", "FIMDASOPÇÕES",
+                                          "OPÇÃO: 1", "FIMDAOPÇÃO 1", "FIMDASOPÇÕES",
                                           "VÁPARA RESP"};
   conferir({
       {certo, {}},
@@ -263,8 +265,7 @@ TEST(Diagnosticos, Menus) {
       {{"OPÇÕES SN R", "OPÇÃO: 2", "OPÇÃO: 1", "FIMDAOPÇÃO 1", "FIMDASOPÇÕES"},
        {{2, 8, 1, "opcao-sem-fim"}}},
       {{"OPÇÕES SN R", "OPÇÃO: 2", "FIMDASOPÇÕES"}, {{2, 8, 1, "opcao-sem-fim"}}},
-      {{"OPÇÕES SN R", "OPÇÃO: 2", "FIMDAOPÇÃO 1", "FIMDASOPÇÕES"},
-       {{3, 12, 1, "opcao-trocada"}}},
+      {{"OPÇÕES SN R", "OPÇÃO: 2", "FIMDAOPÇÃO 1", "FIMDASOPÇÕES"}, {{3, 12, 1, "opcao-trocada"}}},
       {{"OPÇÕES SN R", "FIMDAOPÇÃO 1", "FIMDASOPÇÕES"}, {{2, 1, 10, "fim-de-opcao-sem-opcao"}}},
       {{"OPÇÕES SN R", "OPÇÃO: 1", "FIMDAOPÇÃO 1", "OPÇÃO: 1", "FIMDAOPÇÃO 1", "FIMDASOPÇÕES"},
        {{4, 8, 1, "opcao-repetida"}}},
@@ -288,14 +289,16 @@ TEST_F(ComArquivos, Texto) {
   const std::vector<Diagnostico> d = diagnosticos(
       {"TEXTO LEIA.TXT", "TEXTO NADA.TXT", "TEXTO TRANCADO.TXT", "TEXTO VAR->A"}, {}, &leitor_);
   const std::vector<Esperado> esperados = {
-      {1, 7, 8, "sinal-do-dos"},       {1, 7, 8, "sinal-do-dos"},
-      {1, 7, 8, "mostrar-vazio"},      {1, 7, 8, "mostrar-on-off"},
-      {2, 7, 8, "texto-sem-arquivo"},  {3, 7, 12, "texto-ilegivel", kErro},
+      {1, 7, 8, "sinal-do-dos"},      {1, 7, 8, "sinal-do-dos"},
+      {1, 7, 8, "mostrar-vazio"},     {1, 7, 8, "mostrar-on-off"},
+      {2, 7, 8, "texto-sem-arquivo"}, {3, 7, 12, "texto-ilegivel", kErro},
   };
   EXPECT_EQ(resumo(d), esperados);
   ASSERT_EQ(d.size(), esperados.size());
-  EXPECT_TRUE(cp1252parautf8(d[0].mensagem).starts_with("Linha 2 do arquivo LEIA.TXT: O DOS entende %"));
-  EXPECT_TRUE(cp1252parautf8(d[3].mensagem).starts_with("Linha 4 do arquivo LEIA.TXT: A linha OFF"));
+  EXPECT_TRUE(
+      cp1252parautf8(d[0].mensagem).starts_with("Linha 2 do arquivo LEIA.TXT: O DOS entende %"));
+  EXPECT_TRUE(
+      cp1252parautf8(d[3].mensagem).starts_with("Linha 4 do arquivo LEIA.TXT: A linha OFF"));
   EXPECT_EQ(cp1252parautf8(d[5].mensagem),
             "TEXTO não conseguiu ler o arquivo TRANCADO.TXT: File access denied");
 
@@ -327,19 +330,15 @@ TEST(Diagnosticos, OrdemDasLinhas) {
 TEST_F(ComArquivos, Pagina850) {
   leitor_.arquivos["LEIA.TXT"] = cp("ok\r\nab … c\r\n");
   leitor_.arquivos[cp("NOME€.TXT")] = "ok\r\n";
-  const std::vector<Diagnostico> d = diagnosticos(
-      {"MOSTRAR 5 €", "MOSTRAR ok | €", "TEXTO LEIA.TXT", "TEXTO NOME€.TXT", "OPÇÕES SN €X",
-       "FIMDASOPÇÕES", "$BLOCO X | “", "/BLOCO X", "LETRÃO O € I"},
-      {"Uso: “x”"}, &leitor_, PaginaDoLote::Dos850);
+  const std::vector<Diagnostico> d =
+      diagnosticos({"MOSTRAR 5 €", "MOSTRAR ok | €", "TEXTO LEIA.TXT", "TEXTO NOME€.TXT",
+                    "OPÇÕES SN €X", "FIMDASOPÇÕES", "$BLOCO X | “", "/BLOCO X", "LETRÃO O € I"},
+                   {"Uso: “x”"}, &leitor_, PaginaDoLote::Dos850);
   const std::vector<Esperado> esperados = {
-      {1, 11, 1, "sem-codigo-850", kErro},
-      {3, 7, 8, "sem-codigo-850", kErro},
-      {5, 11, 1, "sem-codigo-850", kErro},
-      {7, 10, 3, "palavras-depois-do-bloco"},
-      {7, 12, 1, "sem-codigo-850", kErro},
-      {9, 10, 1, "letrao-sem-desenho"},
-      {1, 6, 1, "sem-codigo-850", kErro, true},
-      {1, 8, 1, "sem-codigo-850", kErro, true},
+      {1, 11, 1, "sem-codigo-850", kErro},      {3, 7, 8, "sem-codigo-850", kErro},
+      {5, 11, 1, "sem-codigo-850", kErro},      {7, 10, 3, "palavras-depois-do-bloco"},
+      {7, 12, 1, "sem-codigo-850", kErro},      {9, 10, 1, "letrao-sem-desenho"},
+      {1, 6, 1, "sem-codigo-850", kErro, true}, {1, 8, 1, "sem-codigo-850", kErro, true},
   };
   EXPECT_EQ(resumo(d), esperados);
   ASSERT_EQ(d.size(), esperados.size());
@@ -377,8 +376,7 @@ TEST_F(ComArquivos, ConcordaComOTradutor) {
   };
   for (const auto& programa : programas) {
     SCOPED_TRACE(::testing::PrintToString(programa));
-    const std::vector<Diagnostico> d =
-        diagnosticos(programa, {}, &leitor_, PaginaDoLote::Dos850);
+    const std::vector<Diagnostico> d = diagnosticos(programa, {}, &leitor_, PaginaDoLote::Dos850);
     std::vector<Diagnostico> erros;
     for (const Diagnostico& um : d) {
       if (um.gravidade == kErro) erros.push_back(um);
@@ -431,9 +429,8 @@ TEST(Diagnosticos, ExemplosSemDiagnosticos) {
     caminhodaajuda.replace_extension(".aju");
     const std::string ajuda = std::filesystem::exists(caminhodaajuda) ? ler(caminhodaajuda) : "";
     LeitorDeDisco leitor(pasta);
-    const std::vector<Diagnostico> d =
-        diagnosticar(Linhas::detexto(programa),
-                     ajuda.empty() ? Linhas{} : Linhas::detexto(ajuda), &leitor);
+    const std::vector<Diagnostico> d = diagnosticar(
+        Linhas::detexto(programa), ajuda.empty() ? Linhas{} : Linhas::detexto(ajuda), &leitor);
     EXPECT_TRUE(d.empty()) << ::testing::PrintToString(d);
   }
   EXPECT_GT(programas, 0) << "nenhum programa em " << pasta;
