@@ -160,23 +160,35 @@ std::string falha(const char* nome, const LugarDaFalha& lugar, const Erro& erro)
   return texto({linha, ": ", paraoterminal(erro.what()), "\n"});
 }
 
+// The controls of ASCII and the C1 controls that Windows-1252 leaves at five
+// of its bytes.
+bool controle(char c) {
+  const auto b = static_cast<unsigned char>(c);
+  return b < 0x20 || b == 0x7F || b == 0x81 || b == 0x8D || b == 0x8F || b == 0x90 || b == 0x9D;
+}
+
 // Writes NAME:LINE:COL: aviso: message [code] for each, in the order given,
-// to standard error. The messages pass to the terminal's character set some
-// thousands at a time (loading the locale once for each batch, and never
-// holding a copy of all of them); the names stay the bytes they were given
-// as.
+// to standard error, one a line. The messages pass to the terminal's
+// character set some thousands at a time (loading the locale once for each
+// batch, and never holding a copy of all of them), joined by CR, which no
+// program line holds; a control character a message quotes from the program
+// shows as "?", so that it can neither break the line nor drive the
+// terminal. The names stay the bytes they were given as.
 void relatar(std::span<const Diagnostico* const> diagnosticos, const char* programa,
              const char* ajuda) {
   constexpr std::size_t lote = 4096;
   for (std::size_t inicio = 0; inicio < diagnosticos.size(); inicio += lote) {
     const auto parte = diagnosticos.subspan(inicio, std::min(lote, diagnosticos.size() - inicio));
     std::string mensagens;
-    for (const Diagnostico* d : parte) mensagens += d->mensagem + '\n';
+    for (const Diagnostico* d : parte) {
+      for (char c : d->mensagem) mensagens += controle(c) ? '?' : c;
+      mensagens += '\r';
+    }
     const std::string convertidas = paraoterminal(mensagens);
     std::string saida;
     std::size_t de = 0;
     for (const Diagnostico* d : parte) {
-      const std::size_t ate = convertidas.find('\n', de);
+      const std::size_t ate = convertidas.find('\r', de);
       saida += texto({d->naajuda ? ajuda : programa, ":", std::to_string(d->linha), ":",
                       std::to_string(d->coluna),
                       d->gravidade == Gravidade::Erro ? ": erro: " : ": aviso: ",

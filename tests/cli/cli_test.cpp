@@ -454,6 +454,20 @@ TEST_F(Cli, AvisosNaSaidaDeErros) {
             "[parece-comando]\n");
 }
 
+// A word quoted in a message may hold any byte but CR: a control character
+// shows as "?", so that it neither breaks the line nor drives the terminal.
+TEST_F(Cli, AvisoSemCaracteresDeControle) {
+  criar("controle.lum", "FAZ\x1B[31mER\nCAFE\x9D\r\n");
+  Resultado r = executar({"controle.lum"});
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.erros,
+            "controle.lum:1:1: aviso: FAZ?[31mER?CAFE? nao e um comando do Codigo Lumivara: a "
+            "linha vai para o arquivo de lote como esta, e o DOS vai tentar executar "
+            "FAZ?[31mER?CAFE? como um comando dele (veja a secao 3 da ajuda). "
+            "[comando-desconhecido]\n");
+  EXPECT_EQ(r.saida, cabecalho + "ECHO ON\r\n FAZ\x1B[31mER\nCAFE\x9D\r\n:fimlumivara\r\n");
+}
+
 // A failure keeps its first line; the Portuguese explanation follows it,
 // then the other diagnostics in the order of the lines, errors even with
 // --sem-avisos.
