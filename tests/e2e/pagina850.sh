@@ -131,8 +131,8 @@ for _ in $(seq 50); do [ -s "$trabalho/tela" ] && break; sleep 0.1; done
 [ -s "$trabalho/tela" ] || falha "Xvfb did not start (log: $trabalho/xvfb.log)"
 export DISPLAY=":$(cat "$trabalho/tela")"
 
-tela="$trabalho/capturas/dosbox_000.png"
 for tentativa in 1 2 3 4 5; do
+  tela=
   rm -rf "$c/PRONTO" "$trabalho/capturas"/*
   # CALL comes back to the commands after it; PAUSE waits without a word
   # while the picture is taken.
@@ -147,19 +147,25 @@ for tentativa in 1 2 3 4 5; do
     fi
     sleep 0.1
   done
-  if [ -n "$janela" ]; then
-    sleep 0.5  # the last frame drawn
+  # A busy machine may draw the last frame late: up to three pictures, a
+  # second apart, until one is the expected screen.
+  for foto in 0 1 2; do
+    [ -n "$janela" ] || break
+    sleep 1
     xdotool key --window "$janela" ctrl+F5 2>/dev/null
+    tela=$(printf '%s/capturas/dosbox_%03d.png' "$trabalho" "$foto")
     for _ in $(seq 50); do [ -s "$tela" ] && break; sleep 0.1; done
     sleep 0.3  # the file written whole
-  fi
+    if [ "${LUMIVARA_ATUALIZAR:-0}" = 1 ] || cmp -s "$pasta/tela.png" "$tela"; then break; fi
+  done
   kill "$dosbox_pid" 2>/dev/null
   wait "$dosbox_pid" 2>/dev/null
-  [ -s "$tela" ] && break
+  [ -n "$tela" ] && [ -s "$tela" ] && break
   grep -q "Couldn't open X11 display" "$trabalho/tela.log" ||
     falha "no screenshot of DOSBox, try $tentativa (log: $trabalho/tela.log)"
 done
-[ -s "$tela" ] || falha "DOSBox could not open its window on Xvfb (log: $trabalho/tela.log)"
+[ -n "$tela" ] && [ -s "$tela" ] ||
+  falha "DOSBox could not open its window on Xvfb (log: $trabalho/tela.log)"
 comparar "$pasta/tela.png" "$tela"
 
 [ $erros -eq 0 ] || falha "$erros difference(s); scratch kept in $trabalho"
