@@ -56,8 +56,8 @@ constexpr std::string_view descricao =
     "Com PROGRAMA ou AJUDA igual a -, o texto \xE9 lido da entrada padr\xE3o.\n"
     "Avisos e erros v\xE3o para a sa\xED" "da de erros, um por linha, na ordem das\n"
     "linhas: PROGRAMA:LINHA:COLUNA: aviso: mensagem [c\xF3" "digo].\n"
-    "Sa\xED" "da: 0 se traduziu, 1 em erro de tradu\xE7\xE3o, leitura ou grava\xE7\xE3o,\n"
-    "2 em uso incorreto.\n";
+    "Sa\xED" "da: 0 se traduziu, mesmo com avisos; 1 em erro de tradu\xE7\xE3o, leitura ou\n"
+    "grava\xE7\xE3o (e em aviso, com --avisos-como-erros); 2 em uso incorreto.\n";
 
 std::string texto(std::initializer_list<std::string_view> partes) {
   std::string t;
