@@ -62,9 +62,8 @@ trap terminar EXIT
    >"$trabalho/compilar.log" 2>&1 ||
   { cat "$trabalho/compilar.log" >&2; falha "lumivara-compilar failed (scratch: $trabalho)"; }
 
-# Runs DOSBox with the commands given, killing it after the time-out.
-# Returns 2 when it could not open its window, which Xvfb refuses now and
-# then at connection time.
+# Starts DOSBox in the background with the commands given, in code page 850;
+# its PID goes to dosbox_pid.
 dosbox_rodar() {
   local log=$1
   shift
@@ -124,48 +123,42 @@ done
 # 2. What the screen shows. A tiny DOS program switches the text cursor off
 # (INT 10h, function 01h, CX=2000h); MD PRONTO says the screen is complete.
 printf '\xB4\x01\xB9\x00\x20\xCD\x10\xC3' >"$c/SEMCURSO.COM"
-Xvfb -displayfd 3 -screen 0 800x600x24 -nolisten tcp 3>"$trabalho/tela" \
+# -noreset: an X server that resets when its last client leaves refuses the
+# clients that come meanwhile, and DOSBox connects twice.
+Xvfb -displayfd 3 -screen 0 800x600x24 -nolisten tcp -noreset 3>"$trabalho/tela" \
   >"$trabalho/xvfb.log" 2>&1 &
 xvfb=$!
 for _ in $(seq 50); do [ -s "$trabalho/tela" ] && break; sleep 0.1; done
 [ -s "$trabalho/tela" ] || falha "Xvfb did not start (log: $trabalho/xvfb.log)"
 export DISPLAY=":$(cat "$trabalho/tela")"
 
-for tentativa in 1 2 3 4 5; do
-  tela=
-  rm -rf "$c/PRONTO" "$trabalho/capturas"/*
-  # CALL comes back to the commands after it; PAUSE waits without a word
-  # while the picture is taken.
-  SDL_VIDEODRIVER=x11 dosbox_rodar "$trabalho/tela.log" -c "CLS" -c "CALL ACENTOS.BAT" \
-    -c "SEMCURSO" -c "MD PRONTO" -c "PAUSE > NUL"
-  janela=
-  for _ in $(seq $((prazo * 10))); do
-    kill -0 "$dosbox_pid" 2>/dev/null || break  # it could not open its window
-    if [ -d "$c/PRONTO" ]; then
-      janela=$(xdotool search --class dosbox 2>/dev/null | head -1)
-      [ -n "$janela" ] && break
-    fi
-    sleep 0.1
-  done
-  # A busy machine may draw the last frame late: up to three pictures, a
-  # second apart, until one is the expected screen.
-  for foto in 0 1 2; do
-    [ -n "$janela" ] || break
-    sleep 1
-    xdotool key --window "$janela" ctrl+F5 2>/dev/null
-    tela=$(printf '%s/capturas/dosbox_%03d.png' "$trabalho" "$foto")
-    for _ in $(seq 50); do [ -s "$tela" ] && break; sleep 0.1; done
-    sleep 0.3  # the file written whole
-    if [ "${LUMIVARA_ATUALIZAR:-0}" = 1 ] || cmp -s "$pasta/tela.png" "$tela"; then break; fi
-  done
-  kill "$dosbox_pid" 2>/dev/null
-  wait "$dosbox_pid" 2>/dev/null
-  [ -n "$tela" ] && [ -s "$tela" ] && break
-  grep -q "Couldn't open X11 display" "$trabalho/tela.log" ||
-    falha "no screenshot of DOSBox, try $tentativa (log: $trabalho/tela.log)"
+# CALL comes back to the commands after it; PAUSE waits without a word while
+# the picture is taken.
+SDL_VIDEODRIVER=x11 dosbox_rodar "$trabalho/tela.log" -c "CLS" -c "CALL ACENTOS.BAT" \
+  -c "SEMCURSO" -c "MD PRONTO" -c "PAUSE > NUL"
+janela=
+for _ in $(seq $((prazo * 10))); do
+  kill -0 "$dosbox_pid" 2>/dev/null || falha "DOSBox ended on Xvfb (log: $trabalho/tela.log)"
+  if [ -d "$c/PRONTO" ]; then
+    janela=$(xdotool search --class dosbox 2>/dev/null | head -1)
+    [ -n "$janela" ] && break
+  fi
+  sleep 0.1
 done
-[ -n "$tela" ] && [ -s "$tela" ] ||
-  falha "DOSBox could not open its window on Xvfb (log: $trabalho/tela.log)"
+[ -n "$janela" ] || falha "no DOSBox window after ${prazo}s (log: $trabalho/tela.log)"
+# A busy machine may draw the last frame late: up to three pictures, a second
+# apart, until one is the expected screen.
+for foto in 0 1 2; do
+  sleep 1
+  xdotool key --window "$janela" ctrl+F5 2>/dev/null
+  tela=$(printf '%s/capturas/dosbox_%03d.png' "$trabalho" "$foto")
+  for _ in $(seq 50); do [ -s "$tela" ] && break; sleep 0.1; done
+  sleep 0.3  # the file written whole
+  if [ "${LUMIVARA_ATUALIZAR:-0}" = 1 ] || cmp -s "$pasta/tela.png" "$tela"; then break; fi
+done
+kill "$dosbox_pid" 2>/dev/null
+wait "$dosbox_pid" 2>/dev/null
+[ -s "$tela" ] || falha "DOSBox took no screenshot (log: $trabalho/tela.log)"
 comparar "$pasta/tela.png" "$tela"
 
 [ $erros -eq 0 ] || falha "$erros difference(s); scratch kept in $trabalho"
