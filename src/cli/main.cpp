@@ -151,20 +151,22 @@ LugarDaFalha lugardafalha(const Erro& erro) {
   return {false, erro.linha()};
 }
 
-// NAME: message, or NAME:LINE: message: the first line of a failure, the one
-// scripts read, as it always was.
-std::string falha(const char* nome, const LugarDaFalha& lugar, const Erro& erro) {
-  std::string linha = nome;
-  if (lugar.linha > 0) linha += ":" + std::to_string(lugar.linha);
-  // The classic messages are ASCII; only the new ones need the terminal's letters.
-  return texto({linha, ": ", paraoterminal(erro.what()), "\n"});
-}
-
 // The controls of ASCII and the C1 controls that Windows-1252 leaves at five
 // of its bytes.
 bool controle(char c) {
   const auto b = static_cast<unsigned char>(c);
   return b < 0x20 || b == 0x7F || b == 0x81 || b == 0x8D || b == 0x8F || b == 0x90 || b == 0x9D;
+}
+
+// NAME: message, or NAME:LINE: message: the first line of a failure, the one
+// scripts read, as it always was. The classic messages are ASCII; the new
+// ones need the terminal's letters, and may quote a control character.
+std::string falha(const char* nome, const LugarDaFalha& lugar, const Erro& erro) {
+  std::string linha = nome;
+  if (lugar.linha > 0) linha += ":" + std::to_string(lugar.linha);
+  std::string mensagem = erro.what();
+  for (char& c : mensagem) c = controle(c) ? '?' : c;
+  return texto({linha, ": ", paraoterminal(mensagem), "\n"});
 }
 
 // Writes NAME:LINE:COL: aviso: message [code] for each, in the order given,
