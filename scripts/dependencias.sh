@@ -7,7 +7,7 @@ pacotes=(
   build-essential cmake make pkg-config
   libgtest-dev libgmock-dev libbenchmark-dev
   qt6-base-dev fonts-liberation2
-  dosbox
+  dosbox xvfb xdotool
   clang libclang-rt-dev
   time locales
   # making and checking the Debian package

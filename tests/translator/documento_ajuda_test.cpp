@@ -23,6 +23,7 @@
 #include <stdlib.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstddef>
 #include <filesystem>
 #include <fstream>
@@ -36,6 +37,7 @@
 #include <string_view>
 #include <vector>
 
+#include "translator/diagnosticos.h"
 #include "translator/leitordedisco.h"
 #include "translator/tradutor.h"
 #include "util/cp1252.h"
@@ -255,6 +257,133 @@ TEST_P(ExemploDaAjuda, ConfereComOTradutor) {
       listagem.begin() + static_cast<std::ptrdiff_t>(inicio),
       listagem.end() - static_cast<std::ptrdiff_t>(rodape));
   EXPECT_EQ(programa, cp(caso.resultado));
+}
+
+// The diagnostics an example of the document carries on purpose, by its
+// first program line (" + ajuda" when it has help text). Every other example
+// must carry none. Most teach the mistake they show; a fragment jumps to a
+// label or opens a block that the reader's whole program would have.
+struct DiagnosticoEnsinado {
+  std::string_view exemplo;  // UTF-8
+  std::vector<std::string_view> codigos;
+  std::string_view motivo;
+};
+
+const std::vector<DiagnosticoEnsinado>& ensinados() {
+  static const std::vector<DiagnosticoEnsinado> tabela = {
+      {"mostrar Bom dia", {"parece-comando"}, "ensina: só maiúsculas"},
+      {"vápara FIM", {"parece-palavra-chave"}, "ensina: só maiúsculas"},
+      {"VÁPARA $FIM", {"vapara-fim"}, "ensina"},
+      {"$BLOCO", {"falta-palavra"}, "ensina"},
+      {"APAGAR", {"falta-palavra"}, "ensina"},
+      {"COPIAR A.TXT", {"falta-palavra"}, "ensina"},
+      {"MOVER A.TXT PARA", {"falta-palavra"}, "ensina"},
+      {"TEXTO NADA.TXT", {"texto-sem-arquivo"}, "ensina"},
+      {"OPÇÕES SN RESP", {"opcoes-fora-de-ordem"}, "ensina 18.1"},
+      {"OPÇÕES SN RESPOSTA", {"rotulo-confundido"}, "ensina 18.2"},
+      {"MOSTRAR Desconto de 10% hoje", {"sinal-do-dos"}, "ensina 18.3"},
+      {"MOSTRAR 100% de 50% hoje", {"sinal-do-dos", "sinal-do-dos"}, "ensina 18.3"},
+      {"MOSTRAR 5 > 3", {"sinal-do-dos"}, "ensina 18.3"},
+      {"MOSTRAR sim|não", {"sinal-do-dos"}, "ensina 18.3"},
+      {"LETRÃO O I !", {"sinal-do-dos"}, "ensina 18.3"},
+      {"MOSTRAR", {"mostrar-vazio"}, "ensina 18.4"},
+      {"MOSTRAR ¬", {"mostrar-vazio"}, "ensina 18.4"},
+      {"MOSTRAR OFF", {"mostrar-on-off"}, "ensina 18.4"},
+      {"$SE $EXISTE A.TXT $ENTÃO MOSTRAR Achei", {"comando-depois-de-entao"}, "ensina 18.5"},
+      {"$SE VAR->A $= SIM $ENTÃO VÁPARA OK", {"parametro-sem-parenteses", "rotulo-inexistente"},
+       "ensina 18.6, num trecho"},
+      {"APAGAR ..\\VELHA", {"apagar-com-ponto"}, "ensina 18.9"},
+      {"VÁPARA INICIO", {"rotulo-inexistente"}, "trecho"},
+      {"$SE $EXISTE DADOS.TXT $ENTÃO VÁPARA ACHOU", {"rotulo-inexistente"}, "trecho"},
+      {"$SE $ESCOLHA 2 $ENTÃO VÁPARA SAIDA", {"rotulo-inexistente"}, "trecho"},
+      {"$SE (VAR->A) $= (VAR->B) $ENTÃO VÁPARA IGUAIS", {"rotulo-inexistente"}, "trecho"},
+      {"$SE (VAR->A) $= \"SIM\" $ENTÃO VÁPARA OK", {"rotulo-inexistente"}, "trecho"},
+      {"$BLOCO X", {"bloco-sem-fim"}, "trecho"},
+      {"$BLOCO COPIAS", {"bloco-sem-fim"}, "trecho"},
+      // Not on purpose: the help line's VAR->A is not translated, and its ">"
+      // sends the line to a file when the batch file shows its help.
+      {"MOSTRAR Bom dia + ajuda", {"sinal-do-dos"}, "engano do documento"},
+  };
+  return tabela;
+}
+
+std::string chavedocaso(const Caso& caso) {
+  return caso.programa.front() + (caso.ajuda.empty() ? "" : " + ajuda");
+}
+
+TEST_P(ExemploDaAjuda, SoOsDiagnosticosQueEnsina) {
+  const Caso& caso = GetParam();
+  SCOPED_TRACE(caminhododocumento().string() + ":" + std::to_string(caso.linha));
+  if (!caso.defeito.empty()) return;  // reported by ConfereComOTradutor
+  std::vector<std::string_view> esperados;
+  for (const DiagnosticoEnsinado& e : ensinados()) {
+    if (e.exemplo == chavedocaso(caso)) esperados = e.codigos;
+  }
+  std::vector<std::string_view> codigos;
+  std::vector<std::string> mensagens;
+  {
+    LeitorDeDisco leitor;
+    PastaDoExemplo pasta(caso.arquivos);
+    for (const Diagnostico& d : diagnosticar(cp(caso.programa), cp(caso.ajuda), &leitor)) {
+      codigos.push_back(d.codigo);
+      mensagens.push_back(cp1252parautf8(d.mensagem));
+    }
+  }
+  std::sort(codigos.begin(), codigos.end());
+  std::sort(esperados.begin(), esperados.end());
+  EXPECT_EQ(codigos, esperados) << ::testing::PrintToString(mensagens);
+}
+
+// A row whose example left the document would hide nothing, but would no
+// longer say anything either.
+TEST(DocumentoAjuda, CadaDiagnosticoEnsinadoTemSeuExemplo) {
+  for (const DiagnosticoEnsinado& e : ensinados()) {
+    const bool achou = std::any_of(casos().begin(), casos().end(),
+                                   [&](const Caso& c) { return chavedocaso(c) == e.exemplo; });
+    EXPECT_TRUE(achou) << "sem exemplo no documento: " << e.exemplo;
+  }
+}
+
+// The messages send the reader to sections of this document by number;
+// each one named must be there. The program makes every kind of message.
+TEST(DocumentoAjuda, DiagnosticosCitamSecoesQueExistem) {
+  std::set<std::string> secoes;
+  for (const std::string& linha : linhasdodocumento()) {
+    std::size_t fim = 0;
+    while (fim < linha.size() && (std::isdigit(static_cast<unsigned char>(linha[fim])) ||
+                                  (linha[fim] == '.' && fim > 0))) {
+      ++fim;
+    }
+    if (fim > 0 && fim < linha.size() && linha[fim] == ' ') {
+      std::string numero = linha.substr(0, fim);
+      if (numero.back() == '.') numero.pop_back();
+      secoes.insert(numero);
+    }
+  }
+  const std::vector<std::string> programa = {
+      "mostrar a", "FAZERCAFE", "MOSTRAR\tOla", "MOSTRAR 10%", "MOSTRAR", "LETRÃO ola",
+      "$SE $EXISTE A $ENTÃO MOSTRAR x", "$SE VAR->A $= B $ENTÃO VÁPARA X", "APAGAR ..\\V",
+      "TEXTO NADA.TXT", "VÁPARA $FIM", "$BLOCO COPIAS1 x", "/BLOCO COPIAS1", "$BLOCO COPIAS2",
+      "/BLOCO COPIAS2", "/BLOCO Y", "OPÇÕES SN R", "OPÇÃO: 1", "FIMDAOPÇÃO 1", "OPÇÃO: 2"};
+  std::set<std::string_view> codigos;
+  for (const Diagnostico& d : diagnosticar(cp(programa), {})) {
+    codigos.insert(d.codigo);
+    const std::string mensagem = cp1252parautf8(d.mensagem);
+    const std::string marca = "seção ";
+    const std::size_t i = mensagem.find(marca);
+    ASSERT_NE(i, std::string::npos) << mensagem;
+    const std::string numero =
+        mensagem.substr(i + marca.size(), mensagem.find(' ', i + marca.size()) - i - marca.size());
+    EXPECT_TRUE(secoes.count(numero)) << "seção " << numero << " não existe: " << mensagem;
+  }
+  // Every section a message names: 3, 7, 9, 11, 12, 14 and the traps of 17.
+  EXPECT_EQ(codigos, (std::set<std::string_view>{
+                         "apagar-com-ponto", "bloco-sem-abertura", "comando-depois-de-entao",
+                         "comando-desconhecido", "letrao-sem-desenho", "menu-sem-fim",
+                         "mostrar-vazio", "opcao-sem-fim", "opcoes-fora-de-ordem",
+                         "palavras-depois-do-bloco", "parametro-sem-parenteses", "parece-comando",
+                         "rotulo-confundido", "rotulo-inexistente", "sinal-do-dos", "tab",
+                         "texto-sem-arquivo", "vapara-fim"}));
 }
 
 INSTANTIATE_TEST_SUITE_P(Documento, ExemploDaAjuda, ::testing::ValuesIn(casos()), nomedocaso);
