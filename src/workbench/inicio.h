@@ -26,7 +26,7 @@ struct Bancada {
 };
 
 // Names the application, installs Qt's own texts (Yes, No, Cancel) in the
-// user's language when they are installed, creates the five windows and shows
+// user's language, or in Portuguese (Brazil), creates the five windows and shows
 // the main one. The generator is seeded and the application object exists
 // before.
 std::unique_ptr<Bancada> iniciar();
