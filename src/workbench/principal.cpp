@@ -12,6 +12,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QScrollBar>
 #include <QShortcut>
@@ -283,7 +284,9 @@ bool TForm1::modificado(const Quadro* editor) const {
 
 Quadro* TForm1::editoremfoco() const { return focusWidget() == ajuda ? ajuda : programa; }
 
-void TForm1::trocarfoco() { (editoremfoco() == ajuda ? programa : ajuda)->setFocus(Qt::TabFocusReason); }
+void TForm1::trocarfoco() {
+  (editoremfoco() == ajuda ? programa : ajuda)->setFocus(Qt::TabFocusReason);
+}
 
 int TForm1::perguntar() {
   return lumivara::perguntar(this, QStringLiteral(u"Deseja salvar as alterações?"),
@@ -332,15 +335,11 @@ void TForm1::abrirdocumento(lumivara::DialogoDeArquivo* dialogo, Quadro* editor)
     case QMessageBox::No: {
       // Whether or not the whole file could be read, the editor now holds
       // text from the file and none of the user's.
-      bool& modificado = editor == ajuda ? ajudamodificada_ : programamodificado_;
-      try {
-        lumivara::noarquivo(*nome,
-                            [&] { lumivara::carregareditor(*editor, lumivara::caminhodeqt(*nome)); });
-      } catch (...) {
-        modificado = false;
-        throw;
-      }
-      modificado = false;
+      const auto carregado = qScopeGuard(
+          [&] { (editor == ajuda ? ajudamodificada_ : programamodificado_) = false; });
+      lumivara::noarquivo(*nome, [&] {
+        lumivara::carregareditor(*editor, lumivara::caminhodeqt(*nome));
+      });
       if (editor == programa) lembrarprograma(*nome);
       break;
     }

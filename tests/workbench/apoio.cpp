@@ -244,8 +244,8 @@ void TesteBancada::SetUp() {
            "printf '%s\\n' \"$@\" > \"$d/registro.tmp\" && mv \"$d/registro.tmp\" \"$d/registro\"\n");
   std::filesystem::permissions(executor, std::filesystem::perms::owner_all);
   // Quoted: the temporary folder's name, after the application's, has blanks.
-  qputenv("LUMIVARA_EXECUTOR",
-          QFile::encodeName(QStringLiteral("\"%1\"").arg(QString::fromStdString(executor.string()))));
+  const QString comando = QStringLiteral("\"%1\"").arg(QString::fromStdString(executor.string()));
+  qputenv("LUMIVARA_EXECUTOR", QFile::encodeName(comando));
   bancada = iniciar();
   janela = bancada->Form1.get();
   r = std::make_unique<Respondedor>(janela);

@@ -4,8 +4,9 @@
 // what each one showed. A modal nobody expected, or one an answer did not
 // close, fails the test and is closed by force, so a fault never hangs the
 // run. A modal opened by an answer (a save dialog's replace question) takes
-// the next answer, while the answer that opened it waits. The offscreen platform leaves no window active after a modal closes;
-// the main window is made active again after each one.
+// the next answer, while the answer that opened it waits. The offscreen
+// platform leaves no window active after a modal closes; the main window is
+// made active again after each one.
 #pragma once
 
 #include <gtest/gtest.h>

@@ -125,7 +125,8 @@ QStringList listados(QFileDialog* dialogo, int tipo) {
 }
 
 TEST_F(Documentos, DialogosListamOsArquivosDoSeuTipo) {
-  for (const char* nome : {"a.lum", "B.CLU", "c.aju", "d.bat", "e.txt"}) escrever(windows() / nome, "");
+  for (const char* nome : {"a.lum", "B.CLU", "c.aju", "d.bat", "e.txt"})
+    escrever(windows() / nome, "");
   const QStringList todos = {QStringLiteral("B.CLU"), QStringLiteral("a.lum"),
                              QStringLiteral("c.aju"), QStringLiteral("d.bat"),
                              QStringLiteral("e.txt")};

@@ -111,8 +111,8 @@ void textosinteiros(QWidget* janela) {
     opcao.initFrom(caixa);
     opcao.text = caixa->title();
     opcao.subControls = QStyle::SC_GroupBoxFrame | QStyle::SC_GroupBoxLabel;
-    const QRect titulo =
-        caixa->style()->subControlRect(QStyle::CC_GroupBox, &opcao, QStyle::SC_GroupBoxLabel, caixa);
+    const QRect titulo = caixa->style()->subControlRect(QStyle::CC_GroupBox, &opcao,
+                                                        QStyle::SC_GroupBoxLabel, caixa);
     EXPECT_TRUE(caixa->rect().contains(titulo)) << titulo.right() << " > " << caixa->width();
   }
   for (QWidget* filho : janela->findChildren<QWidget*>()) {

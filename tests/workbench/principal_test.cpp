@@ -250,7 +250,8 @@ TEST_F(Principal, MenuDoEditorMostraAsTeclasQueFuncionam) {
     QApplication::sendEvent(editor->viewport(), &pedido);
     teste::ativar(janela);
     ASSERT_FALSE(atalhos.isEmpty()) << "o menu não abriu";
-    EXPECT_EQ(atalhos.value(QStringLiteral("Selecionar &tudo")), QKeySequence(QStringLiteral("Ctrl+T")));
+    EXPECT_EQ(atalhos.value(QStringLiteral("Selecionar &tudo")),
+              QKeySequence(QStringLiteral("Ctrl+T")));
 
     // Each key the menu names, pressed in the editor.
     const auto tecla = [&](const char* item) {
