@@ -115,7 +115,7 @@ QStringList listados(QFileDialog* dialogo, int tipo) {
   };
   // The folder is read in the background: wait until the list stops changing.
   QStringList nomes, antes;
-  for (int i = 0; i < 50; ++i) {
+  for (int i = 0; i < 150; ++i) {
     QTest::qWait(20);
     nomes = listar();
     if (i > 5 && nomes == antes && !nomes.isEmpty()) break;

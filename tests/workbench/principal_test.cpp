@@ -238,13 +238,16 @@ TEST_F(Principal, MenuDoEditorMostraAsTeclasQueFuncionam) {
     QTest::keyClicks(editor, QStringLiteral("abc"));
     teclar(editor, Qt::Key_Z, Qt::ControlModifier);  // so that redo is offered
     QMap<QString, QKeySequence> atalhos;
-    QTimer::singleShot(50, [&] {
+    QTimer leitor;  // reads the menu once it is up, and closes it
+    QObject::connect(&leitor, &QTimer::timeout, [&] {
       if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
         for (QAction* item : menu->actions())
           if (!item->isSeparator()) atalhos[item->text()] = item->shortcut();
         menu->close();
+        leitor.stop();
       }
     });
+    leitor.start(20);
     QContextMenuEvent pedido(QContextMenuEvent::Mouse, QPoint(10, 10),
                              editor->viewport()->mapToGlobal(QPoint(10, 10)));
     QApplication::sendEvent(editor->viewport(), &pedido);
