@@ -6,7 +6,7 @@ set -euo pipefail
 pacotes=(
   build-essential cmake make pkg-config
   libgtest-dev libgmock-dev libbenchmark-dev
-  qt6-base-dev fonts-liberation2
+  qt6-base-dev qt6-translations-l10n fonts-liberation2
   dosbox xvfb xdotool
   clang libclang-rt-dev
   time locales

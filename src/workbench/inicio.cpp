@@ -2,7 +2,6 @@
 
 #include <QApplication>
 #include <QIcon>
-#include <QLibraryInfo>
 #include <QLocale>
 #include <QTranslator>
 
@@ -19,6 +18,7 @@
 #include "workbench/quadro.h"
 #include "workbench/sobre.h"
 #include "workbench/tamanho.h"
+#include "workbench/traducao.h"
 
 namespace {
 
@@ -132,8 +132,7 @@ std::unique_ptr<Bancada> iniciar(const std::filesystem::path& programa,
 
   auto bancada = std::make_unique<Bancada>();
   bancada->traducao = std::make_unique<QTranslator>();
-  if (bancada->traducao->load(QLocale(), QStringLiteral("qtbase"), QStringLiteral("_"),
-                              QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+  if (lumivara::carregartraducao(*bancada->traducao, QLocale()))
     QCoreApplication::installTranslator(bancada->traducao.get());
   bancada->Form1 = std::make_unique<TForm1>();
   bancada->Form2 = std::make_unique<TForm2>();

@@ -51,7 +51,7 @@ struct Bancada {
 };
 
 // Names the application, installs Qt's own texts (Yes, No, Cancel) in the
-// user's language when they are installed, creates the five windows, shows
+// user's language, or in Portuguese (Brazil), creates the five windows, shows
 // the main one and loads programa and ajuda (when not empty) into its
 // editors. A file that cannot be read ends in the error box, and the
 // workbench opens all the same. The generator is seeded and the application

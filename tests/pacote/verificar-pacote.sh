@@ -39,7 +39,7 @@ done
 [ -n "$ddeb" ] || falha "falta o pacote lumivara-dbgsym"
 
 campo() { dpkg-deb -f "$deb" "$1"; }
-for dep in libqt6widgets6 libqt6gui6 libqt6core6 fonts-liberation2; do
+for dep in libqt6widgets6 libqt6gui6 libqt6core6 fonts-liberation2 qt6-translations-l10n; do
   campo Depends | grep -q "$dep" || falha "Depends sem $dep"
 done
 campo Recommends | grep -qx 'dosbox' || falha "Recommends deveria ser dosbox"

@@ -440,7 +440,7 @@ TEST_F(Entradas, ForaDoWindows1252) {
   EXPECT_EQ(r.status, 0) << r.erros;
   EXPECT_EQ(r.erros,
             "unicode.lum:3:7: aviso: TEXTO nao achou o arquivo cafA?.txt: a linha vai para o DOS "
-            "como esta, e o DOS nao conhece TEXTO (veja a secao 14 da ajuda). [texto-sem-arquivo]\n");
+            "como esta, e o DOS nao conhece TEXTO (veja a secao 12 da ajuda). [texto-sem-arquivo]\n");
   EXPECT_EQ(r.saida, cabecalho + " ECHO " + utf8 + "\r\n ECHO " + indefinidos +
                          "\r\n TEXTO caf\xC3\xA9.txt\r\n"
                          "ECHO primeira\r\nECHO \xE9ltima\r\n  \r\n" + rodape);
@@ -467,7 +467,7 @@ TEST_F(Entradas, TextoQueNaoEArquivoNaoPara) {
   for (std::size_t i = 0; i < std::size(nomes); ++i) {
     avisos += "texto.lum:" + std::to_string(i + 1) + ":7: aviso: TEXTO nao achou o arquivo " +
               nomes[i] +
-              ": a linha vai para o DOS como esta, e o DOS nao conhece TEXTO (veja a secao 14 da "
+              ": a linha vai para o DOS como esta, e o DOS nao conhece TEXTO (veja a secao 12 da "
               "ajuda). [texto-sem-arquivo]\n";
   }
   EXPECT_EQ(r.erros, avisos);

@@ -5,6 +5,8 @@
 // file out and the editor as it was.
 #include <gtest/gtest.h>
 
+#include <QDir>
+
 #include <QAction>
 
 #include <filesystem>
@@ -14,6 +16,7 @@
 #include "apoio.h"
 #include "util/cp1252.h"
 #include "workbench/executar.h"
+#include "workbench/pastas.h"
 #include "workbench/principal.h"
 #include "workbench/quadro.h"
 
@@ -198,7 +201,9 @@ TEST_F(Formatos, CaractereSemCodigoNaoAbre) {
     const teste::Modal& erro = r->vistos[2];
     EXPECT_EQ(erro.objeto, QStringLiteral("erro"));
     EXPECT_EQ(erro.texto, c.erro);
-    EXPECT_EQ(erro.informativo, c.onde);
+    // The place in the file, then the file's name.
+    EXPECT_EQ(erro.informativo,
+              c.onde + u'\n' + QDir::toNativeSeparators(lumivara::qtdecaminho(windows() / c.arquivo)));
     EXPECT_EQ(texto(editor), QStringLiteral(u"meu texto é"));
     // Still the format of the file opened before.
     EXPECT_EQ(salvar(editor == janela->programa ? janela->Salvarcomo1 : janela->Salvarcomo2, "meu"),
