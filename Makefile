@@ -4,7 +4,8 @@ BUILD  ?= build
 JOBS   ?= $(shell nproc)
 CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo
 
-.PHONY: all deps configure build test test-asan run bench fuzz install deb clean
+.PHONY: all deps configure build test test-asan test-aarch64 wasm test-wasm run bench fuzz install deb \
+        clean
 
 all: build
 
@@ -39,6 +40,7 @@ test: build
 	(cd $(BUILD) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)) || falhas="$$falhas ctest"; \
 	$(MAKE) test-asan || falhas="$$falhas asan"; \
 	$(MAKE) fuzz FUZZ_SEGUNDOS=$(FUZZ_TESTE_SEGUNDOS) || falhas="$$falhas fuzz"; \
+	$(MAKE) test-wasm || falhas="$$falhas wasm"; \
 	if [ -n "$$falhas" ]; then echo "make test: falharam:$$falhas"; exit 1; fi
 
 test-asan: deps
@@ -46,6 +48,36 @@ test-asan: deps
 	@cmake -S . -B $(ASAN_BUILD) $(ASAN_FLAGS) >/dev/null
 	@cmake --build $(ASAN_BUILD) -j $(JOBS)
 	@cd $(ASAN_BUILD) && $(SANITIZER_ENV) ctest --output-on-failure -j $(JOBS) $(CORE_CTEST)
+
+# The core as one WebAssembly module, built by Debian's emscripten into
+# $(WASM_BUILD)/src/web (lumivara-nucleo.js and lumivara-nucleo.wasm).
+WASM_BUILD ?= build-wasm
+WASM_FLAGS ?= -DCMAKE_BUILD_TYPE=Release
+wasm: deps
+	@echo "== Núcleo em WebAssembly ($(WASM_BUILD))"
+	@emcmake cmake -S . -B $(WASM_BUILD) $(WASM_FLAGS) \
+	  -DLUMIVARA_COMPILAR_NATIVO=$(abspath $(BUILD))/src/cli/lumivara-compilar >/dev/null
+	@cmake --build $(WASM_BUILD) -j $(JOBS)
+
+# The module under Node against the native lumivara-compilar, byte for byte.
+test-wasm: configure wasm
+	@cmake --build $(BUILD) -j $(JOBS) --target lumivara-compilar
+	@cd $(WASM_BUILD) && ctest --output-on-failure
+
+# The core and lumivara-compilar for 64-bit ARM with Debian's cross compiler,
+# and the core's tests under qemu-user: about 9 minutes on two busy cores
+# (half building, half one long file test under the emulator), so not part
+# of `make test`. Debian's cross C library has no iconv modules, which one
+# clock test needs for a locale in ISO-8859-1.
+ARM_BUILD ?= build-aarch64
+ARM_FLAGS ?= -DCMAKE_TOOLCHAIN_FILE=cmake/aarch64-linux-gnu.cmake -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+             -DLUMIVARA_WORKBENCH=OFF
+test-aarch64: deps
+	@echo "== Núcleo para aarch64, testes no qemu-user ($(ARM_BUILD))"
+	@cmake -S . -B $(ARM_BUILD) $(ARM_FLAGS) >/dev/null
+	@cmake --build $(ARM_BUILD) -j $(JOBS)
+	@cd $(ARM_BUILD) && ctest --output-on-failure -j $(JOBS) -LE dos \
+	  -E '^(pacote_debian|Relogio\.FormatosRegionaisEmWindows1252)$$'
 
 fuzz: deps
 	@echo "== Fuzzing: $(FUZZ_SEGUNDOS) s por alvo ($(FUZZ_BUILD))"

@@ -9,6 +9,8 @@ pacotes=(
   qt6-base-dev qt6-translations-l10n fonts-liberation2
   dosbox xvfb xdotool
   clang libclang-rt-dev
+  emscripten node-acorn nodejs
+  g++-aarch64-linux-gnu libc6-arm64-cross qemu-user
   time locales
   # making and checking the Debian package
   file lintian desktop-file-utils appstream libxml2-utils

@@ -19,9 +19,9 @@ constexpr std::string_view kInicioDaLegenda = "C\xF3" "digo Lumivara - Compiland
 // A line count as the caption computes with it: written as an integer and
 // read back as a real. A count beyond 32 bits cannot come from an editor; it
 // skips the round trip, which gives the same value.
-long double contagem(std::size_t valor) {
+Real contagem(std::size_t valor) {
   if (valor > static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max())) {
-    return static_cast<long double>(valor);
+    return Real(valor);
   }
   return textoparareal(inteiroparatexto(static_cast<std::int32_t>(valor)));
 }
@@ -35,8 +35,8 @@ void legendar(QWidget& janela, const std::string& legenda) {
 std::string legendadeprogresso(std::size_t k, std::size_t n) {
   // The quotient is rounded to extended precision before it is multiplied:
   // (100 * k) / n would give other last digits.
-  const long double q = 100.0L / contagem(n);
-  const long double p = q * contagem(k);
+  const Real q = Real(100) / contagem(n);
+  const Real p = q * contagem(k);
   std::string legenda(kInicioDaLegenda);
   legenda += realparatexto(p);
   legenda += "%)";

@@ -1,11 +1,13 @@
 #include "util/strnum.h"
 
 #include <clocale>
-#include <cmath>
+#include <concepts>
+#include <cstdint>
+#include <cstdio>
 #include <cstdlib>
-#include <cstring>
-#include <limits>
 #include <string>
+#include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -13,18 +15,83 @@
 namespace lumivara {
 namespace {
 
+// Every test of the reals runs on each way of computing them: the
+// hardware's long double where it is the x87 type, and the software
+// Estendido on every platform, with the same expected bits and texts.
+struct EmSoftware {
+  using R = Estendido;
+  static R ler(std::string_view texto) { return textoparaestendido(texto); }
+  static Estendido bits(R x) { return x; }
+};
+#if LUMIVARA_X87
+struct EmHardware {
+  using R = long double;
+  static R ler(std::string_view texto) { return textoparareal(texto); }
+  static Estendido bits(R x) { return Estendido(x); }
+};
+using Caminhos = ::testing::Types<EmHardware, EmSoftware>;
+#else
+using Caminhos = ::testing::Types<EmSoftware>;
+#endif
+
 // The 80 significant bits of an extended value, as sign-and-exponent then
 // significand in hexadecimal ("4017 9774791968F1053B").
-std::string bits(long double v) {
-  unsigned char b[sizeof v];
-  std::memcpy(b, &v, sizeof v);
+std::string hex(Estendido x) {
   char s[32];
-  std::snprintf(s, sizeof s, "%02X%02X %02X%02X%02X%02X%02X%02X%02X%02X", b[9],
-                b[8], b[7], b[6], b[5], b[4], b[3], b[2], b[1], b[0]);
+  std::snprintf(s, sizeof s, "%04X %016llX", x.sinalexpoente(),
+                static_cast<unsigned long long>(x.significando()));
   return s;
 }
 
+// A value of a test: the quotient p / q of two integers, rounded as the
+// decimal it stands for would be (0.1 is {1, 10}), or given by its bits.
+struct Valor {
+  template <std::integral P, std::integral Q = int>
+  Valor(P p_, Q q_ = 1) : p(p_), q(q_) {}    // NOLINT: implicit on purpose
+  Valor(const char* bits_) : bits(bits_) {}  // NOLINT: implicit on purpose
+  std::int64_t p = 0;
+  std::int64_t q = 1;
+  const char* bits = nullptr;  // "SSSS MMMMMMMMMMMMMMMM"
+};
+
+template <class C>
+typename C::R fazer(const Valor& v) {
+  using R = typename C::R;
+  if (v.bits == nullptr) return R(v.p) / R(v.q);
+  unsigned se = 0;
+  unsigned long long m = 0;
+  std::sscanf(v.bits, "%X %llX", &se, &m);
+  const Estendido e = Estendido::debits(static_cast<std::uint16_t>(se), m);
+  if constexpr (std::is_same_v<R, Estendido>) {
+    return e;
+  } else {
+    return static_cast<R>(e);
+  }
+}
+
+template <class C>
+std::string bits(typename C::R x) {
+  return hex(C::bits(x));
+}
+
+template <class C>
+std::string bits(const Valor& v) {
+  return bits<C>(fazer<C>(v));
+}
+
 std::string repetir(char c, int n) { return std::string(static_cast<std::size_t>(n), c); }
+
+const char* const kFalha = "4017 9774791968F1053B";
+
+template <class C>
+class Reais : public ::testing::Test {};
+struct NomeDoCaminho {
+  template <class C>
+  static std::string GetName(int) {
+    return std::is_same_v<C, EmSoftware> ? "Software" : "Hardware";
+  }
+};
+TYPED_TEST_SUITE(Reais, Caminhos, NomeDoCaminho);
 
 TEST(Inteiroparatexto, EscreveEmDecimal) {
   const struct {
@@ -39,152 +106,196 @@ TEST(Inteiroparatexto, EscreveEmDecimal) {
 }
 
 TEST(Valordefalha, TemOPadraoDeBits) {
-  EXPECT_EQ(bits(valordefalha()), "4017 9774791968F1053B");
-  // It is the extended number nearest to the decimal it stands for.
-  EXPECT_EQ(bits(textoparareal("19851506.19851506")), "4017 9774791968F1053B");
-  EXPECT_EQ(bits(textoparareal("19851506,19851506")), "4017 9774791968F1053B");
+  EXPECT_EQ(hex(Estendido(valordefalha())), kFalha);
 }
 
-TEST(Textoparareal, LeNumeros) {
+TYPED_TEST(Reais, AFalhaEOValorMaisProximoDoNumeroQueRepresenta) {
+  using C = TypeParam;
+  EXPECT_EQ(bits<C>(C::ler("19851506.19851506")), kFalha);
+  EXPECT_EQ(bits<C>(C::ler("19851506,19851506")), kFalha);
+}
+
+TYPED_TEST(Reais, TextoparaRealLeNumeros) {
+  using C = TypeParam;
   const struct {
     const char* texto;
-    long double valor;
+    Valor valor;
   } casos[] = {
-      {"3", 3.0L},
-      {"1,5", 1.5L},
-      {"1.5", 1.5L},
-      {"  12", 12.0L},
-      {".", 0.0L},
-      {"+.5e1", 5.0L},
-      {".5", 0.5L},
-      {"5.", 5.0L},
-      {"-5,", -5.0L},
-      {"-.", -0.0L},
-      {".e7", 0.0L},
-      {"1e+2", 100.0L},
-      {"1E-2", 0.01L},
-      {"0012.50", 12.5L},
-      {"-2,25", -2.25L},
-      {"1e0000000000000000000000000000003", 1000.0L},
-      {"0e999999999999999999", 0.0L},
-      {"1e-99999", 0.0L},  // below the range: zero, not the failure value
-      {"0,1", 0.1L},
-      {"33,3333333333333", 33.3333333333333L},
-      {"1.18973149535723176502e+4932", std::numeric_limits<long double>::max()},
-      {"3.6451995318824746025e-4951", std::numeric_limits<long double>::denorm_min()},
+      {"3", 3},
+      {"1,5", {3, 2}},
+      {"1.5", {3, 2}},
+      {"  12", 12},
+      {".", 0},
+      {"+.5e1", 5},
+      {".5", {1, 2}},
+      {"5.", 5},
+      {"-5,", -5},
+      {"-.", "8000 0000000000000000"},  // -0
+      {".e7", 0},
+      {"1e+2", 100},
+      {"1E-2", {1, 100}},
+      {"0012.50", {25, 2}},
+      {"-2,25", {-9, 4}},
+      {"1e0000000000000000000000000000003", 1000},
+      {"0e999999999999999999", 0},
+      {"1e-99999", 0},  // below the range: zero, not the failure value
+      {"-1e-99999", "8000 0000000000000000"},
+      {"0,1", {1, 10}},
+      {"33,3333333333333", {333333333333333, 10000000000000}},
+      {"9.999999999999996", {9999999999999996, 1000000000000000}},
+      {"1.18973149535723176502e+4932", "7FFE FFFFFFFFFFFFFFFF"},  // the largest value
+      {"1.18973149535723176504e+4932", "7FFE FFFFFFFFFFFFFFFF"},  // still below its half ulp
+      {"3.6451995318824746025e-4951", "0000 0000000000000001"},  // the smallest denormal
+      {"1.9e-4951", "0000 0000000000000001"},  // above half of it
+      {"1.8e-4951", 0},                         // below half of it
   };
   for (const auto& c : casos) {
-    EXPECT_EQ(bits(textoparareal(c.texto)), bits(c.valor)) << '"' << c.texto << '"';
+    EXPECT_EQ(bits<C>(C::ler(c.texto)), bits<C>(c.valor)) << '"' << c.texto << '"';
   }
 }
 
-TEST(Textoparareal, InteirosDeAte19AlgarismosSaoExatos) {
+// Correctly rounded, to the even significand on a tie, however many digits
+// it takes to see which side of the tie a text is on.
+TYPED_TEST(Reais, TextoparaRealArredondaOValorExato) {
+  using C = TypeParam;
+  const std::string meio = "1.0000000000000000000542101086242752217003726400434970855712890625";
   const struct {
-    const char* texto;
-    long double valor;
+    std::string texto;
+    const char* bits;
   } casos[] = {
-      {"9999999999999999999", 9999999999999999999.0L},
-      {"9223372036854775807", 9223372036854775807.0L},
-      {"-1234567890123456789", -1234567890123456789.0L},
-      {"2147483647", 2147483647.0L},
-      {"-2147483648", -2147483648.0L},
+      // 2^64 + 1 and 2^64 + 3 are ties between neighbours 2 apart.
+      {"18446744073709551617", "403F 8000000000000000"},
+      {"18446744073709551619", "403F 8000000000000002"},
+      {"18446744073709551617.000000000000000000000000000000000000001", "403F 8000000000000001"},
+      // 1 + 2^-64 is the tie between 1 and the next value; a 1 far beyond
+      // the longest tie's digits still decides it.
+      {meio, "3FFF 8000000000000000"},
+      {meio + repetir('0', 13000) + "1", "3FFF 8000000000000001"},
+      {meio.substr(0, meio.size() - 1) + "4" + repetir('9', 13000), "3FFF 8000000000000000"},
+      {"0," + repetir('0', 20000) + "1e20000", "3FFB CCCCCCCCCCCCCCCD"},  // 0.1
   };
   for (const auto& c : casos) {
-    const long double v = textoparareal(c.texto);
-    EXPECT_EQ(bits(v), bits(c.valor)) << c.texto;
-    EXPECT_EQ(v, std::truncl(v)) << c.texto;
+    EXPECT_EQ(bits<C>(C::ler(c.texto)), c.bits) << c.texto.substr(0, 70);
   }
+}
+
+TYPED_TEST(Reais, InteirosDeAte19AlgarismosSaoExatos) {
+  using C = TypeParam;
+  using R = typename C::R;
+  const struct {
+    const char* texto;
+    R valor;
+  } casos[] = {
+      {"9999999999999999999", R(9999999999999999999ULL)},
+      {"9223372036854775807", R(9223372036854775807LL)},
+      {"-1234567890123456789", R(-1234567890123456789LL)},
+      {"2147483647", R(2147483647)},
+      {"-2147483648", R(-2147483647 - 1)},
+  };
+  for (const auto& c : casos) EXPECT_EQ(bits<C>(C::ler(c.texto)), bits<C>(c.valor)) << c.texto;
   for (const std::int32_t n : {0, 1, -1, 3, 100, 65535, 2147483647, -2147483647 - 1}) {
-    EXPECT_EQ(textoparareal(inteiroparatexto(n)), static_cast<long double>(n)) << n;
+    EXPECT_EQ(bits<C>(C::ler(inteiroparatexto(n))), bits<C>(R(n))) << n;
   }
 }
 
-TEST(Textoparareal, RecusaOQueNaoSegueASintaxe) {
+TYPED_TEST(Reais, TextoparaRealRecusaOQueNaoSegueASintaxe) {
+  using C = TypeParam;
   const char* const casos[] = {
       "",       " ",     "   ",   "-",     "+",      "1E",    "1e+",   "1e-",
       "E5",     "e5",    "12 ",   "1,5,0", "1.5.0",  "1,5.0", "1.5,0", ",,",
       "\t12",   "12\t",  "1 2",   "+-1",   "--1",    "0x10",  "0X1p3", "inf",
       "-inf",   "nan",   "1e5.0", "1d5",   "1.0f",   "1\xB2",  "1e99999",
-      "-1e5000"};
-  for (const char* c : casos) {
-    EXPECT_EQ(bits(textoparareal(c)), bits(valordefalha())) << '"' << c << '"';
-  }
+      "-1e5000", "1.18973149535723176506e+4932"};
+  for (const char* c : casos) EXPECT_EQ(bits<C>(C::ler(c)), kFalha) << '"' << c << '"';
   // An embedded NUL ends nothing: the whole text must be a number.
-  EXPECT_EQ(bits(textoparareal(std::string_view("12\0", 3))), bits(valordefalha()));
+  EXPECT_EQ(bits<C>(C::ler(std::string_view("12\0", 3))), kFalha);
 }
 
-TEST(Realparatexto, ExemplosTrabalhados) {
+TYPED_TEST(Reais, RealparatextoExemplosTrabalhados) {
+  using C = TypeParam;
   const struct {
-    long double x;
+    Valor x;
     std::string texto;
   } casos[] = {
-      {100.0L, "100"},
-      {100.0L / 3, "33,3333333333333"},
-      {50.0L, "50"},
-      {12.5L, "12,5"},
-      {0.5L, "0,5"},
-      {0.05L, "0,05"},
-      {2.0L / 3, "0,666666666666667"},
-      {-2.25L, "- 2,25"},
-      {-0.001L, "- 0,001"},
-      {0.0L, "0"},
-      {-0.0L, "0"},
-      {1.0L, "1"},
-      {123456.789L, "123456,789"},
-      {1234567.5L, "1234567,5"},
-      {123456789012345678.0L, "123456789012346000"},
-      {9.999999999999996L, "10"},
-      {-9.999999999999996L, "- 10"},
-      {1e30L, "1" + repetir('0', 30)},
-      {1e49L, "1" + repetir('0', 49)},
-      {1e50L, " 1.00000000000000E+0050"},
-      {1e-48L, "0," + repetir('0', 47) + "1"},
-      {1e-49L, " 1.00000000000000E-0049"},
-      {-1e47L, "- 1" + repetir('0', 47)},
-      {-1e48L, "-1.00000000000000E+0048"},
-      {-1e-46L, "- 0," + repetir('0', 45) + "1"},
-      {-1e-47L, "-1.00000000000000E-0047"},
-      {std::numeric_limits<long double>::max(), " 1.18973149535723E+4932"},
-      {-std::numeric_limits<long double>::max(), "-1.18973149535723E+4932"},
-      {std::numeric_limits<long double>::min(), " 3.36210314311209E-4932"},
-      {std::numeric_limits<long double>::denorm_min(), " 3.64519953188247E-4951"},
-      {0.1L, "0,1"},
-      {1.0L / 7, "0,142857142857143"},
-      {65536.0L * 65536 * 65536 * 65536, "18446744073709600000"},
+      {100, "100"},
+      {{100, 3}, "33,3333333333333"},
+      {50, "50"},
+      {{25, 2}, "12,5"},
+      {{1, 2}, "0,5"},
+      {{5, 100}, "0,05"},
+      {{2, 3}, "0,666666666666667"},
+      {{-9, 4}, "- 2,25"},
+      {{-1, 1000}, "- 0,001"},
+      {0, "0"},
+      {"8000 0000000000000000", "0"},  // -0
+      {1, "1"},
+      {{123456789, 1000}, "123456,789"},
+      {{12345675, 10}, "1234567,5"},
+      {123456789012345678, "123456789012346000"},
+      {{9999999999999996, 1000000000000000}, "10"},
+      {{-9999999999999996, 1000000000000000}, "- 10"},
+      {"4062 C9F2C9CD04674EDF", "1" + repetir('0', 30)},        // 1e30
+      {"40A1 DAF3F04651D47B4C", "1" + repetir('0', 49)},        // 1e49
+      {"40A5 88D8762BF324CD10", " 1.00000000000000E+0050"},     // 1e50
+      {"3F5F BB127C53B17EC159", "0," + repetir('0', 47) + "1"},  // 1e-48
+      {"3F5C 95A8637627989AAE", " 1.00000000000000E-0049"},     // 1e-49
+      {"C09B 8C213D9DA502DE45", "- 1" + repetir('0', 47)},       // -1e47
+      {"C09E AF298D050E4395D7", "-1.00000000000000E+0048"},     // -1e48
+      {"BF66 9226712162AB070E", "- 0," + repetir('0', 45) + "1"},  // -1e-46
+      {"BF62 E9D71B689DDE71B0", "-1.00000000000000E-0047"},     // -1e-47
+      {"7FFE FFFFFFFFFFFFFFFF", " 1.18973149535723E+4932"},     // the largest value
+      {"FFFE FFFFFFFFFFFFFFFF", "-1.18973149535723E+4932"},
+      {"0001 8000000000000000", " 3.36210314311209E-4932"},  // the smallest normal
+      {"0000 0000000000000001", " 3.64519953188247E-4951"},  // the smallest denormal
+      {{1, 10}, "0,1"},
+      {{1, 7}, "0,142857142857143"},
+      {"403F 8000000000000000", "18446744073709600000"},  // 2^64
   };
-  for (const auto& c : casos) EXPECT_EQ(realparatexto(c.x), c.texto) << bits(c.x);
+  for (const auto& c : casos) {
+    EXPECT_EQ(realparatexto(fazer<C>(c.x)), c.texto) << bits<C>(c.x);
+  }
 }
 
 // The sixteenth digit decides: from 5 up the magnitude goes up, also on an
-// exact tie, where printf would round to even. The decimal literal is not
-// what counts but the exact binary value nearest to it.
-TEST(Realparatexto, ArredondaAMetadeParaLongeDoZeroNoValorExato) {
+// exact tie, where printf would round to even. The decimal is not what
+// counts but the exact binary value nearest to it.
+TYPED_TEST(Reais, RealparatextoArredondaAMetadeParaLongeDoZeroNoValorExato) {
+  using C = TypeParam;
   const struct {
-    long double x;
+    Valor x;
     const char* texto;
   } casos[] = {
       // Exact ties (the values are exact in binary).
-      {1000000000000005.0L, "1000000000000010"},
-      {-1000000000000005.0L, "- 1000000000000010"},
-      {100000000000002.5L, "100000000000003"},
-      {-100000000000002.5L, "- 100000000000003"},
-      {1000000000000025.0L, "1000000000000030"},
-      {0.1000000000000005L, "0,100000000000001"},  // exact value is above
+      {1000000000000005, "1000000000000010"},
+      {-1000000000000005, "- 1000000000000010"},
+      {{1000000000000025, 10}, "100000000000003"},
+      {{-1000000000000025, 10}, "- 100000000000003"},
+      {1000000000000025, "1000000000000030"},
+      {{1000000000000005, 10000000000000000}, "0,100000000000001"},  // exact value is above
       // Exact values just below the half: round down.
-      {9.999999999999995L, "9,99999999999999"},
-      {2.000000000000005L, "2"},
-      {0.3000000000000005L, "0,3"},
-      {1.000000000000025L, "1,00000000000002"},
+      {{9999999999999995, 1000000000000000}, "9,99999999999999"},
+      {{2000000000000005, 1000000000000000}, "2"},
+      {{3000000000000005, 10000000000000000}, "0,3"},
+      {{1000000000000025, 1000000000000000}, "1,00000000000002"},
       // Just above the half.
-      {1.000000000000005L, "1,00000000000001"},
-      {1.000000000000015L, "1,00000000000002"},
+      {{1000000000000005, 1000000000000000}, "1,00000000000001"},
+      {{1000000000000015, 1000000000000000}, "1,00000000000002"},
   };
-  for (const auto& c : casos) EXPECT_EQ(realparatexto(c.x), c.texto) << bits(c.x);
+  for (const auto& c : casos) EXPECT_EQ(realparatexto(fazer<C>(c.x)), c.texto) << bits<C>(c.x);
+}
+
+TYPED_TEST(Reais, RealparatextoForaDosFinitos) {
+  using C = TypeParam;
+  EXPECT_EQ(realparatexto(fazer<C>("7FFF 8000000000000000")), "INF");
+  EXPECT_EQ(realparatexto(fazer<C>("FFFF 8000000000000000")), "-INF");
+  EXPECT_EQ(realparatexto(fazer<C>("FFFF C000000000000000")), "NAN");
 }
 
 // The build driver's progress: q = 100 / n rounded, then p = q * k rounded,
 // with n and k written and read back as text.
-TEST(Realparatexto, PercentagensDoProgresso) {
+TYPED_TEST(Reais, PercentagensDoProgresso) {
+  using C = TypeParam;
+  using R = typename C::R;
   const struct {
     std::int32_t linhas;
     std::vector<std::string> textos;
@@ -201,33 +312,39 @@ TEST(Realparatexto, PercentagensDoProgresso) {
         "57,1428571428571", "71,4285714285714", "85,7142857142857", "100"}},
   };
   for (const auto& c : casos) {
-    const long double n = textoparareal(inteiroparatexto(c.linhas));
-    volatile long double q = 100.0L / n;
+    const R q = R(100) / C::ler(inteiroparatexto(c.linhas));
     for (std::int32_t k = 1; k <= c.linhas; ++k) {
-      const long double p = q * textoparareal(inteiroparatexto(k));
+      const R p = q * C::ler(inteiroparatexto(k));
       EXPECT_EQ(realparatexto(p), c.textos[static_cast<std::size_t>(k - 1)])
           << k << " de " << c.linhas;
     }
   }
   // Whatever the count, the last line shows 100.
   for (std::int32_t n = 1; n <= 5000; ++n) {
-    volatile long double q = 100.0L / static_cast<long double>(n);
-    ASSERT_EQ(realparatexto(q * static_cast<long double>(n)), "100") << n;
+    const R q = R(100) / R(n);
+    ASSERT_EQ(realparatexto(q * R(n)), "100") << n;
   }
 }
 
 // Text written by realparatexto reads back to the same 15 digits.
-TEST(Realparatexto, VoltaPorTextoparareal) {
-  for (const long double x : {100.0L / 3, -2.25L, 0.05L, 123456.789L, 1e-40L, 7e45L}) {
+TYPED_TEST(Reais, RealparatextoVoltaPorTextoparareal) {
+  using C = TypeParam;
+  const Valor valores[] = {{100, 3}, {-9, 4}, {5, 100}, {123456789, 1000},
+                           "3F7A 8B61313BBABCE2C6",   // 1e-40
+                           "4097 9CF20791D788551A"};  // 7e45
+  for (const Valor& v : valores) {
+    const typename C::R x = fazer<C>(v);
     std::string t = realparatexto(x);
     if (t.rfind("- ", 0) == 0) t.erase(1, 1);
-    EXPECT_EQ(realparatexto(textoparareal(t)), realparatexto(x)) << t;
+    EXPECT_EQ(realparatexto(C::ler(t)), realparatexto(x)) << t;
   }
 }
 
 // A locale whose decimal point is a comma must change nothing. pt_BR is
 // compiled with localedef into the build folder when the system lacks it.
-TEST(Strnum, NaoDependeDaLocalidade) {
+TYPED_TEST(Reais, NaoDependeDaLocalidade) {
+  using C = TypeParam;
+  using R = typename C::R;
   struct Restaurar {
     std::string nome = std::setlocale(LC_ALL, nullptr);
     ~Restaurar() {
@@ -252,12 +369,12 @@ TEST(Strnum, NaoDependeDaLocalidade) {
   }
   if (achada == nullptr) GTEST_SKIP() << "localedef or the pt_BR locale source is missing";
   EXPECT_EQ(*std::localeconv()->decimal_point, ',') << achada;
-  EXPECT_EQ(bits(textoparareal("1.5")), bits(1.5L));
-  EXPECT_EQ(bits(textoparareal("1,5")), bits(1.5L));
-  EXPECT_EQ(bits(textoparareal("1,5,0")), bits(valordefalha()));
-  EXPECT_EQ(bits(textoparareal("1.234,5")), bits(valordefalha()));
-  EXPECT_EQ(realparatexto(100.0L / 3), "33,3333333333333");
-  EXPECT_EQ(realparatexto(1234567.5L), "1234567,5");
+  EXPECT_EQ(bits<C>(C::ler("1.5")), bits<C>(Valor{3, 2}));
+  EXPECT_EQ(bits<C>(C::ler("1,5")), bits<C>(Valor{3, 2}));
+  EXPECT_EQ(bits<C>(C::ler("1,5,0")), kFalha);
+  EXPECT_EQ(bits<C>(C::ler("1.234,5")), kFalha);
+  EXPECT_EQ(realparatexto(R(100) / R(3)), "33,3333333333333");
+  EXPECT_EQ(realparatexto(R(12345675) / R(10)), "1234567,5");
   EXPECT_EQ(inteiroparatexto(-2147483647 - 1), "-2147483648");
 }
 

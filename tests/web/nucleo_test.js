@@ -1,0 +1,146 @@
+// The WebAssembly core against the native lumivara-compilar, with the clock
+// fixed on both: every program of exemplos/, with its help text and without,
+// a program holding every byte, and a failing one give the same bytes and
+// the same failure. TEXTO's files come from a copy of exemplos/ in the
+// module's file system, as the command line reads them from the disk.
+//
+//   node --no-experimental-fetch nucleo_test.js lumivara-nucleo.js lumivara-compilar exemplos/
+'use strict';
+
+const assert = require('node:assert');
+const {spawnSync} = require('node:child_process');
+const fs = require('node:fs');
+const os = require('node:os');
+const path = require('node:path');
+const {test, before} = require('node:test');
+
+const [nucleojs, compilar, exemplos] = process.argv.slice(2).map((p) => path.resolve(p));
+
+// 05/03/2001 09:15:42 in UTC, the instant of the examples in the help.
+const EPOCA = 983783742;
+
+// The header's texts for an instant, as the desktop writes them: dd/mm/yyyy
+// and hh:mm:ss.
+function datahora(segundos) {
+  const d = new Date(segundos * 1000);
+  const dois = (n) => String(n).padStart(2, '0');
+  return {
+    data: `${dois(d.getUTCDate())}/${dois(d.getUTCMonth() + 1)}/${d.getUTCFullYear()}`,
+    hora: `${dois(d.getUTCHours())}:${dois(d.getUTCMinutes())}:${dois(d.getUTCSeconds())}`,
+  };
+}
+
+// lumivara-compilar's output and errors for args, run from pasta.
+function nativo(args, pasta) {
+  const r = spawnSync(compilar, args, {
+    cwd: pasta,
+    env: {PATH: process.env.PATH, SOURCE_DATE_EPOCH: String(EPOCA), TZ: 'UTC', LC_ALL: 'C'},
+  });
+  assert.ifError(r.error);
+  return {status: r.status, saida: r.stdout, erros: r.stderr.toString('latin1')};
+}
+
+let nucleo;
+const PASTA = '/exemplos';
+const programas = fs.readdirSync(exemplos).filter((n) => n.endsWith('.lum')).sort();
+
+before(async () => {
+  const LumivaraNucleo = require(nucleojs);
+  nucleo = await LumivaraNucleo();
+  nucleo.FS.mkdir(PASTA);
+  for (const nome of fs.readdirSync(exemplos)) {
+    nucleo.FS.writeFile(`${PASTA}/${nome}`, fs.readFileSync(path.join(exemplos, nome)));
+  }
+});
+
+function traduzir(pedido, tradutor = new nucleo.Tradutor()) {
+  try {
+    return tradutor.traduzir({...datahora(EPOCA), pasta: PASTA, ...pedido});
+  } finally {
+    tradutor.liberar();
+  }
+}
+
+function iguais(wasm, esperado, rotulo) {
+  assert.ok(wasm.listagem, `${rotulo}: falhou (${wasm.linha}: ${wasm.mensagem})`);
+  assert.ok(Buffer.from(wasm.listagem).equals(esperado),
+            `${rotulo}: difere\n--- wasm\n${Buffer.from(wasm.listagem).toString('latin1')}` +
+                `--- lumivara-compilar\n${esperado.toString('latin1')}`);
+}
+
+test('os exemplos dão os mesmos bytes que o lumivara-compilar', () => {
+  assert.ok(programas.length > 0, `nenhum programa em ${exemplos}`);
+  for (const programa of programas) {
+    const ajuda = programa.replace(/\.lum$/, '.aju');
+    const bytes = fs.readFileSync(path.join(exemplos, programa));
+    const semajuda = nativo([programa], exemplos);
+    assert.strictEqual(semajuda.status, 0, semajuda.erros);
+    iguais(traduzir({programa: bytes}), semajuda.saida, programa);
+    if (fs.existsSync(path.join(exemplos, ajuda))) {
+      const comajuda = nativo(['-a', ajuda, programa], exemplos);
+      assert.strictEqual(comajuda.status, 0, comajuda.erros);
+      iguais(traduzir({programa: bytes, ajuda: fs.readFileSync(path.join(exemplos, ajuda))}),
+             comajuda.saida, `${programa} com ${ajuda}`);
+    }
+  }
+});
+
+// F5's header has one blank after REM where the command line's has two.
+test('Executar muda só a linha da data', () => {
+  const programa = programas[0];
+  const esperado = nativo([programa], exemplos).saida.toString('latin1')
+                       .replace('\r\nREM  --EM ', '\r\nREM --EM ');
+  iguais(traduzir({programa: fs.readFileSync(path.join(exemplos, programa)),
+                   comando: nucleo.EXECUTAR}),
+         Buffer.from(esperado, 'latin1'), `${programa} por Executar`);
+});
+
+// Every byte crosses into the module and back as it is; CR, LF and Ctrl-Z
+// keep their meaning on both sides.
+test('todos os 256 bytes', (t) => {
+  const pasta = fs.mkdtempSync(path.join(os.tmpdir(), 'lumivara-web-'));
+  t.after(() => fs.rmSync(pasta, {recursive: true, force: true}));
+  const todos = Buffer.from(Array.from({length: 256}, (_, i) => i));
+  const bytes = Buffer.concat([
+    Buffer.from('MOSTRAR '), todos.subarray(0x1B), Buffer.from('\r\n'),
+    Buffer.from('MOSTRAR '), todos.subarray(1, 0x1A), Buffer.from('\r\n'),
+  ]);
+  fs.writeFileSync(path.join(pasta, 'bytes.lum'), bytes);
+  fs.writeFileSync(path.join(pasta, 'bytes.aju'), todos);
+  const esperado = nativo(['-a', 'bytes.aju', 'bytes.lum'], pasta);
+  assert.strictEqual(esperado.status, 0, esperado.erros);
+  iguais(traduzir({programa: bytes, ajuda: todos}), esperado.saida, 'bytes.lum');
+});
+
+test('uma falha diz a mesma linha e a mesma mensagem', (t) => {
+  const pasta = fs.mkdtempSync(path.join(os.tmpdir(), 'lumivara-web-'));
+  t.after(() => fs.rmSync(pasta, {recursive: true, force: true}));
+  const bytes = Buffer.from('MOSTRAR Oi\r\n\r\nCOPIAR A.TXT\r\nMOSTRAR Fim\r\n');
+  fs.writeFileSync(path.join(pasta, 'ana.lum'), bytes);
+  const esperado = nativo(['ana.lum'], pasta);
+  assert.strictEqual(esperado.status, 1);
+  const r = traduzir({programa: bytes});
+  assert.strictEqual(r.listagem, undefined);
+  assert.strictEqual(`ana.lum:${r.linha}: ${r.mensagem}\n`, esperado.erros);
+  assert.strictEqual(r.linha, 3);
+});
+
+// Like the workbench, a translator remembers the last OPÇÕES menu, so an
+// OPÇÃO line before any OPÇÕES jumps into it; a fresh one has none, as each
+// run of the command line.
+test('um tradutor lembra o último menu; um novo não', (t) => {
+  const pasta = fs.mkdtempSync(path.join(os.tmpdir(), 'lumivara-web-'));
+  t.after(() => fs.rmSync(pasta, {recursive: true, force: true}));
+  const opcao = Buffer.from('OP\xC7\xC3O: 1\r\nFIMDAOP\xC7\xC3O 1\r\n', 'latin1');
+  fs.writeFileSync(path.join(pasta, 'opcao.lum'), opcao);
+  const esperado = nativo(['opcao.lum'], pasta).saida;
+  iguais(traduzir({programa: opcao}), esperado, 'opcao.lum num tradutor novo');
+
+  const tradutor = new nucleo.Tradutor();
+  const menu = fs.readFileSync(path.join(exemplos, 'menu.lum'));
+  iguais(tradutor.traduzir({...datahora(EPOCA), programa: menu}),
+         nativo(['menu.lum'], exemplos).saida, 'menu.lum');
+  const depois = traduzir({programa: opcao}, tradutor);
+  assert.ok(depois.listagem);
+  assert.ok(!Buffer.from(depois.listagem).equals(esperado), 'o menu de menu.lum foi esquecido');
+});
