@@ -121,7 +121,8 @@ test('uma falha diz a mesma linha e a mesma mensagem', (t) => {
   assert.strictEqual(esperado.status, 1);
   const r = traduzir({programa: bytes});
   assert.strictEqual(r.listagem, undefined);
-  assert.strictEqual(`ana.lum:${r.linha}: ${r.mensagem}\n`, esperado.erros);
+  // The first line of the command line's report; the explanation follows it.
+  assert.strictEqual(`ana.lum:${r.linha}: ${r.mensagem}`, esperado.erros.split('\n')[0]);
   assert.strictEqual(r.linha, 3);
 });
 
