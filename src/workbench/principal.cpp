@@ -43,6 +43,9 @@
 namespace {
 
 const QString kPrograma = QStringLiteral("no programa");
+// The save of the question gives the program one of these at random, as the
+// workbench always has (see sorteio.h): both are program files.
+const QString kExtensoesSorteadas[] = {QStringLiteral(".lum"), QStringLiteral(".clu")};
 const QString kAjuda = QStringLiteral("na ajuda do programa");
 constexpr lumivara::Filtro kFiltroPrograma{u"Código Lumivara (*.lum;*.clu)", "*.lum *.clu"};
 constexpr lumivara::Filtro kFiltroAjuda{u"Arquivos de ajuda do Lumivara (*.aju)", "*.aju"};
@@ -306,7 +309,7 @@ bool TForm1::salvardapergunta() {
   // ask about the very file that will be replaced.
   const std::optional<QString> nome = salvar()->escolher([](const QString& escolhido) {
     return escolhido +
-           (lumivara::sortearbit() == 0 ? QStringLiteral(".lum") : QStringLiteral(".clu"));
+           kExtensoesSorteadas[lumivara::sortearbit()];
   });
   if (!nome) return false;
   gravar(*programa, *nome);
