@@ -92,9 +92,10 @@ test-web: web
 	  $(abspath $(BUILD))/src/cli/lumivara-compilar
 
 # The core and lumivara-compilar for 64-bit ARM with Debian's cross compiler,
-# and the core's tests under qemu-user: about 8 minutes on two cores, so not
-# part of `make test`. Debian's cross C library has no iconv modules, which
-# one clock test needs for a locale in ISO-8859-1.
+# and the core's tests under qemu-user: about 9 minutes on two busy cores
+# (half building, half one long file test under the emulator), so not part
+# of `make test`. Debian's cross C library has no iconv modules, which one
+# clock test needs for a locale in ISO-8859-1.
 ARM_BUILD ?= build-aarch64
 ARM_FLAGS ?= -DCMAKE_TOOLCHAIN_FILE=cmake/aarch64-linux-gnu.cmake -DCMAKE_BUILD_TYPE=RelWithDebInfo \
              -DLUMIVARA_WORKBENCH=OFF

@@ -89,10 +89,11 @@ int main(int argc, char** argv) {
   const std::unique_ptr<Bancada> bancada = iniciar();
   QCoreApplication::processEvents();
   Quadro& programa = *bancada->Form1->programa;
+  lumivara::Formato formato;  // the generated program's: Windows-1252, CR LF
   // Repetitions are interleaved, so each one that needs the program in the
   // editor loads it unless it is already there.
   const auto comprograma = [&] {
-    if (lumivara::contarlinhas(programa) < kLinhas) lumivara::carregareditor(programa, p200k);
+    if (lumivara::contarlinhas(programa) < kLinhas) lumivara::carregareditor(programa, p200k, formato);
   };
 
   // 3: F5 against the command line.
@@ -120,7 +121,7 @@ int main(int argc, char** argv) {
   registrar("abrir_200k", [&](benchmark::State& s) {
     for (auto _ : s) {
       programa.clear();
-      cronometrar(s, [&] { lumivara::carregareditor(programa, p200k); });
+      cronometrar(s, [&] { lumivara::carregareditor(programa, p200k, formato); });
     }
   }, 10);
   // Not a figure: how long Qt's own editor takes to hold the same text, the
@@ -151,7 +152,7 @@ int main(int argc, char** argv) {
     comprograma();
     for (auto _ : s) {
       cronometrar(s, [&] {
-        lumivara::gravareditor(programa, saida);
+        lumivara::gravareditor(programa, saida, formato);
       });
     }
   }, 10);

@@ -34,8 +34,13 @@ int main(int argc, char** argv) {
   gerarprograma(p10, 10);
   gerartexto(t100, 100u << 20);
 
+  // Figure 1 measures the translation; the warnings of this generated program
+  // (100 000 of them) are measured on their own below.
   registrar("cli_1m", [=](benchmark::State& s) {
-    processo(s, {compilar, p1m}, "", saida);
+    processo(s, {compilar, "--sem-avisos", p1m}, "", saida);
+  }, 5);
+  registrar("cli_1m_avisos", [=](benchmark::State& s) {
+    processo(s, {"sh", "-c", "exec \"$0\" \"$1\" 2>/dev/null", compilar, p1m}, "", saida);
   }, 5);
   registrar("sed_1m", [=](benchmark::State& s) {
     processo(s, {"sed", "s/MOSTRAR/ECHO/", p1m}, "", saida);
@@ -76,7 +81,7 @@ int main(int argc, char** argv) {
   // Peak memory of one run, from the small launcher next to this program.
   const auto pico = (fs::path(argv[0]).parent_path() / "bench_pico").string();
   const auto resultado = (pasta / "pico").string();
-  executar({pico, resultado, compilar, p1m}, "", saida, ambientefixo);
+  executar({pico, resultado, compilar, "--sem-avisos", p1m}, "", saida, ambientefixo);
   long picokb = 0;
   std::ifstream(resultado) >> picokb;
   const double entrada1m = fs::file_size(p1m);
@@ -93,5 +98,7 @@ int main(int argc, char** argv) {
       {"6  lumivara-compilar, 10 linhas / cat", m["cli_10"], m["cat_10"], 3.0},
   };
   const int falhas = imprimir(figuras);
+  std::printf("\nFora da tabela: lumivara-compilar, 1 000 000 linhas, com os avisos / sem: %.2f\n",
+              m["cli_1m_avisos"] / m["cli_1m"]);
   return falhas == 0 ? 0 : 1;
 }

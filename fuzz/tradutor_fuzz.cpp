@@ -3,9 +3,11 @@
 // the help, and each is split into lines at LF (a last empty piece is no
 // line, as in the editors). The program's folder (also drive C) holds a few TEXTO
 // files and also a folder, a FIFO and links to a device and to nowhere, so
-// that the names a program can reach behave as on a real disk. A build must
-// either complete with a well-formed listing or fail with one of the two
-// errors of the system; anything else aborts.
+// that the names a program can reach behave as on a real disk. An input of
+// odd length builds in code page 850. A build must either complete with a
+// well-formed listing or fail with one of the errors of the system; anything
+// else aborts. The diagnostics of the same texts must stay inside them and
+// agree with the build: an erro where it failed, none when it did not.
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -20,8 +22,10 @@
 #include <string_view>
 #include <vector>
 
+#include "translator/diagnosticos.h"
 #include "translator/leitordedisco.h"
 #include "translator/tradutor.h"
+#include "util/cp850.h"
 #include "util/erro.h"
 
 namespace fs = std::filesystem;
@@ -80,6 +84,35 @@ void conferirlistagem(const lumivara::Listagem& l) {
   if (juntas != l.bytes()) falhar("as linhas da listagem diferem dos seus bytes");
 }
 
+// Every diagnostic inside its text; an erro on the line the build failed on
+// (or, for a menu's name, before it), and none when it did not fail.
+void conferirdiagnosticos(const std::vector<std::string>& programa,
+                          const std::vector<std::string>& ajuda, lumivara::PaginaDoLote pagina,
+                          const lumivara::Erro* falha) {
+  lumivara::LeitorDeDisco leitor(pasta);
+  const std::vector<lumivara::Diagnostico> ds =
+      lumivara::diagnosticar(programa, ajuda, &leitor, pagina);
+  bool explicada = false;
+  for (const lumivara::Diagnostico& d : ds) {
+    const auto& texto = d.naajuda ? ajuda : programa;
+    if (d.linha < 1 || d.linha > texto.size()) falhar("diagnostico fora das linhas");
+    if (d.coluna < 1 || d.coluna - 1 + d.tamanho > texto[d.linha - 1].size())
+      falhar("diagnostico fora da linha");
+    if (d.codigo.empty() || d.mensagem.empty()) falhar("diagnostico sem codigo ou mensagem");
+    if (d.gravidade != lumivara::Gravidade::Erro) continue;
+    if (falha == nullptr) falhar("erro nos diagnosticos de uma traducao que deu certo");
+    const auto* semcodigo = dynamic_cast<const lumivara::ErroSemCodigo*>(falha);
+    if (semcodigo != nullptr && semcodigo->onde() == lumivara::ErroSemCodigo::Onde::Ajuda) {
+      explicada = explicada || (d.naajuda && d.linha == semcodigo->linhadotexto());
+    } else if (semcodigo != nullptr && semcodigo->onde() == lumivara::ErroSemCodigo::Onde::Menu) {
+      explicada = explicada || (!d.naajuda && d.linha < falha->linha());
+    } else {
+      explicada = explicada || (!d.naajuda && d.linha == falha->linha());
+    }
+  }
+  if (falha != nullptr && !explicada) falhar("falha sem erro nos diagnosticos");
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
@@ -114,13 +147,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* dados, size_t tamanho) {
   std::vector<std::string> ajuda =
       corte == std::string_view::npos ? std::vector<std::string>{} : separar(bytes.substr(corte + 1));
 
+  const lumivara::PaginaDoLote pagina =
+      tamanho % 2 == 1 ? lumivara::PaginaDoLote::Dos850 : lumivara::PaginaDoLote::Windows1252;
   lumivara::LeitorDeDisco leitor(pasta);
   lumivara::Tradutor tradutor([] { return lumivara::DataHora{"05/03/2001", "09:15:42"}; }, &leitor);
+  tradutor.definirpagina(pagina);
   try {
     tradutor.compilarprojeto(programa, ajuda, lumivara::kPrefixoArquivoExecutavel);
   } catch (const lumivara::ErroIndice& e) {
     if (e.linha() < 1 || e.linha() > programa.size()) falhar("linha fora do programa");
     conferirlistagem(tradutor.compilado());
+    conferirdiagnosticos(programa, ajuda, pagina, &e);
     return 0;
   } catch (const lumivara::ErroES& e) {
     // Only a TEXTO line reads a file, and no substitution makes that word.
@@ -128,6 +165,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* dados, size_t tamanho) {
     auto palavras = palavrasde(programa[e.linha() - 1]);
     if (palavras.empty() || palavras[0] != "TEXTO") falhar("erro de E/S fora de uma linha TEXTO");
     conferirlistagem(tradutor.compilado());
+    conferirdiagnosticos(programa, ajuda, pagina, &e);
+    return 0;
+  } catch (const lumivara::ErroSemCodigo& e) {
+    if (pagina != lumivara::PaginaDoLote::Dos850) falhar("pagina 850 sem a opcao");
+    conferirlistagem(tradutor.compilado());
+    conferirdiagnosticos(programa, ajuda, pagina, &e);
     return 0;
   } catch (const std::exception& e) {
     std::fprintf(stderr, "excecao inesperada: %s\n", e.what());
@@ -135,12 +178,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* dados, size_t tamanho) {
   } catch (...) {
     falhar("excecao de tipo desconhecido");
   }
+  conferirdiagnosticos(programa, ajuda, pagina, nullptr);
 
   const auto& l = tradutor.compilado();
   conferirlistagem(l);
   if (!tradutor.palavras().empty()) falhar("palavras nao ficou vazia");
-  if (l.size() < 5 || l[0] != "ECHO OFF" || l[1] != "REM --CRIADO EM C\xD3" "DIGO LUMIVARA--" ||
-      l[2] != "REM  --EM 05/03/2001 \xC0S 09:15:42--" || l[l.size() - 1] != ":fimlumivara")
+  // In code page 850, "Ó" is E0 and "À" B7, and the help lines are converted.
+  const bool em850 = pagina == lumivara::PaginaDoLote::Dos850;
+  auto nalista = [em850](std::string texto) {
+    if (em850) lumivara::paracp850(texto);
+    return texto;
+  };
+  if (l.size() < 5 || l[0] != "ECHO OFF" ||
+      l[1] != nalista("REM --CRIADO EM C\xD3" "DIGO LUMIVARA--") ||
+      l[2] != nalista("REM  --EM 05/03/2001 \xC0S 09:15:42--") || l[l.size() - 1] != ":fimlumivara")
     falhar("cabecalho ou rodape errado");
   // Help lines are copied, never translated, just before the end label.
   if (!ajuda.empty()) {
@@ -149,7 +200,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* dados, size_t tamanho) {
     if (l[base - 1] != ":Ajudalumivara" || l[base - 2] != "GOTO fimlumivara")
       falhar("secao de ajuda sem seus rotulos");
     for (std::size_t i = 0; i < ajuda.size(); ++i)
-      if (l[base + i] != (ajuda[i].empty() ? std::string("ECHO.") : "ECHO " + ajuda[i]))
+      if (l[base + i] != (ajuda[i].empty() ? std::string("ECHO.") : "ECHO " + nalista(ajuda[i])))
         falhar("linha de ajuda alterada");
   }
   return 0;

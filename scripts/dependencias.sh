@@ -8,13 +8,15 @@ set -euo pipefail
 pacotes=(
   build-essential cmake make pkg-config
   libgtest-dev libgmock-dev libbenchmark-dev
-  qt6-base-dev fonts-liberation2
-  dosbox
+  qt6-base-dev qt6-translations-l10n fonts-liberation2
+  dosbox xvfb xdotool
   clang libclang-rt-dev
   emscripten node-acorn nodejs
   chromium python3
   g++-aarch64-linux-gnu libc6-arm64-cross qemu-user
   time locales
+  # making and checking the Debian package
+  file lintian desktop-file-utils appstream libxml2-utils
 )
 
 faltam=()

@@ -29,9 +29,11 @@ int main(int argc, char* argv[]) {
   TForm1& janela = *bancada->Form1;
 
   try {
+    lumivara::Formato formato;  // nothing is saved
     lumivara::carregareditor(*janela.programa,
-                             lumivara::caminhodeqt(QString::fromLocal8Bit(argv[1])));
-    lumivara::carregareditor(*janela.ajuda, lumivara::caminhodeqt(QString::fromLocal8Bit(argv[2])));
+                             lumivara::caminhodeqt(QString::fromLocal8Bit(argv[1])), formato);
+    lumivara::carregareditor(*janela.ajuda, lumivara::caminhodeqt(QString::fromLocal8Bit(argv[2])),
+                             formato);
   } catch (const std::exception& erro) {
     std::fprintf(stderr, "captura-de-tela: %s\n", erro.what());
     return 1;

@@ -3,22 +3,30 @@
 // workbench opens documents, builds with that command's date-line prefix and
 // writes the listing either atomically to a file or to standard output. It
 // writes the listing only after a complete build, so a failure leaves no
-// partial output anywhere.
+// partial output anywhere. The diagnostics of the program go to standard
+// error, one a line, as compilers write theirs, so that a teacher can read
+// and grep those of a whole class.
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <cstring>
 #include <exception>
+#include <future>
+#include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "cli/terminal.h"
+#include "util/terminal.h"
+#include "translator/diagnosticos.h"
 #include "translator/leitordedisco.h"
 #include "translator/tradutor.h"
 #include "util/arquivo.h"
 #include "util/erro.h"
+#include "util/formato.h"
 #include "util/gravacao.h"
 
 namespace lumivara {
@@ -37,12 +45,26 @@ constexpr std::string_view descricao =
     "  -a, --ajuda AJUDA  texto de ajuda que o arquivo de lote mostra com /?\n"
     "  -o, --saida SAIDA  grava o arquivo de lote em SAIDA, substituindo-o de uma\n"
     "                     vez s\xF3; sem -o, escreve na sa\xED" "da padr\xE3o\n"
+    "      --codificacao auto|cp1252|utf-8\n"
+    "                     como ler PROGRAMA e AJUDA: auto (o padr\xE3o) l\xEA em UTF-8\n"
+    "                     um texto que \xE9 UTF-8 com acentos, e em Windows-1252\n"
+    "                     os outros\n"
+    "      --pagina-dos 850\n"
+    "                     escreve os textos do arquivo de lote na p\xE1gina de\n"
+    "                     c\xF3" "digo 850 do DOS, para que os acentos apare\xE7" "am certos\n"
+    "      --avisos-como-erros\n"
+    "                     com algum aviso, falha (sa\xED" "da 1) sem gravar nada\n"
+    "      --sem-avisos   n\xE3o mostra os avisos\n"
     "      --help         mostra esta ajuda e sai\n"
     "      --version      mostra a vers\xE3o e sai\n"
     "\n"
     "Com PROGRAMA ou AJUDA igual a -, o texto \xE9 lido da entrada padr\xE3o.\n"
-    "Sa\xED" "da: 0 se traduziu, 1 em erro de tradu\xE7\xE3o, leitura ou grava\xE7\xE3o,\n"
-    "2 em uso incorreto.\n";
+    "As linhas podem terminar em CR LF ou s\xF3 em LF; o arquivo de lote sai\n"
+    "em Windows-1252 (ou na p\xE1gina 850, com --pagina-dos) com CR LF.\n"
+    "Avisos e erros v\xE3o para a sa\xED" "da de erros, um por linha, na ordem das\n"
+    "linhas: PROGRAMA:LINHA:COLUNA: aviso: mensagem [c\xF3" "digo].\n"
+    "Sa\xED" "da: 0 se traduziu, mesmo com avisos; 1 em erro de tradu\xE7\xE3o, leitura ou\n"
+    "grava\xE7\xE3o (e em aviso, com --avisos-como-erros); 2 em uso incorreto.\n";
 
 std::string texto(std::initializer_list<std::string_view> partes) {
   std::string t;
@@ -66,7 +88,7 @@ int errodeuso(std::string_view problema, std::string_view argumento = {}) {
   return ErroDeUso;
 }
 
-enum class Acao { Ajuda, Saida, Help, Versao };
+enum class Acao { Ajuda, Saida, Codificacao, PaginaDos, AvisosComoErros, SemAvisos, Help, Versao };
 
 struct Opcao {
   char curta;  // '\0' when there is none
@@ -78,25 +100,46 @@ struct Opcao {
 constexpr std::array opcoes{
     Opcao{'a', "ajuda", true, Acao::Ajuda},
     Opcao{'o', "saida", true, Acao::Saida},
+    Opcao{'\0', "codificacao", true, Acao::Codificacao},
+    Opcao{'\0', "pagina-dos", true, Acao::PaginaDos},
+    Opcao{'\0', "avisos-como-erros", false, Acao::AvisosComoErros},
+    Opcao{'\0', "sem-avisos", false, Acao::SemAvisos},
     Opcao{'\0', "help", false, Acao::Help},
     Opcao{'\0', "version", false, Acao::Versao},
+};
+
+// The values of --codificacao; auto is none.
+struct NomeDeCodificacao {
+  std::string_view nome;
+  std::optional<Codificacao> codificacao;
+};
+
+constexpr std::array codificacoes{
+    NomeDeCodificacao{"auto", std::nullopt},
+    NomeDeCodificacao{"cp1252", Codificacao::Cp1252},
+    NomeDeCodificacao{"utf-8", Codificacao::Utf8},
 };
 
 struct Pedido {
   const char* ajuda = nullptr;
   const char* saida = nullptr;
+  std::optional<Codificacao> codificacao;
+  PaginaDoLote pagina = PaginaDoLote::Windows1252;
+  bool avisoscomoerros = false;
+  bool semavisos = false;
   std::vector<const char*> operandos;
 };
 
-// Reads a whole text, to be split into lines as opening it in the workbench
-// would; "-" is standard input.
-std::string lertexto(const char* nome) {
+// Reads a whole text as the system's text, to be split into lines as opening
+// it in the workbench would; "-" is standard input.
+std::string lertexto(const char* nome, std::optional<Codificacao> codificacao) {
   std::string dados;
   if (nome == entradapadrao) {
     lerdescritor(STDIN_FILENO, dados);
   } else {
     lerconteudo(nome, dados);
   }
+  decodificar(dados, codificacao);
   return dados;
 }
 
@@ -115,11 +158,69 @@ bool saidapadrao(std::string_view nome) {
   return nome == "/dev/stdout" || nome == "/dev/fd/1" || nome == "/proc/self/fd/1";
 }
 
-// NAME: message, or NAME:LINE: message for a failure inside the build.
-void relatar(const char* nome, const Erro& erro) {
-  std::string mensagem = nome;
-  if (erro.linha() > 0) mensagem += ":" + std::to_string(erro.linha());
-  avisar(texto({mensagem, ": ", erro.what(), "\n"}));
+// Where a failure inside the build is: a line of the help text or of the
+// program (0 when none, as for the header).
+struct LugarDaFalha {
+  bool naajuda = false;
+  std::size_t linha = 0;
+};
+
+LugarDaFalha lugardafalha(const Erro& erro) {
+  const auto* semcodigo = dynamic_cast<const ErroSemCodigo*>(&erro);
+  if (semcodigo != nullptr && semcodigo->onde() == ErroSemCodigo::Onde::Ajuda) {
+    return {true, semcodigo->linhadotexto()};
+  }
+  return {false, erro.linha()};
+}
+
+// The controls of ASCII and the C1 controls that Windows-1252 leaves at five
+// of its bytes.
+bool controle(char c) {
+  const auto b = static_cast<unsigned char>(c);
+  return b < 0x20 || b == 0x7F || b == 0x81 || b == 0x8D || b == 0x8F || b == 0x90 || b == 0x9D;
+}
+
+// NAME: message, or NAME:LINE: message: the first line of a failure, the one
+// scripts read, as it always was. The classic messages are ASCII; the new
+// ones need the terminal's letters, and may quote a control character.
+std::string falha(const char* nome, const LugarDaFalha& lugar, const Erro& erro) {
+  std::string linha = nome;
+  if (lugar.linha > 0) linha += ":" + std::to_string(lugar.linha);
+  std::string mensagem = erro.what();
+  for (char& c : mensagem) c = controle(c) ? '?' : c;
+  return texto({linha, ": ", paraoterminal(mensagem), "\n"});
+}
+
+// Writes NAME:LINE:COL: aviso: message [code] for each, in the order given,
+// to standard error, one a line. The messages pass to the terminal's
+// character set some thousands at a time (loading the locale once for each
+// batch, and never holding a copy of all of them), joined by CR, which no
+// program line holds; a control character a message quotes from the program
+// shows as "?", so that it can neither break the line nor drive the
+// terminal. The names stay the bytes they were given as.
+void relatar(std::span<const Diagnostico* const> diagnosticos, const char* programa,
+             const char* ajuda) {
+  constexpr std::size_t lote = 4096;
+  for (std::size_t inicio = 0; inicio < diagnosticos.size(); inicio += lote) {
+    const auto parte = diagnosticos.subspan(inicio, std::min(lote, diagnosticos.size() - inicio));
+    std::string mensagens;
+    for (const Diagnostico* d : parte) {
+      for (char c : d->mensagem) mensagens += controle(c) ? '?' : c;
+      mensagens += '\r';
+    }
+    const std::string convertidas = paraoterminal(mensagens);
+    std::string saida;
+    std::size_t de = 0;
+    for (const Diagnostico* d : parte) {
+      const std::size_t ate = convertidas.find('\r', de);
+      saida += texto({d->naajuda ? ajuda : programa, ":", std::to_string(d->linha), ":",
+                      std::to_string(d->coluna),
+                      d->gravidade == Gravidade::Erro ? ": erro: " : ": aviso: ",
+                      std::string_view(convertidas).substr(de, ate - de), " [", d->codigo, "]\n"});
+      de = ate + 1;
+    }
+    avisar(saida);
+  }
 }
 
 int executar(const Pedido& pedido) {
@@ -128,11 +229,15 @@ int executar(const Pedido& pedido) {
   std::string textodaajuda;
   const char* lendo = programa;
   try {
-    textodoprograma = lertexto(programa);
+    textodoprograma = lertexto(programa, pedido.codificacao);
     if (pedido.ajuda != nullptr) {
       lendo = pedido.ajuda;
-      textodaajuda = lertexto(pedido.ajuda);
+      textodaajuda = lertexto(pedido.ajuda, pedido.codificacao);
     }
+  } catch (const ErroFormato& erro) {
+    avisar(texto({lendo, ":", std::to_string(erro.linha()), ":", std::to_string(erro.coluna()),
+                  ": ", paraoterminal(erro), "\n"}));
+    return Falha;
   } catch (const Erro& erro) {
     avisar(texto({lendo, ": ", erro.what(), "\n"}));
     return Falha;
@@ -140,15 +245,51 @@ int executar(const Pedido& pedido) {
 
   LeitorDeDisco leitor(pastadoprograma(programa));
   Tradutor tradutor(relogiodosistema(), &leitor);
+  tradutor.definirpagina(pedido.pagina);
+  const Linhas linhasdoprograma = Linhas::detexto(textodoprograma);
+  const Linhas linhasdaajuda =
+      pedido.ajuda != nullptr ? Linhas::detexto(textodaajuda) : Linhas{};
+  const char* nomedaajuda = pedido.ajuda != nullptr ? pedido.ajuda : "";
+
+  // The diagnostics read the same texts while the build runs, on a core of
+  // their own, with a Leitor of their own for TEXTO's files. A build that
+  // goes through has no erro to show, so with --sem-avisos they wait to see
+  // whether it fails.
+  LeitorDeDisco leitordosdiagnosticos(leitor.pasta());
+  auto verificar = [&] {
+    return diagnosticar(linhasdoprograma, linhasdaajuda, &leitordosdiagnosticos, pedido.pagina);
+  };
+  std::future<std::vector<Diagnostico>> futuro;
+  if (!pedido.semavisos) futuro = std::async(std::launch::async, verificar);
+
+  std::optional<LugarDaFalha> falhou;
   try {
-    tradutor.compilarprojeto(
-        Linhas::detexto(textodoprograma),
-        pedido.ajuda != nullptr ? Linhas::detexto(textodaajuda) : Linhas{},
-        kPrefixoArquivoExecutavel);
+    tradutor.compilarprojeto(linhasdoprograma, linhasdaajuda, kPrefixoArquivoExecutavel);
   } catch (const Erro& erro) {
-    relatar(programa, erro);
-    return Falha;
+    falhou = lugardafalha(erro);
+    avisar(falha(falhou->naajuda ? nomedaajuda : programa, *falhou, erro));
   }
+  const std::vector<Diagnostico> diagnosticos =
+      futuro.valid() ? futuro.get() : falhou ? verificar() : std::vector<Diagnostico>{};
+
+  // A failure's explanation right under its line, then the others in the
+  // order of the lines.
+  std::vector<const Diagnostico*> relatados;
+  relatados.reserve(diagnosticos.size());
+  bool avisou = false;
+  for (const Diagnostico& d : diagnosticos) {
+    const bool aviso = d.gravidade == Gravidade::Aviso;
+    avisou = avisou || aviso;
+    if (falhou && !aviso && falhou->linha > 0 && d.naajuda == falhou->naajuda &&
+        d.linha == falhou->linha) {
+      relatados.insert(relatados.begin(), &d);
+      falhou->linha = 0;  // explained
+    } else if (!aviso || !pedido.semavisos) {
+      relatados.push_back(&d);
+    }
+  }
+  relatar(relatados, programa, nomedaajuda);
+  if (falhou || (pedido.avisoscomoerros && avisou)) return Falha;
 
   std::string_view listagem = tradutor.compilado().bytes();
   const char* destino = pedido.saida != nullptr ? pedido.saida : entradapadrao.data();
@@ -212,6 +353,23 @@ int principal(int argc, char** argv) {
       switch (opcao->acao) {
         case Acao::Ajuda: pedido.ajuda = valor; break;
         case Acao::Saida: pedido.saida = valor; break;
+        case Acao::Codificacao: {
+          const auto* c = std::find_if(codificacoes.begin(), codificacoes.end(),
+                                       [valor](const auto& c) { return c.nome == valor; });
+          if (c == codificacoes.end()) {
+            return errodeuso("codifica\xE7\xE3o desconhecida (use auto, cp1252 ou utf-8): ", valor);
+          }
+          pedido.codificacao = c->codificacao;
+          break;
+        }
+        case Acao::PaginaDos:
+          if (std::string_view(valor) != "850") {
+            return errodeuso("a p\xE1gina de c\xF3" "digo do DOS s\xF3 pode ser 850: ", valor);
+          }
+          pedido.pagina = PaginaDoLote::Dos850;
+          break;
+        case Acao::AvisosComoErros: pedido.avisoscomoerros = true; break;
+        case Acao::SemAvisos: pedido.semavisos = true; break;
         case Acao::Help:
           gravardescritor(STDOUT_FILENO, paraoterminal(texto({uso, descricao})));
           return Sucesso;
@@ -222,6 +380,10 @@ int principal(int argc, char** argv) {
     }
   }
   if (pedido.operandos.empty()) return errodeuso("falta o PROGRAMA");
+  if (pedido.avisoscomoerros && pedido.semavisos) {
+    // Failing for warnings nobody is shown would leave the user guessing.
+    return errodeuso("--avisos-como-erros e --sem-avisos n\xE3o combinam");
+  }
   if (pedido.operandos.size() > 1) return errodeuso("argumento a mais: ", pedido.operandos[1]);
   if (pedido.ajuda != nullptr && pedido.ajuda == entradapadrao &&
       pedido.operandos.front() == entradapadrao) {

@@ -11,6 +11,8 @@
 #include "translator/exibicao.h"
 #include "translator/letrasgrandes.h"
 #include "translator/tradutor.h"
+#include "translator/vocabulario.h"
+#include "util/cp850.h"
 
 namespace lumivara {
 
@@ -23,13 +25,17 @@ struct Linha {
   std::string& nomedasopcoes;
   Leitor* leitor;
   std::unordered_set<std::string>& semarquivo;
+  PaginaDoLote pagina;
 };
 
 // When the word at index i equals `chave`, `acao` runs with i and `texto`.
+// `precisa` names the words the action needs after word i (vocabulario.h):
+// a line without one of them fails on reading one.
 struct Regra {
   std::string_view chave;
   void (*acao)(Linha&, std::size_t i, std::string_view texto);
   std::string_view texto = {};
+  std::string_view precisa = {};
 };
 
 // A word-for-word replacement inside a rule: {word, what it becomes}.
@@ -213,7 +219,18 @@ void texto(Linha& l, std::size_t, std::string_view) {
     return;
   }
   int contador = 1;
+  std::size_t numero = 0;
   l.leitor->lerlinhas(palavra, [&](std::string_view linha) {
+    ++numero;
+    // Checked here, where the file's line and column are known; the build
+    // converts the listing afterwards.
+    if (l.pagina == PaginaDoLote::Dos850) {
+      const std::size_t i = semcodigo850(linha);
+      if (i != std::string_view::npos) {
+        throw ErroSemCodigo(ErroSemCodigo::Onde::Arquivo, numero, i + 1,
+                            static_cast<unsigned char>(linha[i]), palavra);
+      }
+    }
     acrescentarexibicao(l.compilado, linha);
     if (contador == 15) {
       l.compilado.push_back("PAUSE");
@@ -257,17 +274,17 @@ constexpr std::array<Regra, 28> regrasdepalavra = {{
     {"(VAR->H)", trocar, "\"%8\""},
     {"(VAR->I)", trocar, "\"%9\""},
     {"\xAC", trocar, ""},  // ¬
-    {"$BLOCO", abrirbloco},
+    {"$BLOCO", abrirbloco, {}, "o nome do bloco"},
 }};
 
 // Stage 2: tried on word 0, in this order.
 constexpr std::array<Regra, 45> regrasdecomando = {{
-    {"COPIAR", copiar},
+    {"COPIAR", copiar, {}, "a origem|o destino"},
     {"ENTRAR", trocar, ""},
     {"ENTRARESP", trocar, "CALL"},
-    {"APAGAR", apagar},
+    {"APAGAR", apagar, {}, "o nome do arquivo ou da pasta"},
     {"APAGARSUBN\xCD" "VEIS", trocar, "DELTREE"},
-    {"MOVER", mover},
+    {"MOVER", mover, {}, "a origem|a palavra PARA|o destino"},
     {"CRIAR\\", trocar, "MD"},
     {"CRIAR.", trocar, "MORE >"},
     {"CRIARFIM", trocar, "ECHO ^C"},
@@ -285,28 +302,28 @@ constexpr std::array<Regra, 45> regrasdecomando = {{
     {"PR\xD3" "X.LINHA", trocar, "ECHO."},
     {"MOSTRAR\\", listarpasta},
     {"PAUSA", pausa},
-    {"PASTA", pasta},
+    {"PASTA", pasta, {}, "o nome da pasta"},
     {"UNIDADE", trocar, ""},
     {"RENOMEAR", trocar, "REN"},
     {"FORMATAR", trocar, "FORMAT"},
     {"R\xD3" "TULO", trocar, "LABEL"},
     {"MOSTRAR.", trocar, "TYPE"},
     {"VERS\xC3" "O", trocar, "VER"},
-    {"TIPOS", tipos},
-    {"IMPRIMIR1", imprimir, "ECHO"},
-    {"IMPRIMIR", imprimir, "TYPE"},
-    {"/BLOCO", fecharbloco},
-    {"ESCOLHA", escolha},
+    {"TIPOS", tipos, {}, "o padr\xE3o dos arquivos|a palavra ABRA-OS ou ABRA-OS(ESP)"},
+    {"IMPRIMIR1", imprimir, "ECHO", "o texto"},
+    {"IMPRIMIR", imprimir, "TYPE", "o nome do arquivo"},
+    {"/BLOCO", fecharbloco, {}, "o nome do bloco"},
+    {"ESCOLHA", escolha, {}, "as teclas"},
     {"COMPARAR", trocar, "FC"},
-    {">MOSTRAR<", centralizar},
-    {">>MOSTRAR", alinharadireita},
+    {">MOSTRAR<", centralizar, {}, "o texto"},
+    {">>MOSTRAR", alinharadireita, {}, "o texto"},
     {"COMANDO_DE_LOTE:", trocar, ""},
     {"LETR\xC3" "O", letrao},
-    {"OP\xC7\xD5" "ES", opcoes},
-    {"OP\xC7\xC3" "O:", opcao},
-    {"FIMDAOP\xC7\xC3" "O", fimdaopcao},
+    {"OP\xC7\xD5" "ES", opcoes, {}, "as teclas|o nome do menu"},
+    {"OP\xC7\xC3" "O:", opcao, {}, "o n\xFAmero da op\xE7\xE3o"},
+    {"FIMDAOP\xC7\xC3" "O", fimdaopcao, {}, "o n\xFAmero da op\xE7\xE3o"},
     {"FIMDASOP\xC7\xD5" "ES", fimdasopcoes},
-    {"TEXTO", texto},
+    {"TEXTO", texto, {}, "o nome do arquivo"},
 }};
 
 // Finds the rule whose keyword equals a word, by open addressing over a hash
@@ -350,6 +367,20 @@ class Indice {
 constexpr Indice indicedepalavra(regrasdepalavra);
 constexpr Indice indicedecomando(regrasdecomando);
 
+// The tables as vocabulario.h shows them.
+template <std::size_t N>
+constexpr std::array<Vocabulo, N> vocabulos(const std::array<Regra, N>& regras) {
+  std::array<Vocabulo, N> v{};
+  for (std::size_t p = 0; p < N; ++p) {
+    const bool troca = regras[p].acao == trocar;
+    v[p] = {regras[p].chave, regras[p].precisa, troca, troca ? regras[p].texto : std::string_view{}};
+  }
+  return v;
+}
+
+constexpr std::array vocabulodepalavra = vocabulos(regrasdepalavra);
+constexpr std::array vocabulodecomando = vocabulos(regrasdecomando);
+
 // Runs the rules of a table in order on word i. Keywords are distinct, so the
 // next rule in order that acts is the one whose keyword equals the word as it
 // now stands, provided it comes after the last rule that acted; the rules in
@@ -367,8 +398,37 @@ void aplicar(const std::array<Regra, N>& regras, const Indice<N>& indice, Linha&
 
 }  // namespace
 
+std::size_t Vocabulo::quantasprecisa() const noexcept {
+  if (precisa.empty()) return 0;
+  std::size_t n = 1;
+  for (char c : precisa) n += c == '|';
+  return n;
+}
+
+std::string_view Vocabulo::nome(std::size_t k) const noexcept {
+  std::string_view resto = precisa;
+  for (std::size_t j = 1; j < k && !resto.empty(); ++j) {
+    const std::size_t barra = resto.find('|');
+    resto = barra == std::string_view::npos ? std::string_view{} : resto.substr(barra + 1);
+  }
+  return resto.substr(0, resto.find('|'));
+}
+
+std::span<const Vocabulo> comandos() noexcept { return vocabulodecomando; }
+std::span<const Vocabulo> palavraschave() noexcept { return vocabulodepalavra; }
+
+const Vocabulo* comando(std::string_view palavra) noexcept {
+  const std::size_t p = indicedecomando.procurar(palavra);
+  return p < vocabulodecomando.size() ? &vocabulodecomando[p] : nullptr;
+}
+
+const Vocabulo* palavrachave(std::string_view palavra) noexcept {
+  const std::size_t p = indicedepalavra.procurar(palavra);
+  return p < vocabulodepalavra.size() ? &vocabulodepalavra[p] : nullptr;
+}
+
 void Tradutor::compilador() {
-  Linha linha{palavras_, compilado_, nomedasopcoes_, leitor_, semarquivo_};
+  Linha linha{palavras_, compilado_, nomedasopcoes_, leitor_, semarquivo_, pagina_};
 
   const std::size_t n = palavras_.size();
   for (std::size_t i = 0; i < n; ++i) aplicar(regrasdepalavra, indicedepalavra, linha, i);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "util/cp850.h"
 #include "util/memoria.h"
 
 namespace lumivara {
@@ -66,6 +67,11 @@ void Listagem::abrirespaco(std::size_t bytes) {
     fins_.reserve(std::max<std::size_t>(16, 2 * fins_.capacity()));
     prepararmemoria(fins_.data(), fins_.capacity() * sizeof(std::size_t));
   }
+}
+
+void Listagem::paracp850(std::size_t desde) noexcept {
+  const std::size_t de = inicio(desde);
+  lumivara::paracp850(std::span<char>(dados_.data() + de, dados_.size() - de));
 }
 
 std::vector<std::string> Listagem::linhas() const {

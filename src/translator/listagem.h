@@ -26,6 +26,11 @@ class Listagem {
   void juntar(std::initializer_list<std::string_view> pedacos);
   // Appends one line made of the words, each with a blank before it.
   void juntarpalavras(const Palavras& palavras);
+  // Offset in bytes() where line i starts; i == size() gives the end.
+  std::size_t inicio(std::size_t i) const noexcept { return i == 0 ? 0 : fins_[i - 1]; }
+  // Rewrites the bytes of the lines from `desde` on in code page 850; each
+  // must have a code there (util/cp850.h).
+  void paracp850(std::size_t desde) noexcept;
   // Room for about `bytes` bytes (CR LF included) in `linhas` lines.
   void reserve(std::size_t bytes, std::size_t linhas);
   std::vector<std::string> linhas() const;

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "translator/exibicao.h"
+#include "util/cp850.h"
 
 namespace lumivara {
 
@@ -20,6 +21,25 @@ void reservar(Listagem& compilado, const Linhas& programa, const Linhas& ajuda,
   const std::size_t bytes = 256 + prefixodata.size() + 2 * programa.bytes() + ajuda.bytes() +
                             5 * ajuda.size();
   compilado.reserve(bytes, 2 * programa.size() + ajuda.size() + 8);
+}
+
+// The failure for the first byte without a code in 850 among those program
+// line k appended from offset `de` on: at its column in the line, or in the
+// menu name that an earlier OPÇÕES line set, the only other text a line
+// carries into the listing (TEXTO checks its files itself).
+void verificarlinha(std::string_view listagem, std::size_t de, std::size_t k,
+                    std::string_view linha, const std::string& nomedasopcoes) {
+  const std::size_t i = semcodigo850(listagem.substr(de));
+  if (i == std::string_view::npos) return;
+  const char c = listagem[de + i];
+  const std::size_t coluna = linha.find(c);
+  if (coluna == std::string_view::npos && nomedasopcoes.find(c) != std::string::npos) {
+    throw ErroSemCodigo(ErroSemCodigo::Onde::Menu, k, 0, static_cast<unsigned char>(c),
+                        nomedasopcoes);
+  }
+  throw ErroSemCodigo(ErroSemCodigo::Onde::Programa, k,
+                      coluna == std::string_view::npos ? 0 : coluna + 1,
+                      static_cast<unsigned char>(c));
 }
 
 }  // namespace
@@ -37,6 +57,17 @@ void Tradutor::compilarprojeto(const Linhas& programa, const Linhas& ajuda,
   compilado_.push_back("REM --CRIADO EM C\xD3" "DIGO LUMIVARA--");
   const DataHora agora = relogio_();
   compilado_.juntar({prefixodata, agora.data, " \xC0" "S ", agora.hora, "--"});
+  const bool em850 = pagina_ == PaginaDoLote::Dos850;
+  if (em850) {
+    const std::string_view data = compilado_[2];
+    const std::size_t i = semcodigo850(data);
+    if (i != std::string_view::npos) {
+      ErroSemCodigo erro(ErroSemCodigo::Onde::Cabecalho, 3, i + 1,
+                         static_cast<unsigned char>(data[i]));
+      if (observador != nullptr) observador->falha(erro);
+      throw erro;
+    }
+  }
   if (!ajuda.empty()) compilado_.push_back("IF \"%1\"==\"/?\" GOTO AJUDALUMIVARA");
   compilado_.push_back("ECHO ON");
 
@@ -49,7 +80,11 @@ void Tradutor::compilarprojeto(const Linhas& programa, const Linhas& ajuda,
     palavras_.dividir(linha);
     if (!palavras_.empty()) {
       try {
+        const std::size_t antes = compilado_.size();
         compilador();
+        if (em850) {
+          verificarlinha(compilado_.bytes(), compilado_.inicio(antes), k, linha, nomedasopcoes_);
+        }
       } catch (Erro& erro) {
         erro.definirlinha(k);
         if (observador != nullptr) observador->falha(erro);
@@ -62,9 +97,21 @@ void Tradutor::compilarprojeto(const Linhas& programa, const Linhas& ajuda,
   if (!ajuda.empty()) {
     compilado_.push_back("GOTO fimlumivara");
     compilado_.push_back(":Ajudalumivara");
-    ajuda.percorrer([this](std::string_view linha) { acrescentarexibicao(compilado_, linha); });
+    std::size_t k = 0;
+    ajuda.percorrer([&](std::string_view linha) {
+      ++k;
+      const std::size_t i = em850 ? semcodigo850(linha) : std::string_view::npos;
+      if (i != std::string_view::npos) {
+        ErroSemCodigo erro(ErroSemCodigo::Onde::Ajuda, k, i + 1,
+                           static_cast<unsigned char>(linha[i]));
+        if (observador != nullptr) observador->falha(erro);
+        throw erro;
+      }
+      acrescentarexibicao(compilado_, linha);
+    });
   }
   compilado_.push_back(":fimlumivara");
+  if (em850) compilado_.paracp850(0);
   if (observador != nullptr) observador->fim();
 }
 

@@ -2,8 +2,9 @@
 // help text (Linhas of Windows-1252 bytes) into the batch listing `compilado`:
 // a fixed header, the translation of every program line by `compilador` (the
 // line translator and its rule tables), the optional help section that the
-// batch file shows for "/?", and the end label. Failures throw ErroIndice or
-// ErroES carrying the 1-based program line (Erro::linha()).
+// batch file shows for "/?", and the end label, in the code page chosen
+// (paginadolote.h). Failures throw ErroIndice, ErroES or ErroSemCodigo
+// carrying the 1-based program line (Erro::linha()) when one is at fault.
 #pragma once
 
 #include <cstddef>
@@ -15,6 +16,7 @@
 #include "translator/linhas.h"
 #include "translator/listagem.h"
 #include "translator/observador.h"
+#include "translator/paginadolote.h"
 #include "translator/palavras.h"
 #include "translator/relogio.h"
 
@@ -43,6 +45,10 @@ class Tradutor {
   // left them.
   void compilador();
 
+  // The code page of the builds from now on; Windows-1252 until set.
+  void definirpagina(PaginaDoLote pagina) noexcept { pagina_ = pagina; }
+  PaginaDoLote pagina() const noexcept { return pagina_; }
+
   const Listagem& compilado() const noexcept { return compilado_; }
   Palavras& palavras() noexcept { return palavras_; }
   const Palavras& palavras() const noexcept { return palavras_; }
@@ -51,6 +57,7 @@ class Tradutor {
  private:
   Relogio relogio_;
   Leitor* leitor_;
+  PaginaDoLote pagina_ = PaginaDoLote::Windows1252;
   Listagem compilado_;
   Palavras palavras_;
   // The name of the last OPÇÕES menu. Never reset by a build, on purpose: an

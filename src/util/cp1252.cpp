@@ -76,14 +76,42 @@ void poremutf8(std::string& saida, char32_t c) {
   }
 }
 
-// Decodes one strict UTF-8 sequence at texto[i], advancing i; overlong forms,
-// surrogates, values above U+10FFFF and cut sequences give U+FFFD.
-char32_t lerutf8(std::string_view texto, std::size_t& i) {
+}  // namespace
+
+ErroCodificacao::ErroCodificacao(char32_t caractere, std::size_t posicao)
+    : Erro(descrever(caractere, posicao)), caractere_(caractere), posicao_(posicao) {}
+
+char32_t cp1252paraunicode(unsigned char byte) { return kDireta[byte]; }
+
+std::optional<unsigned char> unicodeparacp1252(char32_t caractere) {
+  const int b = parabyte(caractere);
+  if (b < 0) return std::nullopt;
+  return static_cast<unsigned char>(b);
+}
+
+std::string cp1252parautf8(std::string_view texto) {
+  std::string saida;
+  saida.reserve(texto.size() + texto.size() / 4);
+  acrescentarutf8(saida, texto);
+  return saida;
+}
+
+void acrescentarutf8(std::string& saida, std::string_view texto) {
+  for (const char ch : texto) {
+    const auto b = static_cast<unsigned char>(ch);
+    if (b < 0x80)
+      saida.push_back(ch);
+    else
+      poremutf8(saida, kDireta[b]);
+  }
+}
+
+std::size_t lerutf8(std::string_view texto, std::size_t i, char32_t& caractere) noexcept {
   const auto u = [&](std::size_t k) { return static_cast<unsigned char>(texto[k]); };
   const unsigned char b0 = u(i);
   if (b0 < 0x80) {
-    ++i;
-    return b0;
+    caractere = b0;
+    return 1;
   }
   std::size_t n;
   char32_t c;
@@ -102,43 +130,17 @@ char32_t lerutf8(std::string_view texto, std::size_t& i) {
     if (b0 == 0xF0) minimo = 0x90;
     if (b0 == 0xF4) maximo = 0x8F;
   } else {
-    return kSubstituto;
+    return 0;
   }
-  if (texto.size() - i <= n) return kSubstituto;
+  if (texto.size() - i <= n) return 0;
   for (std::size_t k = 1; k <= n; ++k) {
     const unsigned char b = u(i + k);
     const unsigned char lo = k == 1 ? minimo : 0x80, hi = k == 1 ? maximo : 0xBF;
-    if (b < lo || b > hi) return kSubstituto;
+    if (b < lo || b > hi) return 0;
     c = (c << 6) | (b & 0x3F);
   }
-  i += n + 1;
-  return c;
-}
-
-}  // namespace
-
-ErroCodificacao::ErroCodificacao(char32_t caractere, std::size_t posicao)
-    : Erro(descrever(caractere, posicao)), caractere_(caractere), posicao_(posicao) {}
-
-char32_t cp1252paraunicode(unsigned char byte) { return kDireta[byte]; }
-
-std::optional<unsigned char> unicodeparacp1252(char32_t caractere) {
-  const int b = parabyte(caractere);
-  if (b < 0) return std::nullopt;
-  return static_cast<unsigned char>(b);
-}
-
-std::string cp1252parautf8(std::string_view texto) {
-  std::string saida;
-  saida.reserve(texto.size() + texto.size() / 4);
-  for (const char ch : texto) {
-    const auto b = static_cast<unsigned char>(ch);
-    if (b < 0x80)
-      saida.push_back(ch);
-    else
-      poremutf8(saida, kDireta[b]);
-  }
-  return saida;
+  caractere = c;
+  return n + 1;
 }
 
 std::u16string cp1252parautf16(std::string_view texto) {
@@ -159,10 +161,12 @@ std::string utf8paracp1252(std::string_view texto) {
       ++i;
       continue;
     }
-    const char32_t c = lerutf8(texto, i);
-    const int b = parabyte(c);
-    if (b < 0) throw ErroCodificacao(c, posicao);
+    char32_t c = kSubstituto;
+    const std::size_t n = lerutf8(texto, i, c);
+    const int b = n == 0 ? -1 : parabyte(c);
+    if (b < 0) throw ErroCodificacao(n == 0 ? kSubstituto : c, posicao);
     saida.push_back(static_cast<char>(b));
+    i += n;
   }
   return saida;
 }

@@ -22,6 +22,8 @@ char32_t cp1252paraunicode(unsigned char byte);
 std::optional<unsigned char> unicodeparacp1252(char32_t caractere);
 
 std::string cp1252parautf8(std::string_view texto);
+// The same appended to saida, so that a buffer can serve line after line.
+void acrescentarutf8(std::string& saida, std::string_view texto);
 std::u16string cp1252parautf16(std::string_view texto);
 
 // A character that has no Windows-1252 byte, at a 0-based position counted in
@@ -36,6 +38,11 @@ class ErroCodificacao : public Erro {
   char32_t caractere_;
   std::size_t posicao_;
 };
+
+// The length of the strict UTF-8 sequence at texto[i], its code point in
+// caractere; 0 when the bytes there are no UTF-8 (overlong, a surrogate, above
+// U+10FFFF, cut short, a stray byte).
+std::size_t lerutf8(std::string_view texto, std::size_t i, char32_t& caractere) noexcept;
 
 // Throw ErroCodificacao for the first character without a byte. Invalid UTF-8
 // or an unpaired surrogate counts as such a character (U+FFFD).

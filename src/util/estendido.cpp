@@ -10,8 +10,7 @@ constexpr std::uint64_t kQuieto = std::uint64_t{1} << 62;  // a NaN's quiet bit
 
 // The x87's answer to an invalid operation: the negative quiet NaN.
 constexpr Estendido indefinido() {
-  return Estendido::debits(Estendido::kSinal | Estendido::kExpoente,
-                           Estendido::kBitAlto | kQuieto);
+  return Estendido::debits(Estendido::kSinal | Estendido::kExpoente, Estendido::kBitAlto | kQuieto);
 }
 
 constexpr Estendido infinitode(bool negativo) {

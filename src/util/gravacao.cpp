@@ -330,21 +330,23 @@ void acrescentarlinha(std::string& conteudo, std::string_view linha) {
 
 namespace {
 
-// Builds a text as acrescentarlinha would, line after line, but
-// through one buffer of about kBloco bytes that goes out in pieces. Its last
+// Builds a text as acrescentarlinha would, line after line (ended by fim_,
+// CR LF unless a document had another), but through one buffer of about kBloco bytes that goes out in pieces. Its last
 // 128 bytes stay behind for the next line's Ctrl-Z cut; and so that no cut
 // can ever reach back into what went out, nothing goes out while a Ctrl-Z lies
 // among the 128 bytes before them. Only the place of the last Ctrl-Z is kept:
 // the common text has none, and then a line costs two copies.
 class Montador {
  public:
-  explicit Montador(Saida& saida) : saida_(saida) { bloco_.reserve(kBloco + kCauda); }
+  Montador(Saida& saida, std::string_view fimdelinha) : saida_(saida), fim_(fimdelinha) {
+    bloco_.reserve(kBloco + kCauda);
+  }
 
   void linha(std::string_view linha) {
     if (z_ != kNenhum && z_ + kCauda >= bloco_.size()) cortar();
     const std::size_t inicio = bloco_.size();
     bloco_.append(linha);
-    bloco_.append("\r\n", 2);
+    bloco_.append(fim_);
     const void* z = linha.empty() ? nullptr : ::memrchr(linha.data(), kCtrlZ, linha.size());
     if (z) z_ = inicio + static_cast<std::size_t>(static_cast<const char*>(z) - linha.data());
     if (bloco_.size() >= kBloco) despachar();
@@ -374,6 +376,7 @@ class Montador {
   }
 
   Saida& saida_;
+  const std::string_view fim_;
   std::string bloco_;
   std::size_t z_ = kNenhum;  // the last Ctrl-Z in bloco_
 };
@@ -381,9 +384,10 @@ class Montador {
 }  // namespace
 
 void gravartexto(const std::filesystem::path& nome,
-                 const std::function<void(const Linhaproduzida&)>& produzir) {
-  gravar(nome, [&produzir](Saida& saida) {
-    Montador texto(saida);
+                 const std::function<void(const Linhaproduzida&)>& produzir,
+                 std::string_view fimdelinha) {
+  gravar(nome, [&produzir, fimdelinha](Saida& saida) {
+    Montador texto(saida, fimdelinha);
     produzir([&texto](std::string_view linha) { texto.linha(linha); });
     texto.terminar();
   });
@@ -391,7 +395,7 @@ void gravartexto(const std::filesystem::path& nome,
 
 void gravartexto(const std::filesystem::path& nome, std::span<const std::string> linhas) {
   gravar(nome, [linhas](Saida& saida) {
-    Montador texto(saida);
+    Montador texto(saida, "\r\n");
     for (const std::string& linha : linhas) texto.linha(linha);
     texto.terminar();
   });

@@ -32,10 +32,12 @@ void gravartexto(const std::filesystem::path& nome, std::span<const std::string>
 
 // The same writer for a text made line by line, so that a long text never has
 // to exist whole in memory: produzir calls its argument once per line, in
-// order. A failure thrown by produzir leaves the old file whole.
+// order. A failure thrown by produzir leaves the old file whole. A document
+// read with another line end (see formato.h) is written back with its own.
 using Linhaproduzida = std::function<void(std::string_view linha)>;
 void gravartexto(const std::filesystem::path& nome,
-                 const std::function<void(const Linhaproduzida&)>& produzir);
+                 const std::function<void(const Linhaproduzida&)>& produzir,
+                 std::string_view fimdelinha = "\r\n");
 
 // Appends linha and CR LF to conteudo, a text being built for gravarconteudo,
 // first cutting conteudo at a Ctrl-Z found among its last 128 bytes.

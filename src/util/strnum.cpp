@@ -296,7 +296,8 @@ Estendido emsoftware(const Numero& n) {
 
   const auto tamanho = static_cast<std::int64_t>(algarismos.size());
   if (tamanho - 1 + e >= kMaiorPotencia) {
-    return Estendido::debits(zero.sinalexpoente() | Estendido::kExpoente, Estendido::kBitAlto);
+    const auto infinito = static_cast<std::uint16_t>(zero.sinalexpoente() | Estendido::kExpoente);
+    return Estendido::debits(infinito, Estendido::kBitAlto);
   }
   if (tamanho + e <= kMenorPotencia) return zero;
   if (algarismos.size() > kAlgarismos) {

@@ -3,10 +3,10 @@
 // textoparareal reads a real that may use a comma as its decimal separator;
 // realparatexto writes a real with a comma, no exponent and no superfluous
 // zeros, rounded to 15 significant digits (half away from zero, on the exact
-// binary value). Where Real is long double the hardware reads; the software
-// reader, which Real uses elsewhere, is there on every platform and gives the
-// same bits. The routines keep no state, are safe to call from any thread and
-// never depend on the process locale.
+// binary value). Where Real is long double, the C library reads the digits;
+// the software reader, which Real uses elsewhere, is built on every platform
+// and gives the same bits. The routines keep no state, are safe to call from
+// any thread and never depend on the process locale.
 #pragma once
 
 #include <cstdint>

@@ -9,7 +9,6 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QSaveFile>
-#include <QScreen>
 #include <QStandardPaths>
 #include <QStyle>
 
@@ -122,10 +121,7 @@ TForm3::TForm3(QWidget* parent) : QDialog(parent) {
 }
 
 void TForm3::showEvent(QShowEvent* evento) {
+  lumivara::alargar(*Label1);  // in the font the window has now
   QDialog::showEvent(evento);
-  if (QScreen* tela = screen()) {
-    QRect quadro = frameGeometry();
-    quadro.moveCenter(tela->availableGeometry().center());
-    move(quadro.topLeft());
-  }
+  lumivara::centrar(*this);
 }

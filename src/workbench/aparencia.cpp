@@ -1,6 +1,8 @@
 #include "workbench/aparencia.h"
 
 #include <QFont>
+#include <QLabel>
+#include <QScreen>
 #include <QWidget>
 
 #include <mutex>
@@ -27,6 +29,18 @@ void prepararjanela(QWidget& janela, const QString& legenda, Qt::WindowFlags bot
   fonte.setPixelSize(11);
   janela.setFont(fonte);
   janela.setFixedSize(tamanho);
+}
+
+void alargar(QLabel& rotulo) {
+  rotulo.resize(rotulo.size().expandedTo(rotulo.sizeHint()));
+}
+
+void centrar(QWidget& janela) {
+  if (const QScreen* tela = janela.screen()) {
+    QRect quadro = janela.frameGeometry();
+    quadro.moveCenter(tela->availableGeometry().center());
+    janela.move(quadro.topLeft());
+  }
 }
 
 }  // namespace lumivara

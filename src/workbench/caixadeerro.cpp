@@ -1,11 +1,16 @@
 #include "workbench/caixadeerro.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QMessageBox>
 #include <QWidget>
 
+#include <exception>
+
 #include "util/cp1252.h"
 #include "util/erro.h"
+#include "util/formato.h"
+#include "workbench/texto.h"
 
 namespace lumivara {
 
@@ -18,38 +23,87 @@ QString textodoerro(const QString& mensagem) {
   return mensagem;
 }
 
-void mostrarerro(const QString& mensagem, std::size_t linha) {
+QString textodelugar(std::size_t linha, std::size_t coluna) {
+  QString onde = QStringLiteral("Linha %1").arg(linha);
+  if (coluna > 0) onde += QStringLiteral(", coluna %1").arg(coluna);
+  return onde;
+}
+
+void mostrarerro(const QString& mensagem, std::size_t linha, std::size_t coluna) {
+  QStringList detalhes;
+  if (linha > 0) detalhes << textodelugar(linha, coluna);
+  mostrarerro(mensagem, detalhes);
+}
+
+void mostrarerro(const QString& mensagem, const QStringList& detalhes) {
   QWidget* dono = QApplication::activeModalWidget();
   if (!dono) dono = QApplication::activeWindow();
   QMessageBox caixa(QMessageBox::Critical, titulodaaplicacao(), textodoerro(mensagem),
                     QMessageBox::Ok, dono);
   caixa.setObjectName(QStringLiteral("erro"));
-  if (linha > 0) caixa.setInformativeText(QStringLiteral("Linha %1").arg(linha));
+  if (!detalhes.isEmpty()) caixa.setInformativeText(detalhes.join(u'\n'));
   caixa.exec();
 }
 
-void executarcomando(const std::function<void()>& comando) {
-  QString mensagem;
-  std::size_t linha = 0;
+void noarquivo(const QString& arquivo, const std::function<void()>& acao) {
   try {
-    comando();
-    return;
+    acao();
+  } catch (...) {
+    std::throw_with_nested(FalhaNoArquivo(QDir::toNativeSeparators(arquivo)));
+  }
+}
+
+namespace {
+
+// The message of the failure being handled, and the lines under it.
+void descrever(QString& mensagem, QStringList& detalhes) {
+  try {
+    throw;
+  } catch (const FalhaNoArquivo& f) {
+    try {
+      std::rethrow_if_nested(f);
+    } catch (...) {
+      descrever(mensagem, detalhes);
+    }
+    detalhes << f.arquivo();
   } catch (const ErroBancada& e) {
     mensagem = QString::fromUtf8(e.what());
+  } catch (const ErroFormato& e) {
+    // The character itself, which the Windows-1252 message cannot hold.
+    mensagem = e.caractere() ? mensagemsemcodigo(*e.caractere())
+                             : QString::fromStdU16String(cp1252parautf16(e.what()));
+    if (e.linha() > 0) detalhes << textodelugar(e.linha(), e.coluna());
   } catch (const Erro& e) {
     try {
       mensagem = QString::fromStdU16String(cp1252parautf16(e.what()));
     } catch (...) {
       mensagem = QString::fromLatin1(e.what());
     }
-    linha = e.linha();
+    if (e.linha() > 0) detalhes << QStringLiteral("Linha %1").arg(e.linha());
   } catch (const std::exception& e) {
     mensagem = QString::fromLocal8Bit(e.what());
   } catch (...) {
     mensagem = QStringLiteral("Erro desconhecido");
   }
+}
+
+}  // namespace
+
+void executarcomando(const std::function<void()>& comando) {
+  QString mensagem;
+  QStringList detalhes;
   try {
-    mostrarerro(mensagem, linha);
+    comando();
+    return;
+  } catch (...) {
+    try {
+      descrever(mensagem, detalhes);
+    } catch (...) {
+      mensagem = QStringLiteral("Erro desconhecido");
+    }
+  }
+  try {
+    mostrarerro(mensagem, detalhes);
   } catch (...) {
     // Not even the box could be shown (out of memory): the command still ends here.
   }

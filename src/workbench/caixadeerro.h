@@ -3,10 +3,12 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 #include <cstddef>
 #include <functional>
 #include <stdexcept>
+#include <utility>
 
 namespace lumivara {
 
@@ -28,8 +30,28 @@ QString titulodaaplicacao();
 QString textodoerro(const QString& mensagem);
 
 // Shows the error box: caption titulodaaplicacao(), stop icon, OK. linha > 0
-// adds "Linha N" under the message. Returns when the user closes it.
-void mostrarerro(const QString& mensagem, std::size_t linha = 0);
+// adds "Linha N" under the message, and coluna > 0 ", coluna C" after it.
+// Returns when the user closes it.
+void mostrarerro(const QString& mensagem, std::size_t linha = 0, std::size_t coluna = 0);
+// The same with lines of detail under the message, one a line.
+void mostrarerro(const QString& mensagem, const QStringList& detalhes);
+
+// What a failure of noarquivo carries, its own failure nested in it: the name
+// of the file that could not be read or written.
+class FalhaNoArquivo {
+ public:
+  explicit FalhaNoArquivo(QString arquivo) : arquivo_(std::move(arquivo)) {}
+  virtual ~FalhaNoArquivo() = default;
+  const QString& arquivo() const { return arquivo_; }
+
+ private:
+  QString arquivo_;
+};
+
+// Runs acao, which reads or writes arquivo. Its failure leaves as it was,
+// nested in a FalhaNoArquivo, so that the error box names the file under the
+// message: the system's message alone does not say which file it was about.
+void noarquivo(const QString& arquivo, const std::function<void()>& acao);
 
 // Runs a command; a failure of any kind ends in the error box and never
 // leaves this call.

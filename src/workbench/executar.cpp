@@ -5,10 +5,16 @@
 #include <QFileIconProvider>
 #include <QFileInfo>
 #include <QFont>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QShowEvent>
+#include <QStyle>
+#include <QStyleOptionFocusRect>
+
+#include <algorithm>
 
 #include "workbench/aparencia.h"
 #include "workbench/caixadeerro.h"
@@ -18,11 +24,15 @@
 namespace {
 
 constexpr int kIcone = 32;
+constexpr QSize kTamanho{145, 79};
+constexpr QRect kRotulo{0, 0, 143, 13};
+constexpr QRect kObjeto{2, 14, 73, 65};
 
 }  // namespace
 
 TObjetoLote::TObjetoLote(QWidget* parent) : QFrame(parent), menu_(new QMenu(this)) {
   setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
+  setFocusPolicy(Qt::StrongFocus);
   Executar = menu_->addAction(QStringLiteral("Executar"));
   Editar = menu_->addAction(QStringLiteral("Editar"));
   menu_->setDefaultAction(Executar);
@@ -54,6 +64,14 @@ void TObjetoLote::paintEvent(QPaintEvent* evento) {
                       area.bottom() - lugar.bottom() - 2);
   const QString texto = fontMetrics().elidedText(nome(), Qt::ElideMiddle, area.width() - 2);
   pintor.drawText(legenda, Qt::AlignHCenter | Qt::AlignTop, texto);
+  if (hasFocus()) {
+    // Where the keyboard acts, as a selected icon shows it.
+    QStyleOptionFocusRect foco;
+    foco.initFrom(this);
+    foco.rect = pintor.boundingRect(legenda, Qt::AlignHCenter | Qt::AlignTop, texto)
+                    .adjusted(-1, 0, 1, 0);
+    style()->drawPrimitive(QStyle::PE_FrameFocusRect, &foco, &pintor, this);
+  }
 }
 
 void TObjetoLote::mouseDoubleClickEvent(QMouseEvent* evento) {
@@ -61,8 +79,18 @@ void TObjetoLote::mouseDoubleClickEvent(QMouseEvent* evento) {
   lumivara::executarcomando([this] { executar(); });
 }
 
+void TObjetoLote::keyPressEvent(QKeyEvent* evento) {
+  if (evento->key() != Qt::Key_Return && evento->key() != Qt::Key_Enter)
+    return QFrame::keyPressEvent(evento);
+  lumivara::executarcomando([this] { executar(); });
+}
+
 void TObjetoLote::contextMenuEvent(QContextMenuEvent* evento) {
   if (vazio()) return;
+  if (evento->reason() == QContextMenuEvent::Keyboard) {
+    lumivara::executarcomando([this] { executar(); });
+    return;
+  }
   menu_->exec(evento->globalPos());
 }
 
@@ -78,10 +106,22 @@ TForm2::TForm2(QWidget* parent) : QDialog(parent) {
   lumivara::prepararjanela(*this, QStringLiteral("Executar"),
                            Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                                Qt::WindowCloseButtonHint,
-                           {145, 79});
+                           kTamanho);
 
   Label1 = new QLabel(QStringLiteral("Duplo-clique ali para executar:"), this);
-  Label1->setGeometry(0, 0, 143, 13);
+  Label1->setGeometry(kRotulo);
   OleContainer1 = new TObjetoLote(this);
-  OleContainer1->setGeometry(2, 14, 73, 65);
+  OleContainer1->setGeometry(kObjeto);
+}
+
+void TForm2::showEvent(QShowEvent* evento) {
+  // The label's whole text, the object under it, and the window around both,
+  // with the margin the label had on its right.
+  lumivara::alargar(*Label1);
+  OleContainer1->move(kObjeto.left(), std::max(kObjeto.top(), Label1->geometry().bottom() + 1));
+  setFixedSize(kTamanho.expandedTo(
+      {Label1->geometry().right() + 1 + kTamanho.width() - kRotulo.right() - 1,
+       OleContainer1->geometry().bottom() + 1}));
+  QDialog::showEvent(evento);
+  lumivara::centrar(*this);
 }

@@ -2,7 +2,9 @@
 // shows one object for that file (the file's icon and name) under the label
 // "Duplo-clique ali para executar:". A double-click starts the file outside
 // the workbench without waiting for it (lancador.h says how); a right-click
-// offers "Executar" and "Editar". Each run replaces the object.
+// offers "Executar" and "Editar". The object takes the focus when the window
+// opens, so that the keyboard runs the file too: Enter and the context menu
+// key start it as a double-click does. Each run replaces the object.
 #pragma once
 
 #include <QDialog>
@@ -35,6 +37,7 @@ class TObjetoLote : public QFrame {
  protected:
   void paintEvent(QPaintEvent* evento) override;
   void mouseDoubleClickEvent(QMouseEvent* evento) override;
+  void keyPressEvent(QKeyEvent* evento) override;
   void contextMenuEvent(QContextMenuEvent* evento) override;
 
  private:
@@ -53,4 +56,7 @@ class TForm2 : public QDialog {
 
   QLabel* Label1;
   TObjetoLote* OleContainer1;
+
+ protected:
+  void showEvent(QShowEvent* evento) override;
 };

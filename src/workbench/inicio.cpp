@@ -2,22 +2,127 @@
 
 #include <QApplication>
 #include <QIcon>
-#include <QLibraryInfo>
 #include <QLocale>
 #include <QTranslator>
+
+#include <algorithm>
+#include <array>
+#include <initializer_list>
+#include <utility>
 
 #include "workbench/ajuda.h"
 #include "workbench/executar.h"
 #include "workbench/aparencia.h"
 #include "workbench/caixadeerro.h"
 #include "workbench/principal.h"
+#include "workbench/quadro.h"
 #include "workbench/sobre.h"
 #include "workbench/tamanho.h"
+#include "workbench/traducao.h"
+
+namespace {
+
+constexpr std::string_view kUso = "Uso: lumivara [PROGRAMA] [AJUDA]\n";
+
+constexpr std::string_view kDescricao =
+    "Abre o Criador de programas - C\xF3" "digo Lumivara, o ambiente em que se escreve\n"
+    "programas em C\xF3" "digo Lumivara e se os transforma em arquivos de lote do MS-DOS.\n"
+    "\n"
+    "  PROGRAMA     programa (.lum ou .clu) a abrir no quadro do programa\n"
+    "  AJUDA        texto de ajuda (.aju) a abrir no quadro \"Ajuda do seu programa\"\n"
+    "  --help       mostra esta ajuda e sai\n"
+    "  --version    mostra a vers\xE3o e sai\n"
+    "\n"
+    "Os dois arquivos podem vir em qualquer ordem: a extens\xE3o diz qual \xE9 qual.\n"
+    "Um arquivo que n\xE3o pode ser lido \xE9 avisado numa caixa de erro, e o ambiente\n"
+    "abre assim mesmo.\n"
+    "Sa\xED" "da: 2 em uso incorreto; sen\xE3o 0, quando o ambiente \xE9 fechado.\n";
+
+// Which editor a file goes to, by its extension, compared without regard to case.
+enum class Destino { Programa, Ajuda, Nenhum };
+
+struct Extensao {
+  std::string_view nome;
+  Destino destino;
+};
+
+constexpr std::array kExtensoes{
+    Extensao{".lum", Destino::Programa},
+    Extensao{".clu", Destino::Programa},
+    Extensao{".aju", Destino::Ajuda},
+};
+
+Destino destinode(std::string_view arquivo) {
+  std::string extensao = std::filesystem::path(arquivo).extension().string();
+  std::transform(extensao.begin(), extensao.end(), extensao.begin(), [](char c) {
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+  });
+  for (const Extensao& e : kExtensoes)
+    if (e.nome == extensao) return e.destino;
+  return Destino::Nenhum;
+}
+
+std::string juntar(std::initializer_list<std::string_view> partes) {
+  std::string texto;
+  for (std::string_view p : partes) texto += p;
+  return texto;
+}
+
+// A usage error: what is wrong and the usage line, as lumivara-compilar says it.
+Pedido errodeuso(std::string_view problema, std::string_view argumento) {
+  Pedido pedido;
+  pedido.acao = Pedido::Acao::ErroDeUso;
+  pedido.texto = juntar({"lumivara: ", problema, argumento, "\n", kUso,
+                         "Use \"lumivara --help\" para mais informa\xE7\xF5" "es.\n"});
+  return pedido;
+}
+
+}  // namespace
+
+Pedido lerpedido(const std::vector<std::string_view>& argumentos) {
+  Pedido pedido;
+  bool fimdasopcoes = false;
+  for (std::string_view arg : argumentos) {
+    if (!fimdasopcoes && arg == "--") {
+      fimdasopcoes = true;
+      continue;
+    }
+    if (!fimdasopcoes && arg.size() >= 2 && arg[0] == '-') {
+      const std::string_view nome = arg.substr(0, arg.find('='));
+      Pedido resposta;
+      if (nome == "--help") {
+        resposta.acao = Pedido::Acao::Ajuda;
+        resposta.texto = juntar({kUso, kDescricao});
+      } else if (nome == "--version") {
+        resposta.acao = Pedido::Acao::Versao;
+        resposta.texto = "lumivara " LUMIVARA_VERSAO "\n";
+      } else {
+        return errodeuso("op\xE7\xE3o desconhecida: ", arg);
+      }
+      if (nome.size() < arg.size()) return errodeuso("a op\xE7\xE3o n\xE3o aceita argumento: ", arg);
+      return resposta;
+    }
+    switch (destinode(arg)) {
+      case Destino::Programa:
+        if (!pedido.programa.empty()) return errodeuso("mais de um PROGRAMA: ", arg);
+        pedido.programa = arg;
+        break;
+      case Destino::Ajuda:
+        if (!pedido.ajuda.empty()) return errodeuso("mais de uma AJUDA: ", arg);
+        pedido.ajuda = arg;
+        break;
+      case Destino::Nenhum:
+        return errodeuso("n\xE3o \xE9 um programa (.lum, .clu) nem uma ajuda (.aju): ", arg);
+    }
+  }
+  return pedido;
+}
 
 Bancada::Bancada() = default;
 Bancada::~Bancada() = default;
 
-std::unique_ptr<Bancada> iniciar() {
+std::unique_ptr<Bancada> iniciar(const std::filesystem::path& programa,
+                                 const std::filesystem::path& ajuda) {
   // The title is the application's name; no display name is set, since Qt
   // would append that to every window caption.
   QCoreApplication::setApplicationName(lumivara::titulodaaplicacao());
@@ -27,16 +132,25 @@ std::unique_ptr<Bancada> iniciar() {
 
   auto bancada = std::make_unique<Bancada>();
   bancada->traducao = std::make_unique<QTranslator>();
-  if (bancada->traducao->load(QLocale(), QStringLiteral("qtbase"), QStringLiteral("_"),
-                              QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+  if (lumivara::carregartraducao(*bancada->traducao, QLocale()))
     QCoreApplication::installTranslator(bancada->traducao.get());
   bancada->Form1 = std::make_unique<TForm1>();
   bancada->Form2 = std::make_unique<TForm2>();
   bancada->Form3 = std::make_unique<TForm3>();
   bancada->AboutBox = std::make_unique<TAboutBox>();
   bancada->tam = std::make_unique<Ttam>();
-  bancada->Form1->definirjanelas(bancada->Form2.get(), bancada->Form3.get(),
-                                 bancada->AboutBox.get(), bancada->tam.get());
-  bancada->Form1->show();
+  TForm1& janela = *bancada->Form1;
+  janela.definirjanelas(bancada->Form2.get(), bancada->Form3.get(), bancada->AboutBox.get(),
+                        bancada->tam.get());
+  janela.show();
+  // Each file on its own, so that one that fails leaves the other loaded.
+  const std::pair<Quadro*, const std::filesystem::path*> arquivos[] = {{janela.programa, &programa},
+                                                                      {janela.ajuda, &ajuda}};
+  for (const auto& [editor, arquivo] : arquivos) {
+    if (arquivo->empty()) continue;
+    Quadro* destino = editor;
+    const std::filesystem::path& nome = *arquivo;
+    lumivara::executarcomando([&janela, destino, &nome] { janela.carregar(destino, nome); });
+  }
   return bancada;
 }

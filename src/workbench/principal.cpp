@@ -2,8 +2,8 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCloseEvent>
 #include <QEvent>
-#include <QFileDialog>
 #include <QFont>
 #include <QGroupBox>
 #include <QKeyEvent>
@@ -12,8 +12,10 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QScrollBar>
+#include <QShortcut>
 
 #include <algorithm>
 #include <cstdint>
@@ -30,6 +32,7 @@
 #include "workbench/aparencia.h"
 #include "workbench/caixadeerro.h"
 #include "workbench/pastas.h"
+#include "workbench/pergunta.h"
 #include "workbench/progresso.h"
 #include "workbench/sorteio.h"
 #include "workbench/quadro.h"
@@ -40,9 +43,13 @@
 namespace {
 
 const QString kPrograma = QStringLiteral("no programa");
+// The save of the question gives the program one of these at random, as the
+// workbench always has (see sorteio.h): both are program files.
+const QString kExtensoesSorteadas[] = {QStringLiteral(".lum"), QStringLiteral(".clu")};
 const QString kAjuda = QStringLiteral("na ajuda do programa");
-const QString kFiltroPrograma = QStringLiteral(u"Código Lumivara (*.lum;*.clu)");
-const QString kFiltroAjuda = QStringLiteral("Arquivos de ajuda do Lumivara (*.aju)");
+constexpr lumivara::Filtro kFiltroPrograma{u"Código Lumivara (*.lum;*.clu)", "*.lum *.clu"};
+constexpr lumivara::Filtro kFiltroAjuda{u"Arquivos de ajuda do Lumivara (*.aju)", "*.aju"};
+constexpr lumivara::Filtro kFiltroLote{u"Arquivos de lote (*.bat)", "*.bat"};
 
 // The four menus of the bar, in order.
 struct Menu {
@@ -59,12 +66,15 @@ constexpr Menu kMenus[] = {
 
 // The menu table, in order. No caption: a separator. No handler: the item
 // does nothing (it still takes its shortcut, so Ctrl+I reaches no editor).
+// A caption that names its own key ("&Executar F5") does not show it again
+// beside it: the key is the window's, not the item's.
 struct Item {
   QMenu* TForm1::*menu;
   QAction* TForm1::*item;
   const char16_t* legenda;
   const char* atalho;  // portable text of QKeySequence; "" for none
   void (TForm1::*manipulador)();
+  bool teclanalegenda = false;
 };
 
 constexpr Item kItens[] = {
@@ -85,12 +95,15 @@ constexpr Item kItens[] = {
     {&TForm1::Editar1, &TForm1::Colar1, u"Co&lar", "Ctrl+V", &TForm1::Colar1Click},
     {&TForm1::Editar1, &TForm1::Selecionartudo1, u"&Selecionar tudo", "Ctrl+T",
      &TForm1::Selecionartudo1Click},
-    {&TForm1::Projeto1, &TForm1::Executar1, u"&Executar F5", "F5", &TForm1::Executar1Click},
+    {&TForm1::Projeto1, &TForm1::Executar1, u"&Executar F5", "F5", &TForm1::Executar1Click, true},
     {&TForm1::Projeto1, &TForm1::Tamanhodoarquivo1, u"Tamanho do projeto...", "",
      &TForm1::Tamanhodoarquivo1Click},
     {&TForm1::Ajuda1, &TForm1::Ajuda2, u"&Ajuda", "F1", &TForm1::Ajuda2Click},
     {&TForm1::Ajuda1, &TForm1::Sobre1, u"&Sobre", "", &TForm1::Sobre1Click},
 };
+
+// The keys that move the focus from one editor to the other.
+constexpr const char* kTrocarFoco[] = {"Ctrl+Tab", "Ctrl+Shift+Tab", "F6", "Shift+F6"};
 
 QString qtdecp1252(std::string_view texto) {
   return QString::fromStdU16String(lumivara::cp1252parautf16(texto));
@@ -160,6 +173,8 @@ TForm1::TForm1(QWidget* parent)
           [](char32_t c) { lumivara::mostrarerro(lumivara::mensagemsemcodigo(c, kPrograma)); });
   connect(ajuda, &Quadro::semcodigo, this,
           [](char32_t c) { lumivara::mostrarerro(lumivara::mensagemsemcodigo(c, kAjuda)); });
+  connect(programa, &Quadro::textChanged, this, [this] { programamodificado_ = true; });
+  connect(ajuda, &Quadro::textChanged, this, [this] { ajudamodificada_ = true; });
 
   criarmenu();
   programa->installEventFilter(this);
@@ -196,7 +211,11 @@ void TForm1::criarmenu() {
     this->*i.item = acao;
     if (*i.atalho) {
       const QKeySequence atalho(QString::fromLatin1(i.atalho), QKeySequence::PortableText);
-      acao->setShortcut(atalho);
+      if (i.teclanalegenda) {
+        connect(new QShortcut(atalho, this), &QShortcut::activated, acao, &QAction::trigger);
+      } else {
+        acao->setShortcut(atalho);
+      }
       atalhos_.append(atalho);
     }
     if (i.manipulador) {
@@ -205,6 +224,11 @@ void TForm1::criarmenu() {
         lumivara::executarcomando([this, manipulador] { (this->*manipulador)(); });
       });
     }
+  }
+  for (const char* tecla : kTrocarFoco) {
+    const QKeySequence atalho(QString::fromLatin1(tecla), QKeySequence::PortableText);
+    connect(new QShortcut(atalho, this), &QShortcut::activated, this, &TForm1::trocarfoco);
+    atalhos_.append(atalho);
   }
 }
 
@@ -222,73 +246,73 @@ bool TForm1::eventFilter(QObject* objeto, QEvent* evento) {
   return QMainWindow::eventFilter(objeto, evento);
 }
 
-QFileDialog* TForm1::dialogopronto(QFileDialog*& dialogo, const char* nome,
-                                   const QString& titulo, const QString& filtro, bool salva) {
-  if (dialogo) return dialogo;
-  dialogo = new QFileDialog(
-      this, titulo, lumivara::qtdecaminho(lumivara::caminhonaunidadec("c:\\windows")), filtro);
-  dialogo->setObjectName(QString::fromLatin1(nome));
-  // Qt's own dialog replaces a file without asking, and can be driven by tests.
-  dialogo->setOptions(QFileDialog::DontUseNativeDialog | QFileDialog::DontConfirmOverwrite);
-  dialogo->setAcceptMode(salva ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
-  // An open dialog accepts a name that does not exist; reading it then fails.
-  dialogo->setFileMode(QFileDialog::AnyFile);
-  dialogo->setSizeGripEnabled(true);
+lumivara::DialogoDeArquivo* TForm1::dialogopronto(lumivara::DialogoDeArquivo*& dialogo,
+                                                  const char* nome, const QString& titulo,
+                                                  const lumivara::Filtro& filtro, bool salva) {
+  if (!dialogo) {
+    const lumivara::Filtro filtros[] = {filtro, lumivara::kTodosOsArquivos};
+    dialogo = new lumivara::DialogoDeArquivo(this, nome, titulo, filtros, salva);
+  }
   return dialogo;
 }
 
-QFileDialog* TForm1::abrir() {
+lumivara::DialogoDeArquivo* TForm1::abrir() {
   return dialogopronto(abrir_, "abrir", QStringLiteral(u"Abrir Código Lumivara"),
                        kFiltroPrograma, false);
 }
 
-QFileDialog* TForm1::salvar() {
+lumivara::DialogoDeArquivo* TForm1::salvar() {
   return dialogopronto(salvar_, "salvar", QStringLiteral(u"Salvar Código Lumivara"),
                        kFiltroPrograma, true);
 }
 
-QFileDialog* TForm1::abajuda() {
+lumivara::DialogoDeArquivo* TForm1::abajuda() {
   return dialogopronto(abajuda_, "abajuda", QStringLiteral("Abrir ajuda Lumivara"), kFiltroAjuda,
                        false);
 }
 
-QFileDialog* TForm1::svajuda() {
+lumivara::DialogoDeArquivo* TForm1::svajuda() {
   return dialogopronto(svajuda_, "svajuda", QStringLiteral("Abrir ajuda Lumivara"), kFiltroAjuda,
                        true);
 }
 
-QFileDialog* TForm1::arqexe() {
+lumivara::DialogoDeArquivo* TForm1::arqexe() {
   return dialogopronto(arqexe_, "arqexe", QStringLiteral(u"Salvar Arquivo Executável"),
-                       QStringLiteral("Arquivos de lote (*.bat)"), true);
+                       kFiltroLote, true);
 }
 
-std::optional<QString> TForm1::escolher(QFileDialog* dialogo) {
-  if (dialogo->exec() != QDialog::Accepted) return std::nullopt;
-  const QStringList nomes = dialogo->selectedFiles();
-  if (nomes.isEmpty() || nomes.first().isEmpty()) return std::nullopt;
-  lembrar(dialogo, nomes.first());
-  return nomes.first();
+bool TForm1::modificado(const Quadro* editor) const {
+  return editor == ajuda ? ajudamodificada_ : programamodificado_;
 }
 
-void TForm1::lembrar(QFileDialog* dialogo, const QString& nome) { dialogo->selectFile(nome); }
+Quadro* TForm1::editoremfoco() const { return focusWidget() == ajuda ? ajuda : programa; }
+
+void TForm1::trocarfoco() {
+  (editoremfoco() == ajuda ? programa : ajuda)->setFocus(Qt::TabFocusReason);
+}
 
 int TForm1::perguntar() {
-  QMessageBox caixa(QMessageBox::NoIcon, QStringLiteral("Pergunta"),
-                    QStringLiteral(u"Deseja salvar as alterações?"),
-                    QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, this);
-  caixa.setObjectName(QStringLiteral("pergunta"));
-  caixa.setDefaultButton(QMessageBox::Yes);
-  caixa.setEscapeButton(QMessageBox::Cancel);
-  return caixa.exec();
+  return lumivara::perguntar(this, QStringLiteral(u"Deseja salvar as alterações?"),
+                             QStringLiteral("pergunta"));
+}
+
+void TForm1::gravar(Quadro& editor, const QString& nome) {
+  lumivara::noarquivo(nome, [&] {
+    lumivara::gravareditor(editor, lumivara::caminhodeqt(nome), formatode(&editor));
+  });
+  (&editor == ajuda ? ajudamodificada_ : programamodificado_) = false;
+  if (&editor == programa) lembrarprograma(lumivara::caminhodeqt(nome));
 }
 
 bool TForm1::salvardapergunta() {
-  std::optional<QString> nome = escolher(salvar());
+  // The extension is drawn before the file is written, so that the dialog can
+  // ask about the very file that will be replaced.
+  const std::optional<QString> nome = salvar()->escolher([](const QString& escolhido) {
+    return escolhido +
+           kExtensoesSorteadas[lumivara::sortearbit()];
+  });
   if (!nome) return false;
-  *nome += lumivara::sortearbit() == 0 ? QStringLiteral(".lum") : QStringLiteral(".clu");
-  lembrar(salvar(), *nome);
-  lumivara::gravareditor(*programa, lumivara::caminhodeqt(*nome));
-  lembrarprograma(*nome);
+  gravar(*programa, *nome);
   return true;
 }
 
@@ -296,45 +320,67 @@ void TForm1::Novo1Click() {
   switch (perguntar()) {
     case QMessageBox::Yes:
       if (!salvardapergunta()) return;
-      programa->clear();
-      break;
+      [[fallthrough]];
     case QMessageBox::No:
       programa->clear();
+      programamodificado_ = false;
+      formatodoprograma_ = {};  // a new text is saved in the system's own format
       break;
     default:
       break;
   }
 }
 
-void TForm1::abrirdocumento(QFileDialog* dialogo, Quadro* editor) {
-  const std::optional<QString> nome = escolher(dialogo);
+void TForm1::abrirdocumento(lumivara::DialogoDeArquivo* dialogo, Quadro* editor) {
+  const std::optional<QString> nome = dialogo->escolher();
   if (!nome) return;
   switch (perguntar()) {
     case QMessageBox::Yes:
       if (!salvardapergunta()) return;
       [[fallthrough]];
     case QMessageBox::No:
-      lumivara::carregareditor(*editor, lumivara::caminhodeqt(*nome));
-      if (editor == programa) lembrarprograma(*nome);
+      carregar(editor, lumivara::caminhodeqt(*nome));
       break;
     default:
       break;
   }
 }
 
+void TForm1::carregar(Quadro* editor, const std::filesystem::path& arquivo) {
+  bool& modificado = editor == ajuda ? ajudamodificada_ : programamodificado_;
+  lumivara::noarquivo(lumivara::qtdecaminho(arquivo), [&] {
+    try {
+      lumivara::carregareditor(*editor, arquivo, formatode(editor));
+    } catch (const lumivara::ErroFormato&) {
+      throw;  // refused: the editor keeps its text, changed or not
+    } catch (...) {
+      modificado = false;  // the editor holds what could be read of the file
+      throw;
+    }
+  });
+  modificado = false;
+  if (editor == programa) lembrarprograma(arquivo);
+}
+
 void TForm1::Abrir1Click() { abrirdocumento(abrir(), programa); }
 
 void TForm1::Abrir2Click() { abrirdocumento(abajuda(), ajuda); }
 
-void TForm1::salvarcomo(QFileDialog* dialogo, Quadro* editor, const char* extensao) {
-  std::optional<QString> nome = escolher(dialogo);
-  if (!nome) return;
-  if (!lumivara::arquivoexiste(lumivara::caminhodeqt(*nome))) {
-    *nome += QString::fromLatin1(extensao);
-    lembrar(dialogo, *nome);
-  }
-  lumivara::gravareditor(*editor, lumivara::caminhodeqt(*nome));
-  if (editor == programa) lembrarprograma(*nome);
+bool TForm1::salvarcomo(lumivara::DialogoDeArquivo* dialogo, Quadro* editor,
+                        const char* extensao) {
+  // A name of no existing file gets the extension.
+  const std::optional<QString> nome = dialogo->escolher([extensao](const QString& escolhido) {
+    return lumivara::arquivoexiste(lumivara::caminhodeqt(escolhido))
+               ? escolhido
+               : escolhido + QString::fromLatin1(extensao);
+  });
+  if (!nome) return false;
+  gravar(*editor, *nome);
+  return true;
+}
+
+lumivara::Formato& TForm1::formatode(const Quadro* editor) {
+  return editor == programa ? formatodoprograma_ : formatodaajuda_;
 }
 
 void TForm1::Salvarcomo1Click() { salvarcomo(salvar(), programa, ".lum"); }
@@ -353,8 +399,8 @@ void TForm1::compilar(std::string_view prefixodata) {
   }
 }
 
-void TForm1::lembrarprograma(const QString& nome) {
-  leitor.definirpasta(lumivara::caminhodeqt(nome).parent_path());
+void TForm1::lembrarprograma(const std::filesystem::path& arquivo) {
+  leitor.definirpasta(arquivo.parent_path());
 }
 
 void TForm1::restaurarcursores() {
@@ -368,7 +414,8 @@ void TForm1::Executar1Click() {
   const std::filesystem::path destino = lumivara::caminhonaunidadec("c:\\windows\\projeto.bat");
   // Written only now that the build succeeded, and atomically: a failed build
   // or write leaves the earlier file whole.
-  lumivara::gravarconteudo(destino, tradutor.compilado().bytes());
+  lumivara::noarquivo(lumivara::qtdecaminho(destino),
+                      [&] { lumivara::gravarconteudo(destino, tradutor.compilado().bytes()); });
   if (form2_) form2_->OleContainer1->ligar(destino);
   setWindowTitle(legenda());
   restaurarcursores();
@@ -376,30 +423,58 @@ void TForm1::Executar1Click() {
 }
 
 void TForm1::Fazerarquivoexecutvel1Click() {
-  std::optional<QString> nome = escolher(arqexe());
+  // A name of no existing file gets ".bat", unless it already ends so.
+  const std::optional<QString> nome = arqexe()->escolher([](const QString& escolhido) {
+    const bool temextensao = escolhido.endsWith(QStringLiteral(".bat"), Qt::CaseInsensitive);
+    return temextensao || lumivara::arquivoexiste(lumivara::caminhodeqt(escolhido))
+               ? escolhido
+               : escolhido + QStringLiteral(".bat");
+  });
   if (!nome) return;
-  if (!lumivara::arquivoexiste(lumivara::caminhodeqt(*nome))) {
-    *nome += QStringLiteral(".bat");
-    lembrar(arqexe(), *nome);
-  }
   const std::filesystem::path destino = lumivara::caminhodeqt(*nome);
   // A name that cannot be written fails before the build, as creating the
   // file would, but an existing file keeps its content until the build is done.
-  lumivara::verificargravacao(destino);
+  lumivara::noarquivo(*nome, [&] { lumivara::verificargravacao(destino); });
   compilar(lumivara::kPrefixoArquivoExecutavel);
-  lumivara::gravarconteudo(destino, tradutor.compilado().bytes());
+  lumivara::noarquivo(*nome,
+                      [&] { lumivara::gravarconteudo(destino, tradutor.compilado().bytes()); });
   restaurarcursores();
 }
 
 void TForm1::Sair1Click() { close(); }
 
-void TForm1::Recortar1Click() { programa->cut(); }
+void TForm1::closeEvent(QCloseEvent* evento) {
+  bool fechar = !programamodificado_ && !ajudamodificada_;
+  // A failed save keeps the window open, as a cancelled one does.
+  if (!fechar) lumivara::executarcomando([this, &fechar] { fechar = podefechar(); });
+  if (fechar) {
+    QMainWindow::closeEvent(evento);
+  } else {
+    evento->ignore();
+  }
+}
 
-void TForm1::Copiar1Click() { programa->copy(); }
+bool TForm1::podefechar() {
+  switch (lumivara::perguntar(this, QStringLiteral("Deseja salvar o programa?"),
+                              QStringLiteral("fechar"))) {
+    case QMessageBox::Yes:
+      if (programamodificado_ && !salvardapergunta()) return false;
+      if (ajudamodificada_ && !salvarcomo(svajuda(), ajuda, ".aju")) return false;
+      return true;
+    case QMessageBox::No:
+      return true;
+    default:
+      return false;
+  }
+}
 
-void TForm1::Colar1Click() { programa->paste(); }
+void TForm1::Recortar1Click() { editoremfoco()->cut(); }
 
-void TForm1::Selecionartudo1Click() { programa->selectAll(); }
+void TForm1::Copiar1Click() { editoremfoco()->copy(); }
+
+void TForm1::Colar1Click() { editoremfoco()->paste(); }
+
+void TForm1::Selecionartudo1Click() { editoremfoco()->selectAll(); }
 
 void TForm1::Tamanhodoarquivo1Click() {
   if (!tam_) return;

@@ -5,19 +5,26 @@
 // runs inside executarcomando, so a failure ends in the error box and the
 // command stops where it failed. Texts cross into Qt only here, through
 // texto.h; the translator and the files see Windows-1252 lines.
+//
+// Each editor knows whether its text changed since it was last opened, saved
+// or emptied by "&Novo": closing the window with a changed text asks first,
+// so no way out of the workbench loses what the user typed.
 #pragma once
 
 #include <QMainWindow>
 #include <QString>
 
+#include <filesystem>
 #include <optional>
 #include <string_view>
 
 #include "translator/leitordedisco.h"
 #include "translator/tradutor.h"
+#include "util/formato.h"
+#include "workbench/dialogodearquivo.h"
 
 class QAction;
-class QFileDialog;
+class QCloseEvent;
 class QGroupBox;
 class QMenu;
 class Quadro;
@@ -47,11 +54,17 @@ class TForm1 : public QMainWindow {
   // more than the rest of the window. A dialog lives as long as the window
   // and offers the name chosen in it last; `salvar` serves both "Salvar
   // como..." and the save question.
-  QFileDialog* abrir();
-  QFileDialog* salvar();
-  QFileDialog* abajuda();
-  QFileDialog* svajuda();
-  QFileDialog* arqexe();
+  lumivara::DialogoDeArquivo* abrir();
+  lumivara::DialogoDeArquivo* salvar();
+  lumivara::DialogoDeArquivo* abajuda();
+  lumivara::DialogoDeArquivo* svajuda();
+  lumivara::DialogoDeArquivo* arqexe();
+
+  // Whether the editor's text changed since it was last opened, saved or
+  // emptied by "&Novo" (or since start-up).
+  bool modificado(const Quadro* editor) const;
+  // The editor the edit commands act on: `ajuda` when it has the focus.
+  Quadro* editoremfoco() const;
 
   QMenu* Arquivo1;
   QMenu* Editar1;
@@ -80,6 +93,11 @@ class TForm1 : public QMainWindow {
   lumivara::LeitorDeDisco leitor;
   lumivara::Tradutor tradutor;
 
+  // Loads arquivo into editor (programa or ajuda) as "&Abrir..." and "&Abrir
+  // ajuda..." do once the name is chosen: the one way a file enters an
+  // editor, also from the command line. Throws on failure.
+  void carregar(Quadro* editor, const std::filesystem::path& arquivo);
+
   // Menu handlers. They throw on failure; the menu runs them through
   // executarcomando.
   void Novo1Click();
@@ -100,35 +118,47 @@ class TForm1 : public QMainWindow {
 
  protected:
   bool eventFilter(QObject* objeto, QEvent* evento) override;
+  // Sair, Alt+F4 and the title bar's close button all end here.
+  void closeEvent(QCloseEvent* evento) override;
 
  private:
   void criarmenu();
   // dialogo, built first if it has not been yet.
-  QFileDialog* dialogopronto(QFileDialog*& dialogo, const char* nome, const QString& titulo,
-                             const QString& filtro, bool salva);
-  // Runs dialogo; the chosen name, or nothing when the user cancelled.
-  std::optional<QString> escolher(QFileDialog* dialogo);
-  // Makes nome the name dialogo offers next time.
-  static void lembrar(QFileDialog* dialogo, const QString& nome);
+  lumivara::DialogoDeArquivo* dialogopronto(lumivara::DialogoDeArquivo*& dialogo,
+                                            const char* nome, const QString& titulo,
+                                            const lumivara::Filtro& filtro, bool salva);
 
   // The save question; Yes, No or Cancel.
   int perguntar();
   // The save of the question; false when its dialog was cancelled.
   bool salvardapergunta();
-  void abrirdocumento(QFileDialog* dialogo, Quadro* editor);
-  void salvarcomo(QFileDialog* dialogo, Quadro* editor, const char* extensao);
+  void abrirdocumento(lumivara::DialogoDeArquivo* dialogo, Quadro* editor);
+  // false when the dialog was cancelled.
+  bool salvarcomo(lumivara::DialogoDeArquivo* dialogo, Quadro* editor, const char* extensao);
+  // Writes the editor to nome; its text is then saved.
+  void gravar(Quadro& editor, const QString& nome);
+  // The question on closing with changed text; true when the window may close.
+  bool podefechar();
+  // Moves the focus to the other editor.
+  void trocarfoco();
+  // The format of the file editor's text was opened from, which its saves keep.
+  lumivara::Formato& formatode(const Quadro* editor);
 
   // Builds the two texts into tradutor.compilado(), showing the progress.
   void compilar(std::string_view prefixodata);
   // The program's file is now nome: TEXTO looks beside it.
-  void lembrarprograma(const QString& nome);
+  void lembrarprograma(const std::filesystem::path& arquivo);
   void restaurarcursores();
 
-  QFileDialog* abrir_ = nullptr;
-  QFileDialog* salvar_ = nullptr;
-  QFileDialog* abajuda_ = nullptr;
-  QFileDialog* svajuda_ = nullptr;
-  QFileDialog* arqexe_ = nullptr;
+  lumivara::DialogoDeArquivo* abrir_ = nullptr;
+  lumivara::DialogoDeArquivo* salvar_ = nullptr;
+  lumivara::DialogoDeArquivo* abajuda_ = nullptr;
+  lumivara::DialogoDeArquivo* svajuda_ = nullptr;
+  lumivara::DialogoDeArquivo* arqexe_ = nullptr;
+  bool programamodificado_ = false;
+  bool ajudamodificada_ = false;
+  lumivara::Formato formatodoprograma_;
+  lumivara::Formato formatodaajuda_;
   TForm2* form2_ = nullptr;
   TForm3* form3_ = nullptr;
   TAboutBox* aboutbox_ = nullptr;

@@ -70,6 +70,14 @@ bool digitavel(const QKeyEvent* tecla) {
   return true;
 }
 
+// Redo's keys on every platform: the bindings of some (X11's) lack Ctrl+Y.
+bool refaz(const QKeyEvent* tecla) {
+  const Qt::KeyboardModifiers m =
+      tecla->modifiers() & ~(Qt::KeypadModifier | Qt::GroupSwitchModifier);
+  return (tecla->key() == Qt::Key_Y && m == Qt::ControlModifier) ||
+         (tecla->key() == Qt::Key_Z && m == (Qt::ControlModifier | Qt::ShiftModifier));
+}
+
 }  // namespace
 
 struct Quadro::Tecla {
@@ -662,7 +670,7 @@ bool Quadro::event(QEvent* evento) {
       const Qt::KeyboardModifiers m = tecla->modifiers();
       const bool soalt = (m & Qt::AltModifier) && !(m & Qt::ControlModifier);
       const bool nossa =
-          tab || (digitavel(tecla) && !soalt) ||
+          tab || (digitavel(tecla) && !soalt) || refaz(tecla) ||
           std::any_of(std::begin(kTeclas), std::end(kTeclas),
                       [tecla](const Tecla& t) { return tecla->matches(t.tecla); }) ||
           tecla->key() == Qt::Key_Return || tecla->key() == Qt::Key_Enter;
@@ -676,6 +684,11 @@ bool Quadro::event(QEvent* evento) {
 }
 
 void Quadro::keyPressEvent(QKeyEvent* evento) {
+  if (refaz(evento)) {
+    redo();
+    evento->accept();
+    return;
+  }
   for (const Tecla& t : kTeclas) {
     if (!evento->matches(t.tecla)) continue;
     switch (t.tipo) {
@@ -835,7 +848,7 @@ void Quadro::mouseDoubleClickEvent(QMouseEvent* evento) {
 
 void Quadro::contextMenuEvent(QContextMenuEvent* evento) {
   QMenu menu(this);
-  const auto item = [&menu](const QString& legenda, QKeySequence::StandardKey atalho, bool ativo,
+  const auto item = [&menu](const QString& legenda, const QKeySequence& atalho, bool ativo,
                             auto&& acao) {
     QAction* a = menu.addAction(legenda);
     a->setShortcut(atalho);
@@ -852,6 +865,8 @@ void Quadro::contextMenuEvent(QContextMenuEvent* evento) {
   item(QStringLiteral("&Excluir"), QKeySequence::Delete, temselecao(),
        [this] { folha_.fecharpasso(); substituirselecao({}); });
   menu.addSeparator();
-  item(QStringLiteral("Selecionar &tudo"), QKeySequence::SelectAll, true, [this] { selectAll(); });
+  // The window takes Ctrl+A for opening a file; its Ctrl+T selects all.
+  item(QStringLiteral("Selecionar &tudo"), QKeySequence(Qt::CTRL | Qt::Key_T), true,
+       [this] { selectAll(); });
   menu.exec(evento->globalPos());
 }

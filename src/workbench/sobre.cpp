@@ -4,12 +4,19 @@
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
-#include <QScreen>
 #include <qdrawutil.h>
+
+#include <algorithm>
 
 #include "workbench/aparencia.h"
 
 namespace {
+
+constexpr QSize kTamanho{305, 192};
+constexpr QRect kPainel{8, 8, 289, 145};
+constexpr QRect kOK{111, 164, 75, 25};
+// The room the logo leaves on the panel's left, kept on its right.
+constexpr int kMargem = 8;
 
 // A label of the logo: fixed size, centred text on black.
 QLabel* rotulodologo(const QString& texto, const QFont& fonte, const QColor& cor,
@@ -57,10 +64,10 @@ TAboutBox::TAboutBox(QWidget* parent) : QDialog(parent) {
                              {QStringLiteral("URW Gothic"), QStringLiteral("TeX Gyre Adventor"),
                               QStringLiteral("Liberation Sans"), QStringLiteral("DejaVu Sans")});
   lumivara::prepararjanela(*this, QStringLiteral("Sobre"),
-                           Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint, {305, 192});
+                           Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint, kTamanho);
 
   Panel1 = new TPainel(this);
-  Panel1->setGeometry(8, 8, 289, 145);
+  Panel1->setGeometry(kPainel);
 
   ProductName = new QLabel(QStringLiteral(u"Criador de programas - Código LUMIVARA"), Panel1);
   ProductName->move(88, 16);
@@ -89,7 +96,7 @@ TAboutBox::TAboutBox(QWidget* parent) : QDialog(parent) {
   Label2->setGeometry(8, 40, 73, 25);
 
   OKButton = new QPushButton(QStringLiteral("OK"), this);
-  OKButton->setGeometry(111, 164, 75, 25);
+  OKButton->setGeometry(kOK);
   OKButton->setDefault(true);
   connect(OKButton, &QPushButton::clicked, this, &QDialog::accept);
 }
@@ -98,10 +105,16 @@ void TAboutBox::showEvent(QShowEvent* evento) {
   // Measuring the comment loads its font; done when the box is shown, not at
   // start-up, which creates the box whether or not it is ever shown.
   encaixar(Comments);
+  // The product's name is wider than the panel in the fonts that stand in for
+  // MS Sans Serif: the panel and the box grow with it, the OK button stays
+  // in the middle.
+  lumivara::alargar(*ProductName);
+  lumivara::alargar(*Version);
+  const int direita = std::max(ProductName->geometry().right(), Version->geometry().right()) + 1;
+  const int crescimento = std::max(0, direita + kMargem - kPainel.width());
+  Panel1->resize(kPainel.width() + crescimento, kPainel.height());
+  setFixedSize(kTamanho.width() + crescimento, kTamanho.height());
+  OKButton->move(kOK.left() + crescimento / 2, kOK.top());
   QDialog::showEvent(evento);
-  if (QScreen* tela = screen()) {
-    QRect quadro = frameGeometry();
-    quadro.moveCenter(tela->availableGeometry().center());
-    move(quadro.topLeft());
-  }
+  lumivara::centrar(*this);
 }

@@ -5,6 +5,7 @@
 #include "util/arquivo.h"
 #include "util/gravacao.h"
 #include "util/cp1252.h"
+#include "util/formato.h"
 #include "workbench/quadro.h"
 
 namespace lumivara {
@@ -20,14 +21,12 @@ QString textodelinhas(std::string_view bytes) {
   return QString::fromStdU16String(texto);
 }
 
+QString mensagemsemcodigo(char32_t caractere) {
+  return QString::fromStdString(mensagemsemcodigoutf8(caractere, QChar::isPrint(caractere)));
+}
+
 QString mensagemsemcodigo(char32_t caractere, const QString& onde) {
-  const QString mostrado = QChar::isPrint(caractere)
-                               ? QStringLiteral("\"%1\" ").arg(QString::fromUcs4(&caractere, 1))
-                               : QString();
-  const QString codigo =
-      QString::number(static_cast<uint>(caractere), 16).toUpper().rightJustified(4, u'0');
-  return QStringLiteral(u"Caractere %1(U+%2) sem código no Windows-1252 não pode entrar %3")
-      .arg(mostrado, codigo, onde);
+  return mensagemsemcodigo(caractere) + QStringLiteral(u" não pode entrar ") + onde;
 }
 
 std::span<const std::string_view> linhasdoeditor(const Quadro& editor) {
@@ -36,23 +35,31 @@ std::span<const std::string_view> linhasdoeditor(const Quadro& editor) {
 
 std::size_t contarlinhas(const Quadro& editor) { return editor.folha().linhas(); }
 
-void carregareditor(Quadro& editor, const std::filesystem::path& arquivo) {
-  editor.clear();
+void carregareditor(Quadro& editor, const std::filesystem::path& arquivo, Formato& formato) {
   std::string bytes;
   try {
     lerconteudo(arquivo, bytes);
   } catch (...) {
+    editor.clear();
+    formato = {};
     if (!bytes.empty()) editor.carregar(std::move(bytes));
     throw;
   }
+  const Formato lido = decodificar(bytes);
   editor.carregar(std::move(bytes));
+  formato = lido;
 }
 
-void gravareditor(const Quadro& editor, const std::filesystem::path& arquivo) {
+void gravareditor(const Quadro& editor, const std::filesystem::path& arquivo,
+                  const Formato& formato) {
   const std::span<const std::string_view> linhas = linhasdoeditor(editor);
-  gravartexto(arquivo, [linhas](const Linhaproduzida& linha) {
-    for (std::string_view l : linhas) linha(l);
-  });
+  gravartexto(
+      arquivo,
+      [linhas, &formato](const Linhaproduzida& linha) {
+        std::string memoria;
+        for (std::string_view l : linhas) linha(codificar(l, formato, memoria));
+      },
+      fimdelinha(formato));
 }
 
 }  // namespace lumivara

@@ -20,6 +20,8 @@
 
 #include <gtest/gtest.h>
 
+#include "util/cp1252.h"
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -137,6 +139,14 @@ const std::string ajudavazia = cabecalho +
                                "ECHO.\r\n"
                                ":fimlumivara\r\n";
 
+// The Portuguese line under a failure's first line, as the C locale writes
+// it: without accents.
+std::string faltaonome(const std::string& lugar) {
+  return lugar +
+         ":1: erro: $BLOCO precisa do nome do bloco: falta a palavra 1 (o nome do bloco) "
+         "[falta-palavra]\n";
+}
+
 const std::string linhadeuso =
     "Uso: lumivara-compilar [-a|--ajuda AJUDA] [-o|--saida SAIDA] PROGRAMA\n";
 
@@ -198,12 +208,13 @@ TEST_F(Cli, TraduzLeEInformaFalhas) {
       {"ajuda de zero bytes", {"-a", "vazio.aju", "prog.lum"}, "", 0, ajudavazia, ""},
       {"programa da entrada", {"-"}, "MOSTRAR Bom dia\r\n", 0, semajuda, ""},
       {"ajuda da entrada", {"-a", "-", "prog.lum"}, "Uso: sem argumentos\r\n\r\n", 0, comajuda, ""},
-      {"falha de traducao", {"falha.lum"}, "", 1, "", "falha.lum:2: List index out of bounds (1)\n"},
+      {"falha de traducao", {"falha.lum"}, "", 1, "",
+       "falha.lum:2: List index out of bounds (1)\n" + faltaonome("falha.lum:2")},
       {"falha com ajuda", {"-a", "prog.aju", "falha.lum"}, "", 1, "",
-       "falha.lum:2: List index out of bounds (1)\n"},
+       "falha.lum:2: List index out of bounds (1)\n" + faltaonome("falha.lum:2")},
       // CR CR is an empty line between the two: the failure is on line 4.
       {"falha na entrada", {"-"}, "MOSTRAR a\r\rMOSTRAR b\r\n$BLOCO", 1, "",
-       "-:4: List index out of bounds (1)\n"},
+       "-:4: List index out of bounds (1)\n" + faltaonome("-:4")},
       {"programa que falta", {"nada.lum"}, "", 1, "", "nada.lum: File not found\n"},
       {"ajuda que falta", {"-a", "nada.aju", "prog.lum"}, "", 1, "", "nada.aju: File not found\n"},
       {"pasta como programa", {"."}, "", 1, "", ".: File access denied\n"},
@@ -241,6 +252,120 @@ TEST_F(Cli, EntradaPadraoSegueAsRegrasDosArquivos) {
   }
 }
 
+// A program and its help as a Linux editor writes them (UTF-8, LF) give the
+// same batch file as in Windows-1252 with CR LF, and so do the other two
+// mixes, from a file or from standard input.
+TEST_F(Cli, QuatroFormatosDaoOMesmoArquivoDeLote) {
+  struct Versao {
+    const char* nome;
+    bool utf8;
+    const char* fim;
+  };
+  const Versao versoes[] = {{"Windows-1252, CR LF", false, "\r\n"},
+                            {"Windows-1252, LF", false, "\n"},
+                            {"UTF-8, CR LF", true, "\r\n"},
+                            {"UTF-8, LF", true, "\n"}};
+  const auto escrever = [](std::vector<std::string> linhas, const Versao& v) {
+    std::string bytes;
+    for (const std::string& l : linhas) bytes += (v.utf8 ? lumivara::cp1252parautf8(l) : l) + v.fim;
+    return bytes;
+  };
+  const std::vector<std::string> programa = {
+      "OP\xC7\xD5" "ES SN MENU", "OP\xC7\xC3O: 2", "V\xC1PARA FIM", "FIMDAOP\xC7\xC3O 2",
+      "FIMDASOP\xC7\xD5" "ES", "MOSTRAR Ol\xE1, \x80 5", "COMANDO_DE_LOTE: :FIM"};
+  const std::vector<std::string> ajuda = {"MENU - op\xE7\xF5" "es", "", "Uso: MENU"};
+  std::string esperado;
+  for (const Versao& v : versoes) {
+    SCOPED_TRACE(v.nome);
+    criar("menu.lum", escrever(programa, v));
+    criar("menu.aju", escrever(ajuda, v));
+    Resultado r = executar({"-a", "menu.aju", "menu.lum"});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.erros, "");
+    if (esperado.empty()) {
+      esperado = r.saida;
+      // The accented command words were recognised, the texts kept.
+      EXPECT_NE(esperado.find("GOTO FIM"), std::string::npos) << esperado;
+      EXPECT_NE(esperado.find("ECHO Ol\xE1, \x80 5\r\n"), std::string::npos) << esperado;
+      EXPECT_NE(esperado.find("ECHO MENU - op\xE7\xF5" "es\r\n"), std::string::npos) << esperado;
+    }
+    EXPECT_EQ(r.saida, esperado);
+    Resultado daentrada = executar({"-a", "menu.aju", "-"}, escrever(programa, v));
+    EXPECT_EQ(daentrada.saida, esperado);
+  }
+}
+
+// A character that Windows-1252 lacks is named with its line and column in
+// characters, as the terminal can show it; nothing is written.
+TEST_F(Cli, CaractereSemCodigoDizLinhaEColuna) {
+  criar("seta.lum", "MOSTRAR a\nMOSTRAR Ol\xC3\xA1 \xE2\x86\x92 mundo\n");
+  criar("seta.aju", "Uso\r\nabc\xF0\x9F\x98\x80\r\n");
+  criar("c1.lum", "\xC3\xA1\xC2\x80\n");
+  const std::vector<std::string> utf8 = {"SOURCE_DATE_EPOCH=983783742", "TZ=UTC", "LC_ALL=C.UTF-8"};
+  struct Caso {
+    const char* nome;
+    std::vector<std::string> argumentos;
+    std::string entrada;
+    std::vector<std::string> ambiente;
+    std::string erros;
+  };
+  const Caso casos[] = {
+      {"programa, terminal UTF-8", {"seta.lum"}, "", utf8,
+       "seta.lum:2:13: Caractere \"\xE2\x86\x92\" (U+2192) sem c\xC3\xB3" "digo no Windows-1252\n"},
+      {"programa, terminal ASCII", {"seta.lum"}, "", ambientepadrao,
+       "seta.lum:2:13: Caractere (U+2192) sem codigo no Windows-1252\n"},
+      {"ajuda", {"-a", "seta.aju", "prog.lum"}, "", utf8,
+       "seta.aju:2:4: Caractere \"\xF0\x9F\x98\x80\" (U+1F600) sem c\xC3\xB3" "digo no "
+       "Windows-1252\n"},
+      {"entrada padrao", {"-"}, "\xE2\x86\x92", utf8,
+       "-:1:1: Caractere \"\xE2\x86\x92\" (U+2192) sem c\xC3\xB3" "digo no Windows-1252\n"},
+      {"caractere que nao se mostra", {"c1.lum"}, "", utf8,
+       "c1.lum:1:2: Caractere (U+0080) sem c\xC3\xB3" "digo no Windows-1252\n"},
+  };
+  for (const Caso& caso : casos) {
+    SCOPED_TRACE(caso.nome);
+    criar("SAIDA.BAT", "antigo\r\n");
+    std::vector<std::string> argumentos = {"-o", "SAIDA.BAT"};
+    argumentos.insert(argumentos.end(), caso.argumentos.begin(), caso.argumentos.end());
+    Resultado r = executar(argumentos, caso.entrada, caso.ambiente);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.saida, "");
+    EXPECT_EQ(r.erros, caso.erros);
+    EXPECT_EQ(ler("SAIDA.BAT"), "antigo\r\n");
+  }
+}
+
+// --codificacao for the file that detection reads the wrong way.
+TEST_F(Cli, CodificacaoPedida) {
+  criar("u.lum", "MOSTRAR Ol\xC3\xA1\n");  // UTF-8, or Windows-1252 "OlÃ¡"
+  criar("w.lum", "MOSTRAR Ol\xE1\n");
+  struct Caso {
+    std::vector<std::string> argumentos;
+    int status;
+    std::string saida;
+    std::string erros;
+  };
+  const auto lote = [](const std::string& eco) {
+    return cabecalho + "ECHO ON\r\n ECHO " + eco + "\r\n:fimlumivara\r\n";
+  };
+  const Caso casos[] = {
+      {{"u.lum"}, 0, lote("Ol\xE1"), ""},
+      {{"--codificacao", "auto", "u.lum"}, 0, lote("Ol\xE1"), ""},
+      {{"--codificacao=cp1252", "u.lum"}, 0, lote("Ol\xC3\xA1"), ""},
+      {{"--codificacao", "utf-8", "u.lum"}, 0, lote("Ol\xE1"), ""},
+      {{"--codificacao", "utf-8", "w.lum"}, 1, "", "w.lum:1:11: Byte E1 invalido em UTF-8\n"},
+      {{"--codificacao", "utf-8", "-a", "w.lum", "u.lum"}, 1, "",
+       "w.lum:1:11: Byte E1 invalido em UTF-8\n"},
+  };
+  for (const Caso& caso : casos) {
+    SCOPED_TRACE(::testing::PrintToString(caso.argumentos));
+    Resultado r = executar(caso.argumentos);
+    EXPECT_EQ(r.status, caso.status);
+    EXPECT_EQ(r.saida, caso.saida);
+    EXPECT_EQ(r.erros, caso.erros);
+  }
+}
+
 TEST_F(Cli, ErroDeEntradaESaidaDoTextoDuranteATraducao) {
   // As root no permission stops a read; the memory file refuses it with EIO,
   // which is an I/O error of its own number, no denied access.
@@ -248,7 +373,10 @@ TEST_F(Cli, ErroDeEntradaESaidaDoTextoDuranteATraducao) {
   Resultado r = executar({"texto.lum"});
   EXPECT_EQ(r.status, 1);
   EXPECT_EQ(r.saida, "");
-  EXPECT_EQ(r.erros, "texto.lum:2: I/O error 5\n");
+  EXPECT_EQ(r.erros,
+            "texto.lum:2: I/O error 5\n"
+            "texto.lum:2:7: erro: TEXTO nao conseguiu ler o arquivo /proc/self/mem: I/O error 5 "
+            "[texto-ilegivel]\n");
 }
 
 // TEXTO looks beside the program, not in the working folder; a name on drive
@@ -287,6 +415,9 @@ TEST_F(Cli, UsoIncorreto) {
       {"--help=sim"},
       {"--version=1"},
       {"-a", "-", "-"},
+      {"--codificacao", "latin1", "prog.lum"},
+      {"--codificacao=", "prog.lum"},
+      {"prog.lum", "--codificacao"},
   };
   for (const auto& argumentos : casos) {
     SCOPED_TRACE(::testing::PrintToString(argumentos));
@@ -339,7 +470,8 @@ TEST_F(Cli, FalhaNaoTocaNaSaida) {
     std::string erros;
   };
   const Caso casos[] = {
-      {"traducao", {"-o", "SAIDA.BAT", "falha.lum"}, "falha.lum:2: List index out of bounds (1)\n"},
+      {"traducao", {"-o", "SAIDA.BAT", "falha.lum"},
+       "falha.lum:2: List index out of bounds (1)\n" + faltaonome("falha.lum:2")},
       {"leitura da ajuda", {"-o", "SAIDA.BAT", "-a", "nada.aju", "prog.lum"},
        "nada.aju: File not found\n"},
   };
@@ -397,6 +529,170 @@ TEST_F(Cli, DispositivoCheioEErroDeEntradaESaida) {
   EXPECT_EQ(r.saida, "");
   EXPECT_TRUE(r.erros.starts_with("sem/pasta/SAIDA.BAT: ")) << r.erros;
   EXPECT_FALSE(fs::exists(pasta_ / "sem"));
+}
+
+// Warnings go to standard error as PROGRAM:LINE:COLUMN: aviso: message
+// [code], in the order of the lines, the help text's after the program's;
+// the build and its exit status are what they were without them.
+TEST_F(Cli, AvisosNaSaidaDeErros) {
+  criar("avisos.lum", "mostrar oi\r\nVAPARA FIM\r\nFAZERCAFE\r\nMOSTRAR\tOla\r\nMOSTRAR 10% a\r\n");
+  criar("avisos.aju", "Uso: x > y\r\n");
+  const std::string esperado =
+      "avisos.lum:1:1: aviso: Voce quis dizer MOSTRAR? Os comandos sao escritos em maiusculas e "
+      "com acento (veja a secao 3 da ajuda). [parece-comando]\n"
+      "avisos.lum:2:1: aviso: Voce quis dizer VAPARA? As palavras-chave sao escritas em maiusculas "
+      "e com acento (veja a secao 3 da ajuda). [parece-palavra-chave]\n"
+      "avisos.lum:3:1: aviso: FAZERCAFE nao e um comando do Codigo Lumivara: a linha vai para o "
+      "arquivo de lote como esta, e o DOS vai tentar executar FAZERCAFE como um comando dele (veja "
+      "a secao 3 da ajuda). [comando-desconhecido]\n"
+      "avisos.lum:4:8: aviso: O Tab nao separa palavras: MOSTRAR e o que vem depois do Tab formam "
+      "uma palavra so, e MOSTRAR nao vale como comando. Use espaco (veja a secao 3 da ajuda). "
+      "[tab]\n"
+      "avisos.lum:5:11: aviso: O DOS entende % como o comeco de uma variavel: o sinal some da tela, "
+      "as vezes com o texto depois dele. Para mostrar um %, escreva %% (veja a secao 18.3 da "
+      "ajuda). [sinal-do-dos]\n"
+      "avisos.aju:1:8: aviso: Para o DOS, > manda o texto para um arquivo, e o texto nao aparece "
+      "na tela. Escreva por extenso, como \"maior que\" (veja a secao 18.3 da ajuda). "
+      "[sinal-do-dos]\n";
+  Resultado comavisos = executar({"-a", "avisos.aju", "avisos.lum"});
+  EXPECT_EQ(comavisos.status, 0);
+  EXPECT_EQ(comavisos.erros, esperado);
+
+  Resultado semavisos = executar({"--sem-avisos", "-a", "avisos.aju", "avisos.lum"});
+  EXPECT_EQ(semavisos.status, 0);
+  EXPECT_EQ(semavisos.erros, "");
+  EXPECT_EQ(semavisos.saida, comavisos.saida);
+  EXPECT_TRUE(comavisos.saida.starts_with(cabecalho)) << comavisos.saida;
+
+  // A program from standard input is "-"; a UTF-8 terminal gets the accents.
+  Resultado daentrada = executar({"-"}, "mostrar oi\r\n", {"LC_ALL=C.UTF-8"});
+  EXPECT_EQ(daentrada.status, 0);
+  EXPECT_EQ(daentrada.erros,
+            "-:1:1: aviso: Voc\xC3\xAA quis dizer MOSTRAR? Os comandos s\xC3\xA3o escritos em "
+            "mai\xC3\xBAsculas e com acento (veja a se\xC3\xA7\xC3\xA3o 3 da ajuda). "
+            "[parece-comando]\n");
+}
+
+// A word quoted in a message may hold any byte but CR: a control character
+// shows as "?", so that it neither breaks the line nor drives the terminal.
+TEST_F(Cli, AvisoSemCaracteresDeControle) {
+  criar("controle.lum", "FAZ\x1B[31mER\nCAFE\x9D\r\n");
+  Resultado r = executar({"controle.lum"});
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.erros,
+            "controle.lum:1:1: aviso: FAZ?[31mER?CAFE? nao e um comando do Codigo Lumivara: a "
+            "linha vai para o arquivo de lote como esta, e o DOS vai tentar executar "
+            "FAZ?[31mER?CAFE? como um comando dele (veja a secao 3 da ajuda). "
+            "[comando-desconhecido]\n");
+  EXPECT_EQ(r.saida, cabecalho + "ECHO ON\r\n FAZ\x1B[31mER\nCAFE\x9D\r\n:fimlumivara\r\n");
+}
+
+// A failure keeps its first line; the Portuguese explanation follows it,
+// then the other diagnostics in the order of the lines, errors even with
+// --sem-avisos.
+TEST_F(Cli, FalhaExplicadaEmPortugues) {
+  criar("erros.lum", "mostrar a\r\nCOPIAR A.TXT\r\nAPAGAR\r\n");
+  const std::string primeira = "erros.lum:2: List index out of bounds (2)\n";
+  const std::string explicacao =
+      "erros.lum:2:1: erro: COPIAR precisa da origem e do destino: falta a palavra 2 (o destino) "
+      "[falta-palavra]\n";
+  const std::string aviso =
+      "erros.lum:1:1: aviso: Voce quis dizer MOSTRAR? Os comandos sao escritos em maiusculas e com "
+      "acento (veja a secao 3 da ajuda). [parece-comando]\n";
+  const std::string outroerro =
+      "erros.lum:3:1: erro: APAGAR precisa do nome do arquivo ou da pasta: falta a palavra 1 (o "
+      "nome do arquivo ou da pasta) [falta-palavra]\n";
+  Resultado r = executar({"erros.lum"});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.saida, "");
+  EXPECT_EQ(r.erros, primeira + explicacao + aviso + outroerro);
+
+  r = executar({"--sem-avisos", "erros.lum"});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.erros, primeira + explicacao + outroerro);
+}
+
+// With --avisos-como-erros a warning fails the build: exit 1, nothing
+// written, an earlier output file left as it was.
+TEST_F(Cli, AvisosComoErros) {
+  criar("aviso.lum", "mostrar oi\r\n");
+  criar("SAIDA.BAT", "antigo\r\n");
+  Resultado r = executar({"--avisos-como-erros", "-o", "SAIDA.BAT", "aviso.lum"});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.saida, "");
+  EXPECT_TRUE(r.erros.starts_with("aviso.lum:1:1: aviso: ")) << r.erros;
+  EXPECT_EQ(ler("SAIDA.BAT"), "antigo\r\n");
+  r = executar({"--avisos-como-erros", "aviso.lum"});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.saida, "");
+
+  r = executar({"--avisos-como-erros", "-o", "SAIDA.BAT", "prog.lum"});
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.erros, "");
+  EXPECT_EQ(ler("SAIDA.BAT"), semajuda);
+
+  for (const auto& argumentos : {std::vector<std::string>{"--avisos-como-erros", "--sem-avisos",
+                                                          "prog.lum"},
+                                 std::vector<std::string>{"--pagina-dos", "437", "prog.lum"},
+                                 std::vector<std::string>{"prog.lum", "--pagina-dos"}}) {
+    SCOPED_TRACE(::testing::PrintToString(argumentos));
+    Resultado uso = executar(argumentos);
+    EXPECT_EQ(uso.status, 2);
+    EXPECT_NE(uso.erros.find(linhadeuso), std::string::npos) << uso.erros;
+  }
+}
+
+// --pagina-dos 850 writes every shown text in code page 850; a character it
+// lacks fails the build at its text, line and column.
+TEST_F(Cli, PaginaDos850) {
+  criar("acentos.lum", "MOSTRAR Op\xE7\xE3o\r\nTEXTO NOTA.TXT\r\n");
+  criar("acentos.aju", "Voc\xEA\r\n");
+  criar("NOTA.TXT", "a\xE7\xE3o\r\n");
+  const std::string cabecalho850 =
+      "ECHO OFF\r\n"
+      "REM --CRIADO EM C\xE0" "DIGO LUMIVARA--\r\n"
+      "REM  --EM 05/03/2001 \xB7S 09:15:42--\r\n";
+  Resultado r = executar({"--pagina-dos", "850", "-a", "acentos.aju", "acentos.lum"});
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.erros, "");
+  EXPECT_EQ(r.saida, cabecalho850 +
+                         "IF \"%1\"==\"/?\" GOTO AJUDALUMIVARA\r\n"
+                         "ECHO ON\r\n"
+                         " ECHO Op\x87\xC6o\r\n"
+                         "ECHO a\x87\xC6o\r\n"
+                         "  \r\n"
+                         "GOTO fimlumivara\r\n"
+                         ":Ajudalumivara\r\n"
+                         "ECHO Voc\x88\r\n"
+                         ":fimlumivara\r\n");
+  // Without the option the bytes are those of the workbench, as always.
+  r = executar({"-a", "acentos.aju", "acentos.lum"});
+  EXPECT_NE(r.saida.find(" ECHO Op\xE7\xE3o\r\n"), std::string::npos);
+
+  criar("euro.lum", "MOSTRAR a\r\nMOSTRAR 5 \x80\r\n");
+  criar("euro.aju", "Uso:\r\n\x93x\x94\r\n");
+  criar("SAIDA.BAT", "antigo\r\n");
+  r = executar({"--pagina-dos=850", "-o", "SAIDA.BAT", "euro.lum"});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.erros,
+            "euro.lum:2: O caractere \"?\" da coluna 11 nao tem codigo na pagina 850 do DOS\n"
+            "euro.lum:2:11: erro: O caractere \"?\" nao tem codigo na pagina 850 do DOS: troque-o "
+            "por outro, ou crie o arquivo de lote sem a pagina 850 [sem-codigo-850]\n");
+  EXPECT_EQ(ler("SAIDA.BAT"), "antigo\r\n");
+
+  criar("euro.lum", "MOSTRAR a\r\n");
+  r = executar({"--pagina-dos", "850", "-a", "euro.aju", "euro.lum"}, "", {"LC_ALL=C.UTF-8"});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.saida, "");
+  EXPECT_EQ(r.erros,
+            "euro.aju:2: O caractere \"\xE2\x80\x9C\" da linha 2, coluna 1 da ajuda n\xC3\xA3o tem "
+            "c\xC3\xB3" "digo na p\xC3\xA1gina 850 do DOS\n"
+            "euro.aju:2:1: erro: O caractere \"\xE2\x80\x9C\" n\xC3\xA3o tem c\xC3\xB3" "digo na "
+            "p\xC3\xA1gina 850 do DOS: troque-o por outro, ou crie o arquivo de lote sem a "
+            "p\xC3\xA1gina 850 [sem-codigo-850]\n"
+            "euro.aju:2:3: erro: O caractere \"\xE2\x80\x9D\" n\xC3\xA3o tem c\xC3\xB3" "digo na "
+            "p\xC3\xA1gina 850 do DOS: troque-o por outro, ou crie o arquivo de lote sem a "
+            "p\xC3\xA1gina 850 [sem-codigo-850]\n");
 }
 
 }  // namespace

@@ -13,6 +13,14 @@
 #   apoio <file>         copy exemplos/<file> to C: before the run
 #   existe <DOS path>    must exist on C: after the run
 #   ausente <DOS path>   must not exist on C: after the run
+#   conteudo <DOS path>  the file on C: after the run is compared too: its text
+#                        follows the printed output, under a line "== <path>"
+#   tabela <code page>   read the printed bytes in this code page (default
+#                        CP1252); CP437 shows what DOSBox's screen shows
+#   direto               start the batch as F5 does (straight from DOSBox's
+#                        prompt, no COMMAND /C, no redirection); the program
+#                        must end DOSBox itself (EXIT) and only files are
+#                        compared, since nothing printed can be caught
 #
 # Environment: DOSBOX (default dosbox), LUMIVARA_DOS_PRAZO (seconds a run may
 # take before DOSBox is killed, default 30), LUMIVARA_ATUALIZAR=1 (write the
@@ -82,14 +90,21 @@ executar_rodada() {
   for f in "${apoios[@]}"; do
     cp "$exemplos/$f" "$c/" || falha "$exemplo/$rodada: support file $f missing"
   done
-  local linha="COMMAND /C $bat${argumentos:+ $argumentos}"
-  if [ "$teclas" != "-" ]; then
-    printf '%b' "$teclas" >"$c/TECLAS.TXT"
-    linha="$linha < TECLAS.TXT"
+  local linha="$bat${argumentos:+ $argumentos}"
+  if [ $direto -eq 0 ]; then
+    # Started straight from the prompt a batch replaces DOSBox's start-up
+    # commands (the EXIT after it never runs) and a redirection of it catches
+    # nothing: COMMAND /C runs it and returns.
+    linha="COMMAND /C $linha"
+    if [ "$teclas" != "-" ]; then
+      printf '%b' "$teclas" >"$c/TECLAS.TXT"
+      linha="$linha < TECLAS.TXT"
+    fi
+    linha="$linha > SAIDA.TXT"
   fi
-  linha="$linha > SAIDA.TXT"
 
-  # DOSBox runs in the background so that a hang can be killed by its PID.
+  # DOSBox runs in the background so that a hang can be killed by its PID: it
+  # ignores SIGTERM.
   (cd "$dir" && HOME="$dir/home" SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy \
      exec "$dosbox" -conf "$conf" -c "MOUNT C \"$c\"" -c "C:" -c "$linha" \
      -c "EXIT" -exit) >"$dir/dosbox.log" 2>&1 &
@@ -108,21 +123,36 @@ executar_rodada() {
   done
   wait "$pid" 2>/dev/null
 
-  if [ ! -f "$c/SAIDA.TXT" ]; then
+  # DOS ends lines in CR LF (echoed commands in LF alone); the text is in the
+  # run's code page. Expected outputs are UTF-8 with LF.
+  local p alvo
+  if [ $direto -eq 1 ]; then
+    : >"$dir/saida.txt"
+  elif [ ! -f "$c/SAIDA.TXT" ]; then
     echo "FAIL: $exemplo/$rodada: DOSBox ended without writing SAIDA.TXT; log:" >&2
     tail -20 "$dir/dosbox.log" >&2
     erros=$((erros + 1))
     return
-  fi
-  # DOS ends lines in CR LF (echoed commands in LF alone); the text is
-  # Windows-1252. Expected outputs are UTF-8 with LF.
-  if ! tr -d '\r' <"$c/SAIDA.TXT" | iconv -f CP1252 -t UTF-8 >"$dir/saida.txt"; then
-    echo "FAIL: $exemplo/$rodada: output is not Windows-1252 text: $c/SAIDA.TXT" >&2
+  elif ! tr -d '\r' <"$c/SAIDA.TXT" | iconv -f "$tabela" -t UTF-8 >"$dir/saida.txt"; then
+    echo "FAIL: $exemplo/$rodada: output is not $tabela text: $c/SAIDA.TXT" >&2
     erros=$((erros + 1))
     return
   fi
+  for p in "${conteudos[@]}"; do
+    alvo=$(find "$c" -ipath "$c/${p//\\//}" -print -quit)
+    echo "== $p" >>"$dir/saida.txt"
+    if [ -z "$alvo" ]; then
+      echo "(ausente)" >>"$dir/saida.txt"
+    elif ! tr -d '\r' <"$alvo" | iconv -f "$tabela" -t UTF-8 >>"$dir/saida.txt"; then
+      echo "FAIL: $exemplo/$rodada: $p is not $tabela text" >&2
+      erros=$((erros + 1))
+      return
+    fi
+  done
   local esp="$esperado/$exemplo.$rodada.txt"
-  if [ "${LUMIVARA_ATUALIZAR:-0}" = 1 ]; then
+  if [ $direto -eq 1 ] && [ ${#conteudos[@]} -eq 0 ]; then
+    :  # only the files below are checked
+  elif [ "${LUMIVARA_ATUALIZAR:-0}" = 1 ]; then
     cp "$dir/saida.txt" "$esp"
     echo "wrote $esp"
   elif [ ! -f "$esp" ]; then
@@ -136,7 +166,6 @@ executar_rodada() {
   fi
 
   # DOSBox keeps host names as DOS wrote them; compare without case.
-  local p alvo
   for p in "${existe[@]}"; do
     alvo="$c/${p//\\//}"
     if [ -z "$(find "$c" -ipath "$alvo" -print -quit)" ]; then
@@ -162,16 +191,22 @@ while read -r tipo valor resto; do
       [ -n "$rodada" ] && executar_rodada
       read -r teclas argumentos <<<"$resto"
       [ -n "$valor" ] && [ -n "$teclas" ] || falha "$casos: 'rodada <name> <keys|->' expected"
-      rodada=$valor apoios=() existe=() ausente=()
+      rodada=$valor apoios=() existe=() ausente=() conteudos=() tabela=CP1252 direto=0
       rodadas=$((rodadas + 1)) ;;
-    apoio|existe|ausente)
+    apoio|existe|ausente|conteudo|tabela)
       [ -n "$rodada" ] || falha "$casos: '$tipo' before the first 'rodada'"
-      [ -n "$valor" ] || falha "$casos: '$tipo' needs a file name"
+      [ -n "$valor" ] || falha "$casos: '$tipo' needs a value"
       case "$tipo" in
         apoio) apoios+=("$valor") ;;
         existe) existe+=("$valor") ;;
         ausente) ausente+=("$valor") ;;
+        conteudo) conteudos+=("$valor") ;;
+        tabela) tabela=$valor ;;
       esac ;;
+    direto)
+      [ -n "$rodada" ] || falha "$casos: 'direto' before the first 'rodada'"
+      [ "$teclas" = "-" ] || falha "$casos: a 'direto' run reads no keys"
+      direto=1 ;;
     *) falha "$casos: unknown line '$tipo'" ;;
   esac
 done <"$casos"

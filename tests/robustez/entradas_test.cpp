@@ -1,8 +1,9 @@
 // lumivara-compilar on bad input and in a hostile file system, run as users
-// meet it. Every failure is a clear "NAME: message" on standard error with
-// exit code 1, nothing on standard output, and an existing target left
-// exactly as it was; odd input that is still a text (binary bytes, huge
-// lines and files, bytes outside Windows-1252) is translated byte for byte.
+// meet it. Every failure is a clear "NAME: message" (with the line, and the
+// column where it is known) on standard error with exit code 1, nothing on
+// standard output, and an existing target left exactly as it was; odd input
+// that is still a text (binary bytes, huge lines and files, bytes outside
+// Windows-1252 in a text that is no UTF-8) is translated byte for byte.
 // No case may hang: every run has a deadline and a hang is a failure.
 #include <fcntl.h>
 #include <poll.h>
@@ -60,7 +61,31 @@ std::set<std::string> nomesem(const fs::path& pasta) {
   return nomes;
 }
 
-// Whether erros is "NAME:LINE: List index out of bounds (N)" and a newline.
+// Whether every line of erros is a diagnostic of the program NAME, "NAME:
+// LINE:COLUMN: aviso: message [code]" (or erro), with nothing else on it.
+bool sodiagnosticos(std::string_view erros, std::string_view nome) {
+  while (!erros.empty()) {
+    const std::size_t fim = erros.find('\n');
+    if (fim == std::string_view::npos) return false;
+    std::string_view linha = erros.substr(0, fim);
+    erros.remove_prefix(fim + 1);
+    if (!linha.starts_with(nome) || !linha.ends_with("]")) return false;
+    linha.remove_prefix(nome.size());
+    for (int campo = 0; campo < 2; ++campo) {
+      std::size_t n = 1;
+      if (linha.empty() || linha[0] != ':') return false;
+      while (n < linha.size() && linha[n] >= '0' && linha[n] <= '9') ++n;
+      if (n == 1) return false;
+      linha.remove_prefix(n);
+    }
+    if (!linha.starts_with(": aviso: ") && !linha.starts_with(": erro: ")) return false;
+    if (linha.find(" [") == std::string_view::npos) return false;
+  }
+  return true;
+}
+
+// Whether erros starts with "NAME:LINE: List index out of bounds (N)" and a
+// newline, the line a failure always had, followed by diagnostics only.
 bool falhadelinha(std::string_view erros, std::string_view nome) {
   const auto numero = [&erros](bool zero) {
     std::size_t n = 0;
@@ -75,7 +100,7 @@ bool falhadelinha(std::string_view erros, std::string_view nome) {
     return true;
   };
   return tirar(nome) && tirar(":") && numero(false) && tirar(": List index out of bounds (") &&
-         numero(true) && tirar(")\n") && erros.empty();
+         numero(true) && tirar(")\n") && sodiagnosticos(erros, nome);
 }
 
 struct Resultado {
@@ -269,7 +294,8 @@ TEST_F(Entradas, DiscoCheioDeixaOAlvoVelho) {
 }
 
 // NUL and other control bytes are characters like any other: the words and
-// the listing carry them unchanged.
+// the listing carry them unchanged. The diagnostics that quote them stay one
+// a line.
 TEST_F(Entradas, BinarioComNul) {
   const std::string linhas[] = {
       std::string("\0\x01\x02" "ABC\0", 7) + " \xFF\xFE\x7F",
@@ -284,7 +310,9 @@ TEST_F(Entradas, BinarioComNul) {
   gravar(em("binario.lum"), programa);
   Resultado r = executar({"binario.lum"});
   EXPECT_EQ(r.status, 0) << r.erros;
-  EXPECT_EQ(r.erros, "");
+  EXPECT_TRUE(sodiagnosticos(r.erros, "binario.lum")) << r.erros;
+  EXPECT_TRUE(r.erros.starts_with("binario.lum:1:1: aviso: ")) << r.erros;
+  EXPECT_NE(r.erros.find("\nbinario.lum:3:1: aviso: "), std::string::npos) << r.erros;
   EXPECT_EQ(r.saida, esperado);
 
   // A real binary, the program itself: either a listing or a missing-word
@@ -296,6 +324,7 @@ TEST_F(Entradas, BinarioComNul) {
     EXPECT_TRUE(falhadelinha(r.erros, LUMIVARA_COMPILAR)) << r.erros;
     EXPECT_EQ(ler(em("SAIDA.BAT")), velho);
   } else {
+    EXPECT_TRUE(sodiagnosticos(r.erros, LUMIVARA_COMPILAR)) << r.erros;
     const std::string novo = ler(em("SAIDA.BAT"));
     EXPECT_EQ(novo.substr(0, cabecalho.size()), cabecalho);
     EXPECT_TRUE(novo.ends_with("\r\n" + rodape));
@@ -363,7 +392,41 @@ TEST_F(Entradas, ProgramaDe100MB) {
   EXPECT_EQ(novo.substr(p), rodape);
 }
 
-// Text is bytes: UTF-8, bytes that Windows-1252 leaves undefined and invalid
+// A large program as a Linux editor saves it (UTF-8, LF) is converted where it
+// lies and gives the listing of its Windows-1252 CR LF twin; a character that
+// Windows-1252 lacks at the end of a long last line is found at its column.
+TEST_F(Entradas, ProgramaGrandeEmUtf8ComLf) {
+  std::string linux, windows;
+  std::size_t linhas = 0;
+  while (linux.size() < (10u << 20)) {
+    char b[64];
+    std::snprintf(b, sizeof b, "MOSTRAR Linha %08zu: a\xE7\xE3o", linhas++);
+    windows += b + std::string("\r\n");
+    std::snprintf(b, sizeof b, "MOSTRAR Linha %08zu: a\xC3\xA7\xC3\xA3o", linhas - 1);
+    linux += b + std::string("\n");
+  }
+  gravar(em("windows.lum"), windows);
+  gravar(em("linux.lum"), linux);
+  const Resultado w = executar({"-o", "WINDOWS.BAT", "windows.lum"});
+  const Resultado l = executar({"-o", "LINUX.BAT", "linux.lum"});
+  ASSERT_EQ(w.status, 0) << w.erros;
+  ASSERT_EQ(l.status, 0) << l.erros;
+  EXPECT_EQ(l.erros, "");
+  EXPECT_TRUE(ler(em("LINUX.BAT")) == ler(em("WINDOWS.BAT")));
+
+  std::string longa;
+  for (int i = 0; i < 500000; ++i) longa += "\xC3\xA9";
+  gravar(em("linux.lum"), linux + "MOSTRAR " + longa + "\xE2\x86\x92\n");
+  const Resultado seta = executar({"-o", "SAIDA.BAT", "linux.lum"});
+  EXPECT_EQ(seta.status, 1);
+  EXPECT_EQ(seta.erros, "linux.lum:" + std::to_string(linhas + 1) +
+                            ":500009: Caractere (U+2192) sem codigo no Windows-1252\n");
+  EXPECT_EQ(seta.saida, "");
+  EXPECT_EQ(ler(em("SAIDA.BAT")), velho);
+}
+
+// Text is bytes: in a text that is no valid UTF-8 as a whole, and so is read
+// as Windows-1252, UTF-8, bytes that Windows-1252 leaves undefined and invalid
 // sequences all go through unchanged. A TEXTO name is Windows-1252 and is
 // turned into the system's UTF-8, so a name typed in UTF-8 names a file whose
 // name is that UTF-8 read as Windows-1252 (here none: the line stays as is).
@@ -375,7 +438,9 @@ TEST_F(Entradas, ForaDoWindows1252) {
                                 "\r\nTEXTO caf\xC3\xA9.txt\r\nTEXTO caf\xE9.txt\r\n");
   const Resultado r = executar({"unicode.lum"});
   EXPECT_EQ(r.status, 0) << r.erros;
-  EXPECT_EQ(r.erros, "");
+  EXPECT_EQ(r.erros,
+            "unicode.lum:3:7: aviso: TEXTO nao achou o arquivo cafA?.txt: a linha vai para o DOS "
+            "como esta, e o DOS nao conhece TEXTO (veja a secao 12 da ajuda). [texto-sem-arquivo]\n");
   EXPECT_EQ(r.saida, cabecalho + " ECHO " + utf8 + "\r\n ECHO " + indefinidos +
                          "\r\n TEXTO caf\xC3\xA9.txt\r\n"
                          "ECHO primeira\r\nECHO \xE9ltima\r\n  \r\n" + rodape);
@@ -398,7 +463,14 @@ TEST_F(Entradas, TextoQueNaoEArquivoNaoPara) {
   gravar(em("texto.lum"), programa);
   const Resultado r = executar({"texto.lum"}, {}, std::chrono::seconds(60));
   EXPECT_EQ(r.status, 0) << r.erros;
-  EXPECT_EQ(r.erros, "");
+  std::string avisos;
+  for (std::size_t i = 0; i < std::size(nomes); ++i) {
+    avisos += "texto.lum:" + std::to_string(i + 1) + ":7: aviso: TEXTO nao achou o arquivo " +
+              nomes[i] +
+              ": a linha vai para o DOS como esta, e o DOS nao conhece TEXTO (veja a secao 12 da "
+              "ajuda). [texto-sem-arquivo]\n";
+  }
+  EXPECT_EQ(r.erros, avisos);
   EXPECT_EQ(r.saida, esperado + rodape);
 }
 

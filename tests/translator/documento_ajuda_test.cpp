@@ -15,15 +15,21 @@
 // shown, so both sides are compared with leading and trailing blanks removed;
 // inner blanks must match exactly. The header's date and time are the fixed
 // 05/03/2001 and 09:15:42.
+//
+// The index and the cross-references ("seção N", "armadilha N.M") are
+// checked against the numbered sections, so that moving a section cannot
+// leave a reader pointed at the wrong place.
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstddef>
 #include <filesystem>
 #include <fstream>
 #include <map>
 #include <ostream>
+#include <regex>
 #include <set>
 #include <sstream>
 #include <stdexcept>
@@ -31,6 +37,7 @@
 #include <string_view>
 #include <vector>
 
+#include "translator/diagnosticos.h"
 #include "translator/leitordedisco.h"
 #include "translator/tradutor.h"
 #include "util/cp1252.h"
@@ -252,6 +259,133 @@ TEST_P(ExemploDaAjuda, ConfereComOTradutor) {
   EXPECT_EQ(programa, cp(caso.resultado));
 }
 
+// The diagnostics an example of the document carries on purpose, by its
+// first program line (" + ajuda" when it has help text). Every other example
+// must carry none. Most teach the mistake they show; a fragment jumps to a
+// label or opens a block that the reader's whole program would have.
+struct DiagnosticoEnsinado {
+  std::string_view exemplo;  // UTF-8
+  std::vector<std::string_view> codigos;
+  std::string_view motivo;
+};
+
+const std::vector<DiagnosticoEnsinado>& ensinados() {
+  static const std::vector<DiagnosticoEnsinado> tabela = {
+      {"mostrar Bom dia", {"parece-comando"}, "ensina: só maiúsculas"},
+      {"vápara FIM", {"parece-palavra-chave"}, "ensina: só maiúsculas"},
+      {"VÁPARA $FIM", {"vapara-fim"}, "ensina"},
+      {"$BLOCO", {"falta-palavra"}, "ensina"},
+      {"APAGAR", {"falta-palavra"}, "ensina"},
+      {"COPIAR A.TXT", {"falta-palavra"}, "ensina"},
+      {"MOVER A.TXT PARA", {"falta-palavra"}, "ensina"},
+      {"TEXTO NADA.TXT", {"texto-sem-arquivo"}, "ensina"},
+      {"OPÇÕES SN RESP", {"opcoes-fora-de-ordem"}, "ensina 18.1"},
+      {"OPÇÕES SN RESPOSTA", {"rotulo-confundido"}, "ensina 18.2"},
+      {"MOSTRAR Desconto de 10% hoje", {"sinal-do-dos"}, "ensina 18.3"},
+      {"MOSTRAR 100% de 50% hoje", {"sinal-do-dos", "sinal-do-dos"}, "ensina 18.3"},
+      {"MOSTRAR 5 > 3", {"sinal-do-dos"}, "ensina 18.3"},
+      {"MOSTRAR sim|não", {"sinal-do-dos"}, "ensina 18.3"},
+      {"LETRÃO O I !", {"sinal-do-dos"}, "ensina 18.3"},
+      {"MOSTRAR", {"mostrar-vazio"}, "ensina 18.4"},
+      {"MOSTRAR ¬", {"mostrar-vazio"}, "ensina 18.4"},
+      {"MOSTRAR OFF", {"mostrar-on-off"}, "ensina 18.4"},
+      {"$SE $EXISTE A.TXT $ENTÃO MOSTRAR Achei", {"comando-depois-de-entao"}, "ensina 18.5"},
+      {"$SE VAR->A $= SIM $ENTÃO VÁPARA OK", {"parametro-sem-parenteses", "rotulo-inexistente"},
+       "ensina 18.6, num trecho"},
+      {"APAGAR ..\\VELHA", {"apagar-com-ponto"}, "ensina 18.9"},
+      {"VÁPARA INICIO", {"rotulo-inexistente"}, "trecho"},
+      {"$SE $EXISTE DADOS.TXT $ENTÃO VÁPARA ACHOU", {"rotulo-inexistente"}, "trecho"},
+      {"$SE $ESCOLHA 2 $ENTÃO VÁPARA SAIDA", {"rotulo-inexistente"}, "trecho"},
+      {"$SE (VAR->A) $= (VAR->B) $ENTÃO VÁPARA IGUAIS", {"rotulo-inexistente"}, "trecho"},
+      {"$SE (VAR->A) $= \"SIM\" $ENTÃO VÁPARA OK", {"rotulo-inexistente"}, "trecho"},
+      {"$BLOCO X", {"bloco-sem-fim"}, "trecho"},
+      {"$BLOCO COPIAS", {"bloco-sem-fim"}, "trecho"},
+      // Not on purpose: the help line's VAR->A is not translated, and its ">"
+      // sends the line to a file when the batch file shows its help.
+      {"MOSTRAR Bom dia + ajuda", {"sinal-do-dos"}, "engano do documento"},
+  };
+  return tabela;
+}
+
+std::string chavedocaso(const Caso& caso) {
+  return caso.programa.front() + (caso.ajuda.empty() ? "" : " + ajuda");
+}
+
+TEST_P(ExemploDaAjuda, SoOsDiagnosticosQueEnsina) {
+  const Caso& caso = GetParam();
+  SCOPED_TRACE(caminhododocumento().string() + ":" + std::to_string(caso.linha));
+  if (!caso.defeito.empty()) return;  // reported by ConfereComOTradutor
+  std::vector<std::string_view> esperados;
+  for (const DiagnosticoEnsinado& e : ensinados()) {
+    if (e.exemplo == chavedocaso(caso)) esperados = e.codigos;
+  }
+  std::vector<std::string_view> codigos;
+  std::vector<std::string> mensagens;
+  {
+    LeitorDeDisco leitor;
+    PastaDoExemplo pasta(caso.arquivos);
+    for (const Diagnostico& d : diagnosticar(cp(caso.programa), cp(caso.ajuda), &leitor)) {
+      codigos.push_back(d.codigo);
+      mensagens.push_back(cp1252parautf8(d.mensagem));
+    }
+  }
+  std::sort(codigos.begin(), codigos.end());
+  std::sort(esperados.begin(), esperados.end());
+  EXPECT_EQ(codigos, esperados) << ::testing::PrintToString(mensagens);
+}
+
+// A row whose example left the document would hide nothing, but would no
+// longer say anything either.
+TEST(DocumentoAjuda, CadaDiagnosticoEnsinadoTemSeuExemplo) {
+  for (const DiagnosticoEnsinado& e : ensinados()) {
+    const bool achou = std::any_of(casos().begin(), casos().end(),
+                                   [&](const Caso& c) { return chavedocaso(c) == e.exemplo; });
+    EXPECT_TRUE(achou) << "sem exemplo no documento: " << e.exemplo;
+  }
+}
+
+// The messages send the reader to sections of this document by number;
+// each one named must be there. The program makes every kind of message.
+TEST(DocumentoAjuda, DiagnosticosCitamSecoesQueExistem) {
+  std::set<std::string> secoes;
+  for (const std::string& linha : linhasdodocumento()) {
+    std::size_t fim = 0;
+    while (fim < linha.size() && (std::isdigit(static_cast<unsigned char>(linha[fim])) ||
+                                  (linha[fim] == '.' && fim > 0))) {
+      ++fim;
+    }
+    if (fim > 0 && fim < linha.size() && linha[fim] == ' ') {
+      std::string numero = linha.substr(0, fim);
+      if (numero.back() == '.') numero.pop_back();
+      secoes.insert(numero);
+    }
+  }
+  const std::vector<std::string> programa = {
+      "mostrar a", "FAZERCAFE", "MOSTRAR\tOla", "MOSTRAR 10%", "MOSTRAR", "LETRÃO ola",
+      "$SE $EXISTE A $ENTÃO MOSTRAR x", "$SE VAR->A $= B $ENTÃO VÁPARA X", "APAGAR ..\\V",
+      "TEXTO NADA.TXT", "VÁPARA $FIM", "$BLOCO COPIAS1 x", "/BLOCO COPIAS1", "$BLOCO COPIAS2",
+      "/BLOCO COPIAS2", "/BLOCO Y", "OPÇÕES SN R", "OPÇÃO: 1", "FIMDAOPÇÃO 1", "OPÇÃO: 2"};
+  std::set<std::string_view> codigos;
+  for (const Diagnostico& d : diagnosticar(cp(programa), {})) {
+    codigos.insert(d.codigo);
+    const std::string mensagem = cp1252parautf8(d.mensagem);
+    const std::string marca = "seção ";
+    const std::size_t i = mensagem.find(marca);
+    ASSERT_NE(i, std::string::npos) << mensagem;
+    const std::string numero =
+        mensagem.substr(i + marca.size(), mensagem.find(' ', i + marca.size()) - i - marca.size());
+    EXPECT_TRUE(secoes.count(numero)) << "seção " << numero << " não existe: " << mensagem;
+  }
+  // Every section a message names: 3, 7, 9, 11, 12, 14 and the traps of 17.
+  EXPECT_EQ(codigos, (std::set<std::string_view>{
+                         "apagar-com-ponto", "bloco-sem-abertura", "comando-depois-de-entao",
+                         "comando-desconhecido", "letrao-sem-desenho", "menu-sem-fim",
+                         "mostrar-vazio", "opcao-sem-fim", "opcoes-fora-de-ordem",
+                         "palavras-depois-do-bloco", "parametro-sem-parenteses", "parece-comando",
+                         "rotulo-confundido", "rotulo-inexistente", "sinal-do-dos", "tab",
+                         "texto-sem-arquivo", "vapara-fim"}));
+}
+
 INSTANTIATE_TEST_SUITE_P(Documento, ExemploDaAjuda, ::testing::ValuesIn(casos()), nomedocaso);
 
 // Everything the document lists as marked must parse: a mistyped tag or
@@ -316,6 +450,107 @@ TEST(DocumentoAjuda, CadaPalavraChaveTemExemplo) {
   for (const auto& palavras : palavrasdosexemplos()) todas.insert(palavras.begin(), palavras.end());
   for (const char* chave : chaves)
     EXPECT_TRUE(todas.count(chave)) << "sem exemplo: " << cp1252parautf8(chave);
+}
+
+// The document's own structure: its numbered sections ("N. TITLE" under a
+// rule of "="), their subsections ("N.M Title" at the margin) and the index.
+struct Estrutura {
+  std::map<int, std::string> secoes;            // number -> title, UTF-8
+  std::vector<std::pair<int, std::string>> indice;
+  std::set<std::string> subsecoes;              // "18.3"
+  std::vector<std::string> defeitos;
+};
+
+Estrutura lerestrutura(const std::vector<std::string>& linhas) {
+  static const std::regex secao(R"(^(\d+)\. (\S.*)$)");
+  static const std::regex entrada(R"(^ +(\d+)\. (\S.*)$)");
+  static const std::regex subsecao(R"(^(\d+)\.(\d+) \S)");
+  Estrutura e;
+  int atual = 0;
+  for (std::size_t i = 0; i < linhas.size(); ++i) {
+    std::smatch m;
+    if (i > 0 && linhas[i - 1].starts_with("=====") &&
+        std::regex_match(linhas[i], m, secao)) {
+      atual = std::stoi(m[1]);
+      if (!e.secoes.emplace(atual, m[2]).second)
+        e.defeitos.push_back("seção " + m[1].str() + " repetida");
+    } else if (atual == 0 && std::regex_match(linhas[i], m, entrada)) {
+      e.indice.emplace_back(std::stoi(m[1]), m[2]);
+    } else if (std::regex_search(linhas[i], m, subsecao)) {
+      if (std::stoi(m[1]) != atual)
+        e.defeitos.push_back("linha " + std::to_string(i + 1) + ": " + m[1].str() + "." +
+                             m[2].str() + " fora da seção " + std::to_string(atual));
+      e.subsecoes.insert(m[1].str() + "." + m[2].str());
+    }
+  }
+  return e;
+}
+
+// Upper case as the section titles are written: ASCII and the accented
+// letters of Windows-1252.
+std::string maiusculas(const std::string& utf8) {
+  std::string texto = utf8paracp1252(utf8);
+  for (char& c : texto) {
+    const auto b = static_cast<unsigned char>(c);
+    if ((b >= 'a' && b <= 'z') || (b >= 0xE0 && b <= 0xFE && b != 0xF7))
+      c = static_cast<char>(b - 0x20);
+  }
+  return texto;
+}
+
+// After a reordering, the index must still list the sections as they stand,
+// numbered from 1 without gaps.
+TEST(DocumentoAjuda, IndiceListaAsSecoes) {
+  const Estrutura e = lerestrutura(linhasdodocumento());
+  EXPECT_EQ(e.defeitos, std::vector<std::string>{});
+  ASSERT_FALSE(e.secoes.empty());
+  ASSERT_EQ(e.indice.size(), e.secoes.size());
+  int esperado = 1;
+  for (const auto& [numero, titulo] : e.indice) {
+    EXPECT_EQ(numero, esperado++);
+    const auto secao = e.secoes.find(numero);
+    ASSERT_NE(secao, e.secoes.end()) << "o índice lista a seção " << numero;
+    EXPECT_EQ(cp1252parautf8(maiusculas(titulo)), cp1252parautf8(maiusculas(secao->second)))
+        << "seção " << numero;
+  }
+}
+
+// Every "seção N" and "armadilha N.M" the text points a reader to exists, and
+// an "armadilha" is one of the traps.
+TEST(DocumentoAjuda, ReferenciasApontamParaSecoesQueExistem) {
+  const std::vector<std::string> linhas = linhasdodocumento();
+  const Estrutura e = lerestrutura(linhas);
+  int armadilhas = 0;
+  for (const auto& [numero, titulo] : e.secoes)
+    if (titulo.starts_with("ARMADILHAS")) armadilhas = numero;
+  ASSERT_NE(armadilhas, 0) << "sem a seção das armadilhas";
+
+  // A reference may break across lines: read the text as one line.
+  std::string texto;
+  for (const std::string& linha : linhas) texto += linha + ' ';
+  static const std::regex referencia(
+      R"(([Ss]eç(?:ão|ões)|[Aa]rmadilhas?)\s+(\d+(?:\.\d+)?(?:(?:,\s*|\s+e\s+)\d+(?:\.\d+)?)*))");
+  static const std::regex numero(R"((\d+)(?:\.(\d+))?)");
+  int vistas = 0;
+  for (std::sregex_iterator r(texto.begin(), texto.end(), referencia), fim; r != fim; ++r) {
+    const std::string palavra = (*r)[1];
+    const bool armadilha = palavra.starts_with("A") || palavra.starts_with("a");
+    const std::string lista = (*r)[2];
+    for (std::sregex_iterator n(lista.begin(), lista.end(), numero); n != fim; ++n) {
+      ++vistas;
+      const std::string alvo = (*n)[0];
+      if ((*n)[2].matched) {
+        EXPECT_TRUE(e.subsecoes.count(alvo)) << palavra << " " << alvo << " não existe";
+        if (armadilha) {
+          EXPECT_EQ(std::stoi((*n)[1]), armadilhas) << palavra << " " << alvo;
+        }
+      } else {
+        EXPECT_FALSE(armadilha) << palavra << " " << alvo << ": uma armadilha tem número N.M";
+        EXPECT_TRUE(e.secoes.count(std::stoi(alvo))) << palavra << " " << alvo << " não existe";
+      }
+    }
+  }
+  EXPECT_GT(vistas, 0);
 }
 
 }  // namespace

@@ -93,7 +93,7 @@ TEST_F(LeitorDeDiscoTeste, NomesRelativosAPastaDoPrograma) {
 TEST_F(LeitorDeDiscoTeste, QualquerCaixa) {
   criar("prog/Textos/LeiaMe.txt", "achou");
   criar("prog/ação.txt", "achou");
-  for (const std::string& nome : {"TEXTOS\\LEIAME.TXT", "textos/leiame.txt", "Textos\\LeiaMe.txt",
+  for (const char* nome : {"TEXTOS\\LEIAME.TXT", "textos/leiame.txt", "Textos\\LeiaMe.txt",
                                   "AÇÃO.TXT", "Ação.Txt"}) {
     EXPECT_EQ(texto(nome), kAchou) << nome;
   }
@@ -103,7 +103,7 @@ TEST_F(LeitorDeDiscoTeste, QualquerCaixa) {
 TEST_F(LeitorDeDiscoTeste, UnidadeC) {
   criar("c/textos/leiame.txt", "achou");
   criar("prog/TEXTOS/LEIAME.TXT", "errado");
-  for (const std::string& nome : {"C:\\TEXTOS\\LEIAME.TXT", "c:\\textos\\leiame.txt",
+  for (const char* nome : {"C:\\TEXTOS\\LEIAME.TXT", "c:\\textos\\leiame.txt",
                                   "C:/Textos/Leiame.txt", "C:TEXTOS\\LEIAME.TXT"}) {
     EXPECT_EQ(texto(nome), kAchou) << nome;
   }

@@ -141,9 +141,9 @@ TEST(Estendido, InteirosSaoExatos) {
   EXPECT_EQ(hex(Estendido(std::numeric_limits<std::uint64_t>::max())), "403E FFFFFFFFFFFFFFFF");
   EXPECT_EQ(hex(Estendido(std::size_t{5000})), "400B 9C40000000000000");
 #if LUMIVARA_X87
-  for (const std::int64_t n : {std::int64_t{0}, std::int64_t{-1}, std::int64_t{100},
-                               std::numeric_limits<std::int64_t>::min(),
-                               std::numeric_limits<std::int64_t>::max()}) {
+  for (const std::int64_t n :
+       {std::int64_t{0}, std::int64_t{-1}, std::int64_t{100},
+        std::numeric_limits<std::int64_t>::min(), std::numeric_limits<std::int64_t>::max()}) {
     EXPECT_EQ(hex(Estendido(n)), hex(Estendido(static_cast<long double>(n)))) << n;
   }
   EXPECT_EQ(hex(Estendido(std::numeric_limits<std::uint64_t>::max())),

@@ -101,8 +101,10 @@ test('todos os 256 bytes', (t) => {
   const pasta = fs.mkdtempSync(path.join(os.tmpdir(), 'lumivara-web-'));
   t.after(() => fs.rmSync(pasta, {recursive: true, force: true}));
   const todos = Buffer.from(Array.from({length: 256}, (_, i) => i));
-  const bytes = Buffer.concat([Buffer.from('MOSTRAR '), todos.subarray(0x1B), Buffer.from('\r\n'),
-                               Buffer.from('MOSTRAR '), todos.subarray(1, 0x1A), Buffer.from('\r\n')]);
+  const bytes = Buffer.concat([
+    Buffer.from('MOSTRAR '), todos.subarray(0x1B), Buffer.from('\r\n'),
+    Buffer.from('MOSTRAR '), todos.subarray(1, 0x1A), Buffer.from('\r\n'),
+  ]);
   fs.writeFileSync(path.join(pasta, 'bytes.lum'), bytes);
   fs.writeFileSync(path.join(pasta, 'bytes.aju'), todos);
   const esperado = nativo(['-a', 'bytes.aju', 'bytes.lum'], pasta);
@@ -119,7 +121,8 @@ test('uma falha diz a mesma linha e a mesma mensagem', (t) => {
   assert.strictEqual(esperado.status, 1);
   const r = traduzir({programa: bytes});
   assert.strictEqual(r.listagem, undefined);
-  assert.strictEqual(`ana.lum:${r.linha}: ${r.mensagem}\n`, esperado.erros);
+  // The first line of the command line's report; the explanation follows it.
+  assert.strictEqual(`ana.lum:${r.linha}: ${r.mensagem}`, esperado.erros.split('\n')[0]);
   assert.strictEqual(r.linha, 3);
 });
 

@@ -5,6 +5,7 @@
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QComboBox>
 #include <QDateTime>
 #include <QDialog>
 #include <QFile>
@@ -37,12 +38,15 @@ Modal descrever(QWidget* modal) {
     m.botoes = caixa->standardButtons();
     m.padrao = caixa->standardButton(caixa->defaultButton());
     m.escape = caixa->standardButton(caixa->escapeButton());
+    for (QAbstractButton* b : caixa->buttons()) m.legendas[caixa->standardButton(b)] = b->text();
   }
   if (auto* dialogo = qobject_cast<QFileDialog*>(modal)) {
     m.pasta = dialogo->directory().absolutePath();
     if (auto* nome = dialogo->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
       m.nome = nome->text();
     m.filtros = dialogo->nameFilters();
+    if (auto* tipos = dialogo->findChild<QComboBox*>(QStringLiteral("fileTypeCombo")))
+      for (int i = 0; i < tipos->count(); ++i) m.tipos << tipos->itemText(i);
     m.modo = dialogo->acceptMode();
     m.modoarquivo = dialogo->fileMode();
     m.opcoes = dialogo->options();
@@ -53,6 +57,20 @@ Modal descrever(QWidget* modal) {
 }
 
 }  // namespace
+
+void digitar(QFileDialog* dialogo, const QString& nome) {
+  auto* caixa = dialogo->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+  if (!caixa) {
+    ADD_FAILURE() << "o diálogo não tem a caixa do nome";
+    return;
+  }
+  // Typing in the box takes the focus, which makes the dialog drop the file
+  // it had selected in its list; without the focus that one would win.
+  if (auto* lista = dialogo->findChild<QAbstractItemView*>(QStringLiteral("listView")))
+    lista->clearSelection();
+  caixa->setText(nome);
+  static_cast<QDialog*>(dialogo)->accept();  // as the OK button does
+}
 
 void ativar(QWidget* janela) {
   if (!janela || !janela->isVisible()) return;
@@ -115,7 +133,15 @@ void Respondedor::verificar() {
   desde_ = QDateTime::currentMSecsSinceEpoch();
   const bool antes = ocupado_;
   ocupado_ = true;
-  acao(modal);
+  {
+    // Qt fires no timer again while its own timeout runs: this one answers
+    // the modals the answer opens.
+    QTimer aninhado;
+    aninhado.setInterval(relogio_.interval());
+    connect(&aninhado, &QTimer::timeout, this, &Respondedor::verificar);
+    aninhado.start();
+    acao(modal);
+  }
   ocupado_ = antes;
   if (!guardado || !guardado->isVisible()) atual_ = nullptr;
 }
@@ -128,18 +154,12 @@ void Respondedor::arquivo(const QString& nome, std::function<void()> depois) {
       fechar(modal);
       return;
     }
-    auto* caixa = dialogo->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
-    if (!caixa) {
-      ADD_FAILURE() << "o diálogo não tem a caixa do nome";
+    digitar(dialogo, nome);
+    if (dialogo->isVisible()) {
+      ADD_FAILURE() << "o diálogo não aceitou " << nome.toStdString();
       fechar(modal);
       return;
     }
-    // Typing in the box takes the focus, which makes the dialog drop the file
-    // it had selected in its list; without the focus that one would win.
-    if (auto* lista = dialogo->findChild<QAbstractItemView*>(QStringLiteral("listView")))
-      lista->clearSelection();
-    caixa->setText(nome);
-    static_cast<QDialog*>(dialogo)->accept();  // as the OK button does
     if (depois) depois();
   });
 }
@@ -223,7 +243,9 @@ void TesteBancada::SetUp() {
            "d=$(dirname \"$0\")\n"
            "printf '%s\\n' \"$@\" > \"$d/registro.tmp\" && mv \"$d/registro.tmp\" \"$d/registro\"\n");
   std::filesystem::permissions(executor, std::filesystem::perms::owner_all);
-  qputenv("LUMIVARA_EXECUTOR", QFile::encodeName(QString::fromStdString(executor.string())));
+  // Quoted: the temporary folder's name, after the application's, has blanks.
+  const QString comando = QStringLiteral("\"%1\"").arg(QString::fromStdString(executor.string()));
+  qputenv("LUMIVARA_EXECUTOR", QFile::encodeName(comando));
   bancada = iniciar();
   janela = bancada->Form1.get();
   r = std::make_unique<Respondedor>(janela);

@@ -3,13 +3,16 @@
 // window) from a timer, in the order the test queued the answers, and records
 // what each one showed. A modal nobody expected, or one an answer did not
 // close, fails the test and is closed by force, so a fault never hangs the
-// run. The offscreen platform leaves no window active after a modal closes;
-// the main window is made active again after each one.
+// run. A modal opened by an answer (a save dialog's replace question) takes
+// the next answer, while the answer that opened it waits. The offscreen
+// platform leaves no window active after a modal closes; the main window is
+// made active again after each one.
 #pragma once
 
 #include <gtest/gtest.h>
 
 #include <QFileDialog>
+#include <QMap>
 #include <QMessageBox>
 #include <QObject>
 #include <QPointer>
@@ -48,10 +51,12 @@ struct Modal {
   QMessageBox::StandardButtons botoes;
   QMessageBox::StandardButton padrao = QMessageBox::NoButton;
   QMessageBox::StandardButton escape = QMessageBox::NoButton;
+  QMap<QMessageBox::StandardButton, QString> legendas;  // each button's text
   // File dialogs.
   QString pasta;         // the folder it opened in
   QString nome;          // the text of its name box
   QStringList filtros;
+  QStringList tipos;     // what its list of file types shows
   QFileDialog::AcceptMode modo = QFileDialog::AcceptOpen;
   QFileDialog::FileMode modoarquivo = QFileDialog::AnyFile;
   QFileDialog::Options opcoes;
@@ -61,6 +66,10 @@ struct Modal {
 
 // Makes janela the active window, as a user's click would.
 void ativar(QWidget* janela);
+
+// Types nome into a file dialog's name box and confirms it, as the OK button
+// does. A save dialog may then ask before replacing a file, and stay open.
+void digitar(QFileDialog* dialogo, const QString& nome);
 
 class Respondedor : public QObject {
   Q_OBJECT

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QApplication>
+#include <QContextMenuEvent>
 #include <QTest>
 
 #include <filesystem>
@@ -92,6 +94,39 @@ TEST_F(Construir, ExecutarGravaEMostraAJanelaDeExecucao) {
   EXPECT_FALSE(form2()->isVisible());
 }
 
+// The keyboard runs the file as a double-click does: the object has the focus
+// when the window opens, and Enter, or the context menu key (which the
+// system turns into a context menu request), starts it.
+TEST_F(Construir, TecladoExecutaOArquivoNaJanelaDeExecucao) {
+  const std::pair<const char*, std::function<void(QWidget*)>> teclas[] = {
+      {"Enter", [](QWidget* w) { QTest::keyClick(w, Qt::Key_Return); }},
+      {"Enter do teclado numérico",
+       [](QWidget* w) { QTest::keyClick(w, Qt::Key_Enter, Qt::KeypadModifier); }},
+      {"tecla de menu",
+       [](QWidget* w) {
+         const QPoint centro = w->rect().center();
+         QContextMenuEvent pedido(QContextMenuEvent::Keyboard, centro, w->mapToGlobal(centro));
+         QApplication::sendEvent(w, &pedido);
+       }},
+  };
+  definir(janela->programa, kPrograma);
+  for (const auto& [nome, tecla] : teclas) {
+    SCOPED_TRACE(nome);
+    std::filesystem::remove(temporaria() / "registro");
+    r->fazer([&](QWidget*) {
+      teste::ativar(form2());  // as the window system does with a new window
+      QWidget* foco = QApplication::focusWidget();
+      EXPECT_EQ(foco, form2()->OleContainer1);
+      if (foco == form2()->OleContainer1) tecla(foco);
+      EXPECT_TRUE(esperarregistro());
+      form2()->close();
+    });
+    acionar(janela->Executar1);
+    EXPECT_EQ(registro(), projeto().string() + "\n");
+  }
+  EXPECT_TRUE(r->erros().isEmpty());
+}
+
 // The empty program still gives the five lines of the header and footer and
 // the run window; a second run replaces the file.
 TEST_F(Construir, ExecutarVazioEDuasVezesSeguidas) {
@@ -162,14 +197,16 @@ TEST_F(Construir, DialogoDoExecutavel) {
   const teste::Modal& d = r->vistos[0];
   EXPECT_EQ(d.objeto, QStringLiteral("arqexe"));
   EXPECT_EQ(d.titulo, QStringLiteral(u"Salvar Arquivo Executável"));
-  EXPECT_EQ(d.filtros, QStringList{QStringLiteral("Arquivos de lote (*.bat)")});
+  EXPECT_EQ(d.filtros, (QStringList{QStringLiteral("Arquivos de lote (*.bat) (*.bat)"),
+                                    QStringLiteral("Todos os arquivos (*) (*)")}));
+  EXPECT_EQ(d.tipos, (QStringList{QStringLiteral("Arquivos de lote (*.bat)"),
+                                  QStringLiteral("Todos os arquivos (*)")}));
   EXPECT_EQ(d.modo, QFileDialog::AcceptSave);
   EXPECT_EQ(std::filesystem::path(d.pasta.toStdString()), windows());
   EXPECT_EQ(d.modoarquivo, QFileDialog::AnyFile);
   EXPECT_TRUE(d.nome.isEmpty());
   EXPECT_TRUE(d.sufixo.isEmpty());
   EXPECT_TRUE(d.opcoes.testFlag(QFileDialog::DontUseNativeDialog));
-  EXPECT_TRUE(d.opcoes.testFlag(QFileDialog::DontConfirmOverwrite));
   EXPECT_TRUE(d.alca);
   // Cancelled: nothing written, caption and cursors untouched.
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(windows()),
@@ -179,7 +216,8 @@ TEST_F(Construir, DialogoDoExecutavel) {
   EXPECT_EQ(cursores(), kNormais);
 }
 
-// The name typed, the files already there, the file written.
+// The name typed, the files already there, the file written (replaced after
+// a question when it existed).
 struct CasoDeNome {
   const char* digitado;
   std::vector<const char*> existentes;
@@ -189,10 +227,13 @@ struct CasoDeNome {
 TEST_F(Construir, FazerExecutavelEscolheONome) {
   const CasoDeNome casos[] = {
       {"prog", {}, "prog.bat"},
-      {"prog.bat", {}, "prog.bat.bat"},
+      {"prog.bat", {}, "prog.bat"},  // a name that ends in ".bat" gets no second one
+      {"PROG.BAT", {}, "PROG.BAT"},
+      {"prog.Bat", {}, "prog.Bat"},
       {"prog.bat", {"prog.bat"}, "prog.bat"},
       {"prog", {"prog"}, "prog"},
       {"prog", {"prog.bat"}, "prog.bat"},  // no file "prog": the ".bat" one is replaced
+      {"prog.batata", {}, "prog.batata.bat"},
   };
   definir(janela->programa, kPrograma);
   definir(janela->ajuda, kAjuda);
@@ -202,7 +243,9 @@ TEST_F(Construir, FazerExecutavelEscolheONome) {
     std::filesystem::create_directories(pasta);
     for (const char* existente : caso.existentes) escrever(pasta / existente, "antigo");
     SCOPED_TRACE(caso.digitado);
+    const bool substitui = std::filesystem::exists(pasta / caso.gravado);
     r->arquivo(pasta / caso.digitado);
+    if (substitui) r->botao(QMessageBox::Yes);
     acionar(janela->Fazerarquivoexecutvel1);
     EXPECT_EQ(ler(pasta / caso.gravado), lote("REM  --EM "));
     std::set<std::string> esperados(caso.existentes.begin(), caso.existentes.end());
@@ -236,8 +279,9 @@ TEST_F(Construir, FazerExecutavelLembraONomeENaoRestauraALegenda) {
     auto* dialogo = static_cast<QFileDialog*>(modal);
     static_cast<QDialog*>(dialogo)->accept();
   });
+  r->botao(QMessageBox::Yes);
   acionar(janela->Fazerarquivoexecutvel1);
-  ASSERT_EQ(r->vistos.size(), 2u);
+  ASSERT_EQ(r->vistos.size(), 3u);
   EXPECT_EQ(r->vistos[1].nome, QStringLiteral("prog.bat"));
   EXPECT_EQ(janela->windowTitle(), kCompilando0);
   EXPECT_FALSE(std::filesystem::exists(windows() / "prog.bat.bat"));
@@ -253,6 +297,7 @@ TEST_F(Construir, FazerExecutavelQueFalhaNaoTocaNoArquivo) {
   escrever(windows() / "velho.bat", "ECHO velho\r\n");
   definir(janela->programa, QStringLiteral("$BLOCO"));
   r->arquivo(windows() / "velho.bat");
+  r->botao(QMessageBox::Yes);
   r->botao(QMessageBox::Ok);
   acionar(janela->Fazerarquivoexecutvel1);
   r->arquivo(windows() / "novo");

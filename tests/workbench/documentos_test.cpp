@@ -1,13 +1,16 @@
-// The document commands: their dialogs, the save question and each of its
-// answers, the extensions appended, the names the dialogs remember, the
-// failures and what the editors hold after them; the line counts of Ttam;
-// and texts that cross the editors without losing a byte.
+// The document commands: their dialogs and the files they list, the save
+// question and each of its answers, the extensions appended, the question
+// before a file is replaced, the names the dialogs remember, the failures
+// (naming the file) and what the editors hold after them; the line counts of
+// Ttam; and texts that cross the editors without losing a byte.
 #include <gtest/gtest.h>
 
 #include <QAction>
 #include <QApplication>
 #include <QKeyEvent>
+#include <QAbstractItemView>
 #include <QClipboard>
+#include <QComboBox>
 #include <QLabel>
 #include <QTest>
 
@@ -45,18 +48,22 @@ TEST_F(Documentos, Dialogos) {
     QAction* TForm1::*item;
     const char* objeto;
     const char16_t* titulo;
-    const char16_t* filtro;
+    const char16_t* tipo;     // what the list of types shows
+    const char16_t* filtro;   // the entry Qt reads its patterns from
     QFileDialog::AcceptMode modo;
   };
   const Caso casos[] = {
       {&TForm1::Abrir1, "abrir", u"Abrir Código Lumivara", u"Código Lumivara (*.lum;*.clu)",
-       QFileDialog::AcceptOpen},
+       u"Código Lumivara (*.lum;*.clu) (*.lum *.clu)", QFileDialog::AcceptOpen},
       {&TForm1::Salvarcomo1, "salvar", u"Salvar Código Lumivara",
-       u"Código Lumivara (*.lum;*.clu)", QFileDialog::AcceptSave},
+       u"Código Lumivara (*.lum;*.clu)", u"Código Lumivara (*.lum;*.clu) (*.lum *.clu)",
+       QFileDialog::AcceptSave},
       {&TForm1::Abrir2, "abajuda", u"Abrir ajuda Lumivara",
-       u"Arquivos de ajuda do Lumivara (*.aju)", QFileDialog::AcceptOpen},
+       u"Arquivos de ajuda do Lumivara (*.aju)",
+       u"Arquivos de ajuda do Lumivara (*.aju) (*.aju)", QFileDialog::AcceptOpen},
       {&TForm1::Salvarcomo2, "svajuda", u"Abrir ajuda Lumivara",
-       u"Arquivos de ajuda do Lumivara (*.aju)", QFileDialog::AcceptSave},
+       u"Arquivos de ajuda do Lumivara (*.aju)",
+       u"Arquivos de ajuda do Lumivara (*.aju) (*.aju)", QFileDialog::AcceptSave},
   };
   for (int vez = 0; vez < 2; ++vez) {
     for (const Caso& c : casos) {
@@ -65,22 +72,86 @@ TEST_F(Documentos, Dialogos) {
       acionar(janela->*c.item);
       ASSERT_FALSE(r->vistos.empty());
       const teste::Modal& d = r->vistos.back();
-      EXPECT_EQ(d.classe, QStringLiteral("QFileDialog"));
+      EXPECT_EQ(d.classe, QStringLiteral("lumivara::DialogoDeArquivo"));
       EXPECT_EQ(d.objeto, QString::fromLatin1(c.objeto));
       EXPECT_EQ(d.titulo, QString::fromUtf16(c.titulo));
-      EXPECT_EQ(d.filtros, QStringList{QString::fromUtf16(c.filtro)});
+      EXPECT_EQ(d.filtros, (QStringList{QString::fromUtf16(c.filtro),
+                                        QStringLiteral("Todos os arquivos (*) (*)")}));
+      EXPECT_EQ(d.tipos, (QStringList{QString::fromUtf16(c.tipo),
+                                      QStringLiteral("Todos os arquivos (*)")}));
       EXPECT_EQ(d.modo, c.modo);
       EXPECT_EQ(d.modoarquivo, QFileDialog::AnyFile);
       EXPECT_EQ(std::filesystem::path(d.pasta.toStdString()), windows());
       EXPECT_TRUE(d.nome.isEmpty());
       EXPECT_TRUE(d.sufixo.isEmpty());
       EXPECT_TRUE(d.opcoes.testFlag(QFileDialog::DontUseNativeDialog));
-      EXPECT_TRUE(d.opcoes.testFlag(QFileDialog::DontConfirmOverwrite));
       EXPECT_TRUE(d.alca);
     }
   }
   // One dialog each, kept from use to use.
   EXPECT_EQ(janela->findChildren<QFileDialog*>().size(), 4);
+}
+
+// The files a dialog lists in c:\windows, with its first type and with
+// "Todos os arquivos"; a file shown but greyed out counts as not listed.
+QStringList listados(QFileDialog* dialogo, int tipo) {
+  auto* tipos = dialogo->findChild<QComboBox*>(QStringLiteral("fileTypeCombo"));
+  auto* lista = dialogo->findChild<QAbstractItemView*>(QStringLiteral("listView"));
+  if (!tipos || !lista) {
+    ADD_FAILURE() << "o diálogo não tem a lista dos tipos ou dos arquivos";
+    return {};
+  }
+  tipos->setCurrentIndex(tipo);
+  emit tipos->activated(tipo);  // as a choice of the user's
+  const auto listar = [lista] {
+    QStringList nomes;
+    const QAbstractItemModel* modelo = lista->model();
+    for (int i = 0; i < modelo->rowCount(lista->rootIndex()); ++i) {
+      const QModelIndex item = modelo->index(i, 0, lista->rootIndex());
+      if (modelo->flags(item).testFlag(Qt::ItemIsEnabled)) nomes << item.data().toString();
+    }
+    nomes.sort();
+    return nomes;
+  };
+  // The folder is read in the background: wait until the list stops changing.
+  QStringList nomes, antes;
+  for (int i = 0; i < 150; ++i) {
+    QTest::qWait(20);
+    nomes = listar();
+    if (i > 5 && nomes == antes && !nomes.isEmpty()) break;
+    antes = nomes;
+  }
+  return nomes;
+}
+
+TEST_F(Documentos, DialogosListamOsArquivosDoSeuTipo) {
+  for (const char* nome : {"a.lum", "B.CLU", "c.aju", "d.bat", "e.txt"})
+    escrever(windows() / nome, "");
+  const QStringList todos = {QStringLiteral("B.CLU"), QStringLiteral("a.lum"),
+                             QStringLiteral("c.aju"), QStringLiteral("d.bat"),
+                             QStringLiteral("e.txt")};
+  struct Caso {
+    QAction* TForm1::*item;
+    QStringList doseutipo;
+  };
+  const Caso casos[] = {
+      {&TForm1::Abrir1, {QStringLiteral("B.CLU"), QStringLiteral("a.lum")}},
+      {&TForm1::Salvarcomo1, {QStringLiteral("B.CLU"), QStringLiteral("a.lum")}},
+      {&TForm1::Abrir2, {QStringLiteral("c.aju")}},
+      {&TForm1::Salvarcomo2, {QStringLiteral("c.aju")}},
+      {&TForm1::Fazerarquivoexecutvel1, {QStringLiteral("d.bat")}},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE((janela->*c.item)->text().toStdString());
+    r->fazer([&](QWidget* modal) {
+      auto* dialogo = qobject_cast<QFileDialog*>(modal);
+      ASSERT_NE(dialogo, nullptr);
+      EXPECT_EQ(listados(dialogo, 0), c.doseutipo);
+      EXPECT_EQ(listados(dialogo, 1), todos);
+      dialogo->reject();
+    });
+    acionar(janela->*c.item);
+  }
 }
 
 // The question, even at start with both editors empty: its text, caption,
@@ -98,6 +169,10 @@ TEST_F(Documentos, PerguntaDoNovo) {
   EXPECT_EQ(p.botoes, QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
   EXPECT_EQ(p.padrao, QMessageBox::Yes);
   EXPECT_EQ(p.escape, QMessageBox::Cancel);
+  EXPECT_EQ(p.legendas, (QMap<QMessageBox::StandardButton, QString>{
+                            {QMessageBox::Yes, QStringLiteral("&Sim")},
+                            {QMessageBox::No, QStringLiteral(u"&Não")},
+                            {QMessageBox::Cancel, QStringLiteral("Cancelar")}}));
   EXPECT_EQ(texto(janela->programa), QStringLiteral("texto"));
 }
 
@@ -144,18 +219,22 @@ TEST_F(Documentos, NovoComCadaResposta) {
 // name that exists; that file stays untouched. Over a few saves both come.
 TEST_F(Documentos, SalvarDaPerguntaSorteiaAExtensao) {
   escrever(windows() / "prog.lum", "antigo\r\n");
-  definir(janela->programa, QStringLiteral("novo"));
   std::set<std::string> vistos;
   for (int i = 0; i < 24 && vistos.size() < 3; ++i) {
+    definir(janela->programa, QStringLiteral("novo"));
     r->botao(QMessageBox::Yes);
     r->arquivo(windows() / "prog.lum");
     acionar(janela->Novo1);
-    for (const std::string& nome : arquivosem(windows())) vistos.insert(nome);
-    definir(janela->programa, QStringLiteral("novo"));
+    for (const std::string& nome : arquivosem(windows())) {
+      vistos.insert(nome);
+      if (nome != "prog.lum") {
+        EXPECT_EQ(ler(windows() / nome), "novo\r\n");
+        std::filesystem::remove(windows() / nome);  // no question next time
+      }
+    }
   }
   EXPECT_EQ(vistos, (std::set<std::string>{"prog.lum", "prog.lum.lum", "prog.lum.clu"}));
   EXPECT_EQ(ler(windows() / "prog.lum"), "antigo\r\n");
-  EXPECT_EQ(ler(windows() / "prog.lum.lum"), "novo\r\n");
 
   // The draw itself is even.
   int uns = 0;
@@ -234,13 +313,14 @@ TEST_F(Documentos, SalvarComoEscolheONome) {
     bool ajuda;
     const char* digitado;
     std::vector<const char*> existentes;
-    const char* gravado;
+    const char* gravado;  // replaced after a question when it existed
   };
   const Caso casos[] = {
       {false, "prog", {}, "prog.lum"},
       {false, "prog.lum", {}, "prog.lum.lum"},
       {false, "prog.lum", {"prog.lum"}, "prog.lum"},
       {false, "prog", {"prog"}, "prog"},
+      {false, "prog", {"prog.lum"}, "prog.lum"},
       {false, "prog.clu", {}, "prog.clu.lum"},
       {true, "notas", {}, "notas.aju"},
       {true, "notas.aju", {"notas.aju"}, "notas.aju"},
@@ -254,8 +334,12 @@ TEST_F(Documentos, SalvarComoEscolheONome) {
     const std::filesystem::path pasta = temporaria() / ("caso" + std::to_string(n++));
     std::filesystem::create_directories(pasta);
     for (const char* e : c.existentes) escrever(pasta / e, "antigo");
+    const bool substitui = std::filesystem::exists(pasta / c.gravado);
+    r->vistos.clear();
     r->arquivo(pasta / c.digitado);
+    if (substitui) r->botao(QMessageBox::Yes);
     acionar(c.ajuda ? janela->Salvarcomo2 : janela->Salvarcomo1);
+    EXPECT_EQ(r->objetos().size(), substitui ? 2 : 1);
     EXPECT_EQ(ler(pasta / c.gravado), c.ajuda ? "Uso\r\n" : "MOSTRAR a\r\n\r\nMOSTRAR b\r\n");
     std::set<std::string> esperados(c.existentes.begin(), c.existentes.end());
     esperados.insert(c.gravado);
@@ -269,6 +353,134 @@ TEST_F(Documentos, SalvarComoEscolheONome) {
   r->cancelar();
   acionar(janela->Salvarcomo2);
   EXPECT_TRUE(r->erros().isEmpty());
+}
+
+// Every save asks before it replaces a file: the one it will really write,
+// extension and all, while its dialog is still open. Não leaves the file as
+// it was and the user in the dialog, where another name can be chosen.
+TEST_F(Documentos, SalvarSobreUmArquivoPerguntaAntes) {
+  struct Caso {
+    const char* nome;
+    QAction* TForm1::*item;
+    bool pergunta;  // the save of the question, after "&Novo"
+    const char16_t* titulo;
+    std::vector<const char*> existentes;
+    const char* digitado;
+    std::vector<const char*> alvos;  // the file replaced: one of these
+    const char* gravado;             // what it then holds, from its start
+  };
+  const Caso casos[] = {
+      {"Salvar como", &TForm1::Salvarcomo1, false, u"Salvar Código Lumivara", {"prog.lum"}, "prog",
+       {"prog.lum"}, "MOSTRAR meu\r\n"},
+      {"Salvar como, nome com extensão", &TForm1::Salvarcomo1, false, u"Salvar Código Lumivara",
+       {"prog.lum"}, "prog.lum", {"prog.lum"}, "MOSTRAR meu\r\n"},
+      {"pergunta do Novo", &TForm1::Novo1, true, u"Salvar Código Lumivara",
+       {"prog.lum", "prog.clu"}, "prog", {"prog.lum", "prog.clu"}, "MOSTRAR meu\r\n"},
+      {"Salvar ajuda como", &TForm1::Salvarcomo2, false, u"Abrir ajuda Lumivara", {"notas.aju"},
+       "notas", {"notas.aju"}, "Uso\r\n"},
+      {"Fazer arquivo executável", &TForm1::Fazerarquivoexecutvel1, false,
+       u"Salvar Arquivo Executável", {"prog.bat"}, "prog", {"prog.bat"}, "ECHO OFF\r\n"},
+      {"Fazer arquivo executável, em maiúsculas", &TForm1::Fazerarquivoexecutvel1, false,
+       u"Salvar Arquivo Executável", {"PROG.BAT"}, "PROG.BAT", {"PROG.BAT"}, "ECHO OFF\r\n"},
+  };
+  int n = 0;
+  for (const Caso& c : casos) {
+    for (const QMessageBox::StandardButton resposta : {QMessageBox::No, QMessageBox::Yes}) {
+      SCOPED_TRACE(std::string(c.nome) + (resposta == QMessageBox::Yes ? ": Sim" : ": Não"));
+      const std::filesystem::path pasta = temporaria() / ("caso" + std::to_string(n++));
+      std::filesystem::create_directories(pasta);
+      for (const char* e : c.existentes) escrever(pasta / e, "antigo");
+      definir(janela->programa, QStringLiteral("MOSTRAR meu"));
+      definir(janela->ajuda, QStringLiteral("Uso"));
+      r->vistos.clear();
+      if (c.pergunta) r->botao(QMessageBox::Yes);
+      r->fazer([&](QWidget* modal) {
+        auto* dialogo = static_cast<QFileDialog*>(modal);
+        teste::digitar(dialogo, QString::fromStdString((pasta / c.digitado).string()));
+        // Still open after Não: another name.
+        if (dialogo->isVisible())
+          teste::digitar(dialogo, QString::fromStdString((pasta / "outro").string()));
+      });
+      r->botao(resposta);
+      acionar(janela->*c.item);
+
+      const teste::Modal& caixa = r->vistos.back();
+      EXPECT_EQ(caixa.objeto, QStringLiteral("substituir"));
+      EXPECT_EQ(caixa.titulo, QString::fromUtf16(c.titulo));
+      EXPECT_EQ(caixa.icone, QMessageBox::Warning);
+      EXPECT_EQ(caixa.botoes, QMessageBox::Yes | QMessageBox::No);
+      EXPECT_EQ(caixa.padrao, QMessageBox::No);
+      EXPECT_EQ(caixa.legendas, (QMap<QMessageBox::StandardButton, QString>{
+                                    {QMessageBox::Yes, QStringLiteral("&Sim")},
+                                    {QMessageBox::No, QStringLiteral(u"&Não")}}));
+      std::string alvo;
+      for (const char* a : c.alvos)
+        if (caixa.texto == QStringLiteral(u"%1 já existe.\nDeseja substituí-lo?")
+                               .arg(QString::fromLatin1(a)))
+          alvo = a;
+      ASSERT_FALSE(alvo.empty()) << caixa.texto.toStdString();
+
+      std::set<std::string> mudados;
+      for (const std::string& nome : arquivosem(pasta))
+        if (ler(pasta / nome) != "antigo") mudados.insert(nome);
+      if (resposta == QMessageBox::Yes) {
+        EXPECT_EQ(mudados, std::set<std::string>{alvo});
+        EXPECT_TRUE(ler(pasta / alvo).starts_with(c.gravado));
+      } else {
+        ASSERT_EQ(mudados.size(), 1u);
+        EXPECT_TRUE(mudados.begin()->starts_with("outro")) << *mudados.begin();
+        EXPECT_TRUE(ler(pasta / *mudados.begin()).starts_with(c.gravado));
+      }
+      EXPECT_TRUE(r->erros().isEmpty());
+    }
+  }
+}
+
+// A failed open or save names the file under the message; a failed build
+// names its line instead.
+TEST_F(Documentos, FalhaNomeiaOArquivo) {
+  const std::filesystem::path nada = windows() / "nada";
+  struct Caso {
+    const char* nome;
+    QAction* TForm1::*item;
+    std::function<void(teste::Respondedor&)> responder;
+    const char16_t* mensagem;
+    std::vector<std::filesystem::path> arquivos;  // the file named: one of these
+  };
+  const Caso casos[] = {
+      {"Abrir", &TForm1::Abrir1,
+       [&](auto& r) { r.arquivo(windows() / "sumido.lum"); r.botao(QMessageBox::No); },
+       u"File not found.", {windows() / "sumido.lum"}},
+      {"Abrir ajuda", &TForm1::Abrir2,
+       [&](auto& r) { r.arquivo(windows() / "sumido.aju"); r.botao(QMessageBox::No); },
+       u"File not found.", {windows() / "sumido.aju"}},
+      {"Salvar como", &TForm1::Salvarcomo1, [&](auto& r) { r.arquivo(nada / "prog"); },
+       u"Invalid filename.", {nada / "prog.lum"}},
+      {"Salvar ajuda como", &TForm1::Salvarcomo2, [&](auto& r) { r.arquivo(nada / "prog"); },
+       u"Invalid filename.", {nada / "prog.aju"}},
+      {"pergunta do Novo", &TForm1::Novo1,
+       [&](auto& r) { r.botao(QMessageBox::Yes); r.arquivo(nada / "prog"); },
+       u"Invalid filename.", {nada / "prog.lum", nada / "prog.clu"}},
+      {"Fazer arquivo executável", &TForm1::Fazerarquivoexecutvel1,
+       [&](auto& r) { r.arquivo(nada / "prog"); }, u"Invalid filename.", {nada / "prog.bat"}},
+      {"Executar", &TForm1::Executar1,
+       [&](auto&) { std::filesystem::remove_all(windows()); }, u"Invalid filename.",
+       {projeto()}},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.nome);
+    r->vistos.clear();
+    c.responder(*r);
+    r->botao(QMessageBox::Ok);
+    acionar(janela->*c.item);
+    ASSERT_EQ(r->erros().size(), 1);
+    const teste::Modal& erro = r->vistos.back();
+    EXPECT_EQ(erro.texto, QString::fromUtf16(c.mensagem));
+    bool nomeado = false;
+    for (const std::filesystem::path& a : c.arquivos)
+      nomeado = nomeado || erro.informativo == QString::fromStdString(a.string());
+    EXPECT_TRUE(nomeado) << erro.informativo.toStdString();
+  }
 }
 
 // One `salvar` for "&Salvar como..." and the question's save: each offers the
@@ -322,6 +534,7 @@ TEST_F(Documentos, ArquivoVazio) {
   acionar(janela->Abrir1);
   EXPECT_EQ(lumivara::contarlinhas(*janela->programa), 1u);
   r->arquivo(windows() / "vazio.lum");
+  r->botao(QMessageBox::Yes);
   acionar(janela->Salvarcomo1);
   EXPECT_EQ(ler(windows() / "vazio.lum"), "\r\n");
 }
@@ -471,6 +684,7 @@ TEST_F(Documentos, CaractereSemCodigoNaoEntraNoEditor) {
     r->botao(QMessageBox::Ok);
     if (c.colar) {
       QApplication::clipboard()->setText(c.texto);
+      c.editor->setFocus();
       acionar(janela->Colar1);
     } else {
       // Each character as a keyboard layout delivers it, key code and all.

@@ -29,9 +29,11 @@ class Entradas : public teste::TesteBancada {
     r->botao(QMessageBox::No);
     acionar(janela->Abrir1);
   }
-  // Saves the program as nome (which must exist, so no extension is added).
+  // Saves the program as nome (which must exist, so no extension is added,
+  // and is replaced after the question).
   void salvar(const std::filesystem::path& nome) {
     r->arquivo(nome);
+    r->botao(QMessageBox::Yes);
     acionar(janela->Salvarcomo1);
   }
 };

@@ -1,7 +1,8 @@
-// The three secondary windows: their layout and texts as the main window
-// shows them, the ways out of the modal dialogs (Ttam must not be left but
-// through its button), and the help object, which must hand the system's text
-// program a file holding exactly the help document.
+// The four secondary windows: their layout and texts as the main window
+// shows them, every text whole in the fonts that stand in for MS Sans Serif,
+// the ways out of the modal dialogs (Ttam must not be left but through its
+// button), and the help object, which must hand the system's text program a
+// file holding exactly the help document.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -9,18 +10,23 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
+#include <QStyle>
+#include <QStyleOptionGroupBox>
 #include <QTest>
 #include <QTimer>
 
+#include <algorithm>
 #include <cstddef>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "workbench/ajuda.h"
+#include "workbench/executar.h"
 #include "workbench/sobre.h"
 #include "workbench/tamanho.h"
 
@@ -79,6 +85,107 @@ TEST_F(Janelas, TamanhoTemOLayoutDoProjeto) {
   tam.show();
   EXPECT_FALSE(tam.BitBtn1->icon().isNull());
   tam.hide();
+}
+
+// Whether every text of a shown window can be read whole: each label holds
+// its text (wrapped ones in their height), each group box its title, and each
+// widget lies inside the part of its parent that shows it.
+void textosinteiros(QWidget* janela) {
+  for (QLabel* rotulo : janela->findChildren<QLabel*>()) {
+    SCOPED_TRACE(rotulo->text().toStdString());
+    const QFontMetrics medidas(rotulo->font());
+    const QRect area = rotulo->contentsRect();
+    if (rotulo->wordWrap()) {
+      const QRect ocupado =
+          medidas.boundingRect(QRect(0, 0, area.width(), 1000), Qt::TextWordWrap, rotulo->text());
+      EXPECT_LE(ocupado.height(), area.height());
+    } else {
+      EXPECT_LE(medidas.horizontalAdvance(rotulo->text()), area.width());
+      // What is drawn: the logo's capitals need less than the font's height.
+      EXPECT_LE(medidas.tightBoundingRect(rotulo->text()).height(), area.height());
+    }
+  }
+  for (QGroupBox* caixa : janela->findChildren<QGroupBox*>()) {
+    SCOPED_TRACE(caixa->title().toStdString());
+    QStyleOptionGroupBox opcao;
+    opcao.initFrom(caixa);
+    opcao.text = caixa->title();
+    opcao.subControls = QStyle::SC_GroupBoxFrame | QStyle::SC_GroupBoxLabel;
+    const QRect titulo = caixa->style()->subControlRect(QStyle::CC_GroupBox, &opcao,
+                                                        QStyle::SC_GroupBoxLabel, caixa);
+    EXPECT_TRUE(caixa->rect().contains(titulo)) << titulo.right() << " > " << caixa->width();
+  }
+  for (QWidget* filho : janela->findChildren<QWidget*>()) {
+    QWidget* pai = filho->parentWidget();
+    if (!filho->isVisibleTo(janela) || filho->isWindow() || !pai) continue;
+    SCOPED_TRACE(filho->metaObject()->className());
+    // Inside a group box, below its title; inside the panel, within its bevels.
+    const bool moldura = qobject_cast<QGroupBox*>(pai) || qobject_cast<TPainel*>(pai);
+    const QRect dentro = moldura ? pai->contentsRect() : pai->rect();
+    EXPECT_TRUE(dentro.contains(filho->geometry()))
+        << filho->objectName().toStdString() << " " << filho->geometry().right() << ","
+        << filho->geometry().bottom() << " fora de " << dentro.right() << "," << dentro.bottom();
+  }
+}
+
+// With the fonts that stand in for MS Sans Serif (the window font as set up,
+// and Debian's default sans-serif), every text shows whole. Where a text fits,
+// its label keeps its place and size; one that does not fit grows just enough,
+// and its window with it.
+TEST_F(Janelas, TextosAparecemInteiros) {
+  QFont dejavu(QStringLiteral("DejaVu Sans"));
+  dejavu.setPixelSize(11);
+  const std::optional<QFont> fontes[] = {std::nullopt, dejavu};
+  for (const std::optional<QFont>& fonte : fontes) {
+    SCOPED_TRACE(fonte ? fonte->family().toStdString() : "MS Sans Serif");
+    const auto preparar = [&](QWidget& janela) {
+      if (fonte) janela.setFont(*fonte);
+      janela.show();
+    };
+    // The width a one-line label needs, or its place's when that is more.
+    const auto largura = [](QLabel* rotulo, int dolugar) {
+      return std::max(dolugar, rotulo->sizeHint().width());
+    };
+
+    TAboutBox sobre;
+    preparar(sobre);
+    textosinteiros(&sobre);
+    EXPECT_EQ(sobre.ProductName->geometry().topLeft(), QPoint(88, 16));
+    EXPECT_EQ(sobre.Version->geometry().topLeft(), QPoint(88, 40));
+    EXPECT_EQ(sobre.Comments->geometry(), QRect(8, 80, 273, 57));
+    // The panel ends where the product's name does, with the logo's margin.
+    EXPECT_EQ(sobre.Panel1->width(),
+              std::max(289, 88 + sobre.ProductName->sizeHint().width() + 8));
+    EXPECT_EQ(sobre.width(), sobre.Panel1->width() + 16);
+    EXPECT_EQ(sobre.OKButton->geometry().center().x(), QRect(111, 164, 75, 25).center().x() +
+                                                            (sobre.width() - 305) / 2);
+
+    TForm2 form2;
+    preparar(form2);
+    textosinteiros(&form2);
+    EXPECT_EQ(form2.Label1->geometry(), QRect(0, 0, largura(form2.Label1, 143), 13));
+    EXPECT_EQ(form2.OleContainer1->geometry(), QRect(2, 14, 73, 65));
+    EXPECT_EQ(form2.size(), QSize(std::max(145, form2.Label1->width() + 2), 79));
+
+    Ttam tam;
+    tam.blinha->setText(QStringLiteral(u"Nº de linhas: 2147483647"));
+    tam.llinha->setText(QStringLiteral(u"Nº de linhas: 2147483647"));
+    preparar(tam);
+    textosinteiros(&tam);
+    EXPECT_EQ(tam.GroupBox1->pos(), QPoint(0, 0));
+    EXPECT_EQ(tam.GroupBox2->pos(), QPoint(80, 56));
+    EXPECT_EQ(tam.blinha->pos(), QPoint(8, 24));
+    EXPECT_EQ(tam.llinha->pos(), QPoint(8, 24));
+    // The button keeps its place and ends where the lower box does.
+    EXPECT_EQ(tam.BitBtn1->pos(), QPoint(8, 112));
+    EXPECT_EQ(tam.BitBtn1->geometry().right(), tam.GroupBox2->geometry().right());
+    EXPECT_EQ(tam.height(), 156);
+
+    TForm3 form3;
+    preparar(form3);
+    textosinteiros(&form3);
+    EXPECT_EQ(form3.size(), QSize(403, 139));
+  }
 }
 
 TEST_F(Janelas, TamanhoNaoTemBotoesNaBarraDeTitulo) {

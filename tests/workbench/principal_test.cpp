@@ -1,6 +1,8 @@
-// The main window as the user meets it: caption, menu table, focus and Tab,
-// the edit keys that act on `programa` wherever the focus is, Ctrl+I that
-// does nothing, and the error box in which every failed command ends.
+// The main window as the user meets it: caption, menu table, focus, Tab and
+// the keys that move between the editors, the edit commands that act on the
+// editor with the focus, the editors' own menu and redo keys, Ctrl+I that
+// does nothing, the question on closing with changed text, Qt's texts in
+// Portuguese, and the error box in which every failed command ends.
 #include <gtest/gtest.h>
 
 #include <QAction>
@@ -8,17 +10,30 @@
 #include <QClipboard>
 #include <QGroupBox>
 #include <QMenu>
+#include <QContextMenuEvent>
+#include <QDialogButtonBox>
+#include <QLocale>
 #include <QMenuBar>
+#include <QPushButton>
 #include <QTest>
+#include <QTimer>
+#include <QTranslator>
+#include <QWindow>
+
+#include <algorithm>
+#include <filesystem>
 
 #include "apoio.h"
 #include "workbench/caixadeerro.h"
 #include "workbench/principal.h"
 #include "workbench/quadro.h"
+#include "workbench/traducao.h"
 
 namespace {
 
 using teste::TesteBancada;
+using teste::escrever;
+using teste::ler;
 
 class Principal : public TesteBancada {};
 
@@ -70,7 +85,7 @@ TEST_F(Principal, TabelaDoMenu) {
       {u"&Editar", u"&Copiar", "Ctrl+C"},
       {u"&Editar", u"Co&lar", "Ctrl+V"},
       {u"&Editar", u"&Selecionar tudo", "Ctrl+T"},
-      {u"&Projeto", u"&Executar F5", "F5"},
+      {u"&Projeto", u"&Executar F5", ""},  // F5 is in the caption, and not shown twice
       {u"&Projeto", u"Tamanho do projeto...", ""},
       {u"&Ajuda", u"&Ajuda", "F1"},
       {u"&Ajuda", u"&Sobre", ""},
@@ -116,40 +131,153 @@ void selecionar(Quadro* editor, std::size_t inicio, std::size_t fim) {
   editor->selecionar({0, inicio}, {0, fim});
 }
 
-// With the focus and a selection in `ajuda`, the edit keys act on `programa`.
-TEST_F(Principal, AtalhosDeEdicaoAgemNoProgramaComOFocoNaAjuda) {
+// The edit commands, by key or from the menu, act on the editor that has the
+// focus and leave the other one, text and selection, as it was.
+TEST_F(Principal, EdicaoAgeNoEditorComOFoco) {
   QClipboard* area = QGuiApplication::clipboard();
-  definir(janela->programa, QStringLiteral("abc def"));
-  definir(janela->ajuda, QStringLiteral("xyz"));
-  selecionar(janela->programa, 4, 7);
-  janela->ajuda->setFocus();
-  janela->ajuda->selectAll();
-  ASSERT_EQ(QApplication::focusWidget(), janela->ajuda);
+  for (const bool pelomenu : {false, true}) {
+    for (Quadro* editor : {janela->programa, janela->ajuda}) {
+      Quadro* outro = editor == janela->programa ? janela->ajuda : janela->programa;
+      SCOPED_TRACE(editor->objectName().toStdString() + (pelomenu ? " (menu)" : " (teclas)"));
+      const auto comando = [&](QAction* item, Qt::Key tecla) {
+        if (pelomenu)
+          acionar(item);
+        else
+          teclar(editor, tecla, Qt::ControlModifier);
+      };
+      definir(editor, QStringLiteral("abc def"));
+      definir(outro, QStringLiteral("xyz"));
+      outro->selectAll();
+      editor->setFocus();
+      selecionar(editor, 4, 7);
+      ASSERT_EQ(QApplication::focusWidget(), editor);
 
-  area->setText(QStringLiteral("antes"));
-  teclar(janela->ajuda, Qt::Key_C, Qt::ControlModifier);
-  EXPECT_EQ(area->text(), QStringLiteral("def"));
+      area->setText(QStringLiteral("antes"));
+      comando(janela->Copiar1, Qt::Key_C);
+      EXPECT_EQ(area->text(), QStringLiteral("def"));
+      comando(janela->Recortar1, Qt::Key_X);
+      EXPECT_EQ(editor->toPlainText(), QStringLiteral("abc "));
+      area->setText(QStringLiteral("colado"));
+      comando(janela->Colar1, Qt::Key_V);
+      EXPECT_EQ(editor->toPlainText(), QStringLiteral("abc colado"));
+      comando(janela->Selecionartudo1, Qt::Key_T);
+      EXPECT_EQ(editor->selectedText(), QStringLiteral("abc colado"));
 
-  teclar(janela->ajuda, Qt::Key_X, Qt::ControlModifier);
-  EXPECT_EQ(area->text(), QStringLiteral("def"));
-  EXPECT_EQ(janela->programa->toPlainText(), QStringLiteral("abc "));
-
-  // Nothing selected in `programa`: Ctrl+C copies nothing.
-  area->setText(QStringLiteral("colado"));
-  teclar(janela->ajuda, Qt::Key_C, Qt::ControlModifier);
-  EXPECT_EQ(area->text(), QStringLiteral("colado"));
-
-  teclar(janela->ajuda, Qt::Key_V, Qt::ControlModifier);
-  EXPECT_EQ(janela->programa->toPlainText(), QStringLiteral("abc colado"));
-
-  teclar(janela->ajuda, Qt::Key_T, Qt::ControlModifier);
-  EXPECT_EQ(janela->programa->selectedText(), QStringLiteral("abc colado"));
-
-  // `ajuda` was never the target: its text and selection are as they were.
-  EXPECT_EQ(janela->ajuda->toPlainText(), QStringLiteral("xyz"));
-  EXPECT_EQ(janela->ajuda->selectedText(), QStringLiteral("xyz"));
-  EXPECT_EQ(QApplication::focusWidget(), janela->ajuda);
+      EXPECT_EQ(outro->toPlainText(), QStringLiteral("xyz"));
+      EXPECT_EQ(outro->selectedText(), QStringLiteral("xyz"));
+      EXPECT_EQ(QApplication::focusWidget(), editor);
+    }
+  }
   EXPECT_TRUE(r->vistos.empty());
+}
+
+// Ctrl+T then Ctrl+X in the help pane cuts the help text, not the program.
+TEST_F(Principal, SelecionarERecortarNaAjudaNaoTocaNoPrograma) {
+  definir(janela->programa, QStringLiteral("MOSTRAR meu programa"));
+  definir(janela->ajuda, QStringLiteral("Uso"));
+  janela->ajuda->setFocus();
+  teclar(janela->ajuda, Qt::Key_T, Qt::ControlModifier);
+  teclar(janela->ajuda, Qt::Key_X, Qt::ControlModifier);
+  EXPECT_EQ(janela->programa->toPlainText(), QStringLiteral("MOSTRAR meu programa"));
+  EXPECT_TRUE(janela->ajuda->toPlainText().isEmpty());
+  EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("Uso"));
+}
+
+// One key moves the focus to the other editor, both ways; Tab stays a tab.
+TEST_F(Principal, TeclasTrocamOFocoEntreOsEditores) {
+  struct Tecla {
+    Qt::Key tecla;
+    Qt::KeyboardModifiers modificadores;
+  };
+  const Tecla teclas[] = {
+      {Qt::Key_Tab, Qt::ControlModifier},
+      {Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier},
+      {Qt::Key_F6, Qt::NoModifier},
+      {Qt::Key_F6, Qt::ShiftModifier},
+  };
+  for (const Tecla& t : teclas) {
+    SCOPED_TRACE(QKeySequence(t.tecla | t.modificadores).toString().toStdString());
+    janela->programa->setFocus();
+    teclar(janela->programa, t.tecla, t.modificadores);
+    EXPECT_EQ(QApplication::focusWidget(), janela->ajuda);
+    teclar(janela->ajuda, t.tecla, t.modificadores);
+    EXPECT_EQ(QApplication::focusWidget(), janela->programa);
+  }
+  EXPECT_TRUE(janela->programa->toPlainText().isEmpty());
+  EXPECT_TRUE(janela->ajuda->toPlainText().isEmpty());
+}
+
+// Ctrl+Y and Ctrl+Shift+Z both redo, in both editors, whatever keys the
+// platform binds to redo (X11's bindings have no Ctrl+Y).
+TEST_F(Principal, CtrlYECtrlShiftZRefazem) {
+  for (Quadro* editor : {janela->programa, janela->ajuda}) {
+    for (const Qt::KeyboardModifiers m :
+         {Qt::KeyboardModifiers(Qt::ControlModifier), Qt::ControlModifier | Qt::ShiftModifier}) {
+      const Qt::Key tecla = m.testFlag(Qt::ShiftModifier) ? Qt::Key_Z : Qt::Key_Y;
+      SCOPED_TRACE(editor->objectName().toStdString() + " " +
+                   QKeySequence(tecla | m).toString().toStdString());
+      definir(editor, QString());
+      editor->setFocus();
+      QTest::keyClicks(editor, QStringLiteral("abc"));
+      teclar(editor, Qt::Key_Z, Qt::ControlModifier);
+      ASSERT_TRUE(editor->toPlainText().isEmpty());
+      teclar(editor, tecla, m);
+      EXPECT_EQ(editor->toPlainText(), QStringLiteral("abc"));
+    }
+  }
+}
+
+// The editors' own menu shows, beside each item, the key that does the same
+// in the workbench: pressing it in the editor has the item's effect.
+TEST_F(Principal, MenuDoEditorMostraAsTeclasQueFuncionam) {
+  for (Quadro* editor : {janela->programa, janela->ajuda}) {
+    SCOPED_TRACE(editor->objectName().toStdString());
+    definir(janela->programa, QString());
+    definir(janela->ajuda, QString());
+    editor->setFocus();
+    QTest::keyClicks(editor, QStringLiteral("abc"));
+    teclar(editor, Qt::Key_Z, Qt::ControlModifier);  // so that redo is offered
+    QMap<QString, QKeySequence> atalhos;
+    QTimer leitor;  // reads the menu once it is up, and closes it
+    QObject::connect(&leitor, &QTimer::timeout, [&] {
+      if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
+        for (QAction* item : menu->actions())
+          if (!item->isSeparator()) atalhos[item->text()] = item->shortcut();
+        menu->close();
+        leitor.stop();
+      }
+    });
+    leitor.start(20);
+    QContextMenuEvent pedido(QContextMenuEvent::Mouse, QPoint(10, 10),
+                             editor->viewport()->mapToGlobal(QPoint(10, 10)));
+    QApplication::sendEvent(editor->viewport(), &pedido);
+    teste::ativar(janela);
+    ASSERT_FALSE(atalhos.isEmpty()) << "o menu não abriu";
+    EXPECT_EQ(atalhos.value(QStringLiteral("Selecionar &tudo")),
+              QKeySequence(QStringLiteral("Ctrl+T")));
+
+    // Each key the menu names, pressed in the editor.
+    const auto tecla = [&](const char* item) {
+      const QKeySequence s = atalhos.value(QString::fromLatin1(item));
+      EXPECT_EQ(s.count(), 1) << item;
+      if (s.count() == 1)
+        teclar(editor, s[0].key(), s[0].keyboardModifiers());
+    };
+    tecla("&Refazer");
+    EXPECT_EQ(editor->toPlainText(), QStringLiteral("abc"));
+    tecla("&Desfazer");
+    EXPECT_TRUE(editor->toPlainText().isEmpty());
+    tecla("&Refazer");
+    tecla("Selecionar &tudo");
+    EXPECT_EQ(editor->selectedText(), QStringLiteral("abc"));
+    tecla("&Copiar");
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("abc"));
+    tecla("Recor&tar");
+    EXPECT_TRUE(editor->toPlainText().isEmpty());
+    tecla("C&olar");
+    EXPECT_EQ(editor->toPlainText(), QStringLiteral("abc"));
+    EXPECT_TRUE(r->vistos.empty());
+  }
 }
 
 // Alt with a menu's letter opens that menu from either editor; nothing is
@@ -199,11 +327,256 @@ TEST_F(Principal, CtrlINaoFazNada) {
   EXPECT_TRUE(r->vistos.empty());
 }
 
-TEST_F(Principal, SairFechaSemPerguntar) {
-  definir(janela->programa, QStringLiteral("não salvo"));
-  acionar(janela->Sair1);
-  EXPECT_FALSE(janela->isVisible());
-  EXPECT_TRUE(r->vistos.empty());
+// The three ways out of the window.
+struct Saida {
+  const char* nome;
+  std::function<void(TForm1*)> sair;
+};
+
+const Saida kSaidas[] = {
+    {"Sair", [](TForm1* j) { j->Sair1->trigger(); }},
+    {"Alt+F4", [](TForm1* j) { QTest::keyClick(j->programa, Qt::Key_F4, Qt::AltModifier); }},
+    {"botão de fechar", [](TForm1* j) { j->windowHandle()->close(); }},
+};
+
+// An unchanged workbench closes at once, however it is left: right after
+// start-up, and after each way a text becomes saved or loaded.
+TEST_F(Principal, SemAlteracoesFechaSemPerguntar) {
+  escrever(windows() / "prog.lum", "MOSTRAR a\r\n");
+  escrever(windows() / "prog.aju", "Uso\r\n");
+  const std::pair<const char*, std::function<void()>> casos[] = {
+      {"início", [] {}},
+      {"Abrir e Abrir ajuda", [&] {
+         definir(janela->programa, QStringLiteral("x"));
+         definir(janela->ajuda, QStringLiteral("y"));
+         r->arquivo(windows() / "prog.lum");
+         r->botao(QMessageBox::No);
+         acionar(janela->Abrir1);
+         r->arquivo(windows() / "prog.aju");
+         r->botao(QMessageBox::No);
+         acionar(janela->Abrir2);
+       }},
+      {"Salvar como e Salvar ajuda como", [&] {
+         std::filesystem::remove(windows() / "novo.lum");
+         std::filesystem::remove(windows() / "novo.aju");
+         definir(janela->programa, QStringLiteral("x"));
+         definir(janela->ajuda, QStringLiteral("y"));
+         r->arquivo(windows() / "novo");
+         acionar(janela->Salvarcomo1);
+         r->arquivo(windows() / "novo");
+         acionar(janela->Salvarcomo2);
+       }},
+      {"Novo, Não", [&] {
+         definir(janela->programa, QStringLiteral("x"));
+         r->botao(QMessageBox::No);
+         acionar(janela->Novo1);
+       }},
+      {"Novo, Sim", [&] {
+         std::filesystem::remove(windows() / "outro.lum");
+         std::filesystem::remove(windows() / "outro.clu");
+         definir(janela->programa, QStringLiteral("x"));
+         r->botao(QMessageBox::Yes);
+         r->arquivo(windows() / "outro");
+         acionar(janela->Novo1);
+       }},
+      {"Abrir ajuda que falha", [&] {
+         definir(janela->ajuda, QStringLiteral("y"));
+         r->arquivo(windows() / "sumido.aju");
+         r->botao(QMessageBox::No);
+         r->botao(QMessageBox::Ok);
+         acionar(janela->Abrir2);
+       }},
+  };
+  for (const auto& [nome, preparar] : casos) {
+    for (const Saida& s : kSaidas) {
+      SCOPED_TRACE(std::string(nome) + ", " + s.nome);
+      janela->show();
+      teste::ativar(janela);
+      preparar();
+      EXPECT_FALSE(janela->modificado(janela->programa));
+      EXPECT_FALSE(janela->modificado(janela->ajuda));
+      r->vistos.clear();
+      s.sair(janela);
+      EXPECT_FALSE(janela->isVisible());
+      EXPECT_TRUE(r->vistos.empty());
+    }
+  }
+}
+
+// A changed text asks first, whichever way the window is left, and whichever
+// text changed: typed, pasted, or an editing of a text saved before.
+TEST_F(Principal, FecharComTextoAlteradoPergunta) {
+  const std::pair<const char*, std::function<void()>> mudancas[] = {
+      {"digitado no programa", [&] { QTest::keyClicks(janela->programa, QStringLiteral("a")); }},
+      {"digitado na ajuda", [&] { QTest::keyClicks(janela->ajuda, QStringLiteral("a")); }},
+      {"programa salvo e então apagado", [&] {
+         std::filesystem::remove(windows() / "salvo.lum");
+         definir(janela->programa, QStringLiteral("x"));
+         r->arquivo(windows() / "salvo");
+         acionar(janela->Salvarcomo1);
+         janela->programa->setFocus();
+         teclar(janela->programa, Qt::Key_Delete);
+       }},
+      {"Fazer arquivo executável não salva", [&] {
+         std::filesystem::remove(windows() / "lote.bat");
+         definir(janela->programa, QStringLiteral("MOSTRAR a"));
+         r->arquivo(windows() / "lote");
+         acionar(janela->Fazerarquivoexecutvel1);
+       }},
+  };
+  for (const auto& [nome, mudar] : mudancas) {
+    for (const Saida& s : kSaidas) {
+      SCOPED_TRACE(std::string(nome) + ", " + s.nome);
+      // Both texts unchanged: the program emptied by "&Novo", the help
+      // opened from an empty file.
+      escrever(windows() / "vazia.aju", "");
+      r->botao(QMessageBox::No);
+      acionar(janela->Novo1);
+      r->arquivo(windows() / "vazia.aju");
+      r->botao(QMessageBox::No);
+      acionar(janela->Abrir2);
+      ASSERT_FALSE(janela->modificado(janela->programa));
+      ASSERT_FALSE(janela->modificado(janela->ajuda));
+      mudar();
+      const QString programa = texto(janela->programa);
+      const QString ajuda = texto(janela->ajuda);
+      r->vistos.clear();
+      r->botao(QMessageBox::Cancel);
+      s.sair(janela);
+      teste::ativar(janela);
+      EXPECT_TRUE(janela->isVisible());
+      ASSERT_EQ(r->vistos.size(), 1u);
+      const teste::Modal& p = r->vistos[0];
+      EXPECT_EQ(p.objeto, QStringLiteral("fechar"));
+      EXPECT_EQ(p.titulo, QStringLiteral("Pergunta"));
+      EXPECT_EQ(p.texto, QStringLiteral("Deseja salvar o programa?"));
+      EXPECT_EQ(p.icone, QMessageBox::NoIcon);
+      EXPECT_EQ(p.padrao, QMessageBox::Yes);
+      EXPECT_EQ(p.escape, QMessageBox::Cancel);
+      EXPECT_EQ(p.legendas, (QMap<QMessageBox::StandardButton, QString>{
+                                {QMessageBox::Yes, QStringLiteral("&Sim")},
+                                {QMessageBox::No, QStringLiteral(u"&Não")},
+                                {QMessageBox::Cancel, QStringLiteral("Cancelar")}}));
+      EXPECT_EQ(texto(janela->programa), programa);
+      EXPECT_EQ(texto(janela->ajuda), ajuda);
+    }
+  }
+}
+
+// Each answer of the question on closing: what is saved, and whether the
+// window stays.
+TEST_F(Principal, FecharComCadaResposta) {
+  struct Caso {
+    const char* nome;
+    bool programa, ajuda;  // which texts changed
+    std::function<void(teste::Respondedor&, const std::filesystem::path&)> responder;
+    bool fecha;
+    std::vector<std::string> salvos;  // names, the program's without its drawn extension
+  };
+  using R = teste::Respondedor;
+  using P = std::filesystem::path;
+  const Caso casos[] = {
+      {"Não", true, true, [](R& r, const P&) { r.botao(QMessageBox::No); }, true, {}},
+      {"Cancelar", true, true, [](R& r, const P&) { r.botao(QMessageBox::Cancel); }, false, {}},
+      {"Escape", true, false, [](R& r, const P&) { r.tecla(Qt::Key_Escape); }, false, {}},
+      {"Sim, programa", true, false,
+       [](R& r, const P& p) { r.botao(QMessageBox::Yes); r.arquivo(p / "prog"); }, true,
+       {"prog"}},
+      {"Sim, ajuda", false, true,
+       [](R& r, const P& p) { r.botao(QMessageBox::Yes); r.arquivo(p / "notas"); }, true,
+       {"notas.aju"}},
+      {"Sim, os dois", true, true,
+       [](R& r, const P& p) {
+         r.botao(QMessageBox::Yes);
+         r.arquivo(p / "prog");
+         r.arquivo(p / "notas");
+       },
+       true, {"notas.aju", "prog"}},
+      {"Sim, programa cancelado", true, true,
+       [](R& r, const P&) { r.botao(QMessageBox::Yes); r.cancelar(); }, false, {}},
+      {"Sim, ajuda cancelada", true, true,
+       [](R& r, const P& p) {
+         r.botao(QMessageBox::Yes);
+         r.arquivo(p / "prog");
+         r.cancelar();
+       },
+       false, {"prog"}},
+      {"Sim, programa que falha", true, false,
+       [](R& r, const P& p) {
+         r.botao(QMessageBox::Yes);
+         r.arquivo(p / "nada" / "prog");
+         r.botao(QMessageBox::Ok);
+       },
+       false, {}},
+  };
+  int n = 0;
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.nome);
+    const std::filesystem::path pasta = temporaria() / ("caso" + std::to_string(n++));
+    std::filesystem::create_directories(pasta);
+    janela->show();
+    teste::ativar(janela);
+    r->botao(QMessageBox::No);
+    acionar(janela->Novo1);
+    r->arquivo(windows() / "vazia");
+    acionar(janela->Salvarcomo2);
+    if (c.programa) definir(janela->programa, QStringLiteral("MOSTRAR meu"));
+    if (c.ajuda) definir(janela->ajuda, QStringLiteral("Uso"));
+    std::filesystem::remove(windows() / "vazia.aju");
+    c.responder(*r, pasta);
+    janela->Sair1->trigger();
+    teste::ativar(janela);
+    EXPECT_FALSE(r->pendente());
+    EXPECT_EQ(janela->isVisible(), !c.fecha);
+    std::vector<std::string> salvos;
+    for (const auto& e : std::filesystem::directory_iterator(pasta)) {
+      std::string nome = e.path().filename().string();
+      if (nome == "prog.lum" || nome == "prog.clu") {
+        EXPECT_EQ(ler(e.path()), "MOSTRAR meu\r\n");
+        nome = "prog";
+      } else {
+        EXPECT_EQ(ler(e.path()), "Uso\r\n");
+      }
+      salvos.push_back(nome);
+    }
+    std::sort(salvos.begin(), salvos.end());
+    EXPECT_EQ(salvos, c.salvos);
+    // What was saved is no longer changed: a second try asks only if
+    // something is left.
+    if (!c.fecha) {
+      EXPECT_EQ(janela->modificado(janela->programa),
+                c.programa && std::find(salvos.begin(), salvos.end(), "prog") == salvos.end());
+      EXPECT_TRUE(janela->isVisible());
+    }
+  }
+}
+
+// Qt's own texts (its dialogs' buttons, its file dialog) come in the user's
+// language, or in Portuguese (Brazil) when Qt has none for it, as for the C
+// locale the tests run in.
+TEST_F(Principal, TextosDoQtEmPortugues) {
+  EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel"), QStringLiteral("Cancelar"));
+  r->fazer([](QWidget* modal) {
+    auto* botoes = modal->findChild<QDialogButtonBox*>();
+    ASSERT_NE(botoes, nullptr);
+    QStringList textos;
+    for (QAbstractButton* b : botoes->buttons()) textos << b->text();
+    textos.sort();
+    EXPECT_EQ(textos, (QStringList{QStringLiteral("&Abrir"), QStringLiteral("Cancelar")}));
+    static_cast<QDialog*>(modal)->reject();
+  });
+  acionar(janela->Abrir1);
+
+  const std::pair<const char*, const char16_t*> locais[] = {
+      {"pt_BR", u"Cancelar"}, {"fr_FR", u"Annuler"}, {"de_DE", u"Abbrechen"},
+      {"pt_PT", u"Cancelar"}, {"C", u"Cancelar"},    {"ia", u"Cancelar"},
+  };
+  for (const auto& [local, cancelar] : locais) {
+    SCOPED_TRACE(local);
+    QTranslator traducao;
+    ASSERT_TRUE(lumivara::carregartraducao(traducao, QLocale(QString::fromLatin1(local))));
+    EXPECT_EQ(traducao.translate("QPlatformTheme", "Cancel"), QString::fromUtf16(cancelar));
+  }
 }
 
 // The error box of a failed command: the application's title, a stop icon,
@@ -220,7 +593,7 @@ TEST_F(Principal, CaixaDeErro) {
   EXPECT_EQ(erro.icone, QMessageBox::Critical);
   EXPECT_EQ(erro.botoes, QMessageBox::Ok);
   EXPECT_EQ(erro.texto, QStringLiteral("File not found."));
-  EXPECT_TRUE(erro.informativo.isEmpty());
+  EXPECT_EQ(erro.informativo, QString::fromStdString((windows() / "nada.lum").string()));
 
   // A translation failure keeps its message and names the line under it.
   definir(janela->programa, QStringLiteral("MOSTRAR a\n$BLOCO\nMOSTRAR b"));

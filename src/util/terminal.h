@@ -7,10 +7,16 @@
 #include <string>
 #include <string_view>
 
+#include "util/formato.h"
+
 namespace lumivara {
 
 // The Windows-1252 text in the character set of LC_CTYPE: UTF-8, a Latin-1
 // family set as is, anything else as ASCII with the accents taken off.
 std::string paraoterminal(std::string_view texto);
+
+// The message of a file's character that the system cannot hold, naming the
+// character itself where the terminal can print it.
+std::string paraoterminal(const ErroFormato& erro);
 
 }  // namespace lumivara

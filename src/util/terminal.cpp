@@ -1,7 +1,8 @@
-#include "cli/terminal.h"
+#include "util/terminal.h"
 
 #include <langinfo.h>
 #include <locale.h>
+#include <wctype.h>
 
 #include <array>
 
@@ -39,15 +40,21 @@ std::string ascii(std::string_view texto) {
   return resultado;
 }
 
-}  // namespace
-
-std::string paraoterminal(std::string_view texto) {
-  locale_t local = newlocale(LC_CTYPE_MASK, "", static_cast<locale_t>(0));
+// The form of the character set of local (which may be none).
+Forma formade(locale_t local) {
   std::string_view nome = local ? nl_langinfo_l(CODESET, local) : "";
   Forma forma = Forma::Ascii;
   for (const Conjunto& c : conjuntos) {
     if (c.nome == nome) forma = c.forma;
   }
+  return forma;
+}
+
+}  // namespace
+
+std::string paraoterminal(std::string_view texto) {
+  locale_t local = newlocale(LC_CTYPE_MASK, "", static_cast<locale_t>(0));
+  const Forma forma = formade(local);
   if (local) freelocale(local);
   switch (forma) {
     case Forma::Utf8: return cp1252parautf8(texto);
@@ -55,6 +62,18 @@ std::string paraoterminal(std::string_view texto) {
     case Forma::Ascii: break;
   }
   return ascii(texto);
+}
+
+std::string paraoterminal(const ErroFormato& erro) {
+  // Only a UTF-8 terminal has the characters that Windows-1252 lacks.
+  if (const std::optional<char32_t> c = erro.caractere()) {
+    locale_t local = newlocale(LC_CTYPE_MASK, "", static_cast<locale_t>(0));
+    const bool utf8 = formade(local) == Forma::Utf8;
+    const bool mostrar = utf8 && iswprint_l(static_cast<wint_t>(*c), local) != 0;
+    if (local) freelocale(local);
+    if (utf8) return mensagemsemcodigoutf8(*c, mostrar);
+  }
+  return paraoterminal(erro.what());
 }
 
 }  // namespace lumivara

@@ -1,0 +1,248 @@
+#include "util/formato.h"
+
+#include <cstdlib>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "util/arquivo.h"
+#include "util/gravacao.h"
+
+namespace lumivara {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr Formato kCp1252CrLf{Codificacao::Cp1252, FimDeLinha::CrLf};
+constexpr Formato kCp1252Lf{Codificacao::Cp1252, FimDeLinha::Lf};
+constexpr Formato kUtf8CrLf{Codificacao::Utf8, FimDeLinha::CrLf};
+constexpr Formato kUtf8Lf{Codificacao::Utf8, FimDeLinha::Lf};
+
+std::string nome(const Formato& f) {
+  return std::string(f.codificacao == Codificacao::Utf8 ? "UTF-8" : "Windows-1252") +
+         (f.fimdelinha == FimDeLinha::Lf ? "/LF" : "/CR LF");
+}
+
+// A long ASCII run, so that the interesting byte lies past the first blocks
+// that the scan takes at once.
+const std::string longe(100, 'a');
+
+TEST(Formato, Detectar) {
+  struct Caso {
+    std::string bytes;
+    Formato formato;
+  };
+  const Caso casos[] = {
+      {"", kCp1252CrLf},
+      {"MOSTRAR a\r\nMOSTRAR b\r\n", kCp1252CrLf},
+      {"MOSTRAR a\nMOSTRAR b\n", kCp1252Lf},
+      {"OP\xC3\x87\xC3\x95" "ES SN\n", kUtf8Lf},
+      {"OP\xC3\x87\xC3\x95" "ES SN\r\n", kUtf8CrLf},
+      {"OP\xC7\xD5" "ES SN\n", kCp1252Lf},
+      {"OP\xC7\xD5" "ES SN\r\n", kCp1252CrLf},
+      // Windows-1252 that happens to be valid UTF-8 only in ASCII.
+      {"MOSTRAR ola\r\n", kCp1252CrLf},
+      {longe + "\xC3\xA9", kUtf8CrLf},
+      {longe + "\xE9", kCp1252CrLf},
+      {longe + "\xC3\xA9" + longe + "\xE9", kCp1252CrLf},
+      {"\xE2\x86\x92 \xF0\x9F\x98\x80", kUtf8CrLf},  // UTF-8 even without Windows-1252 bytes
+      // Any CR makes it CR LF; a lone LF then stays inside its line.
+      {"a\nb\r", kCp1252CrLf},
+      {"a\rb\n", kCp1252CrLf},
+      // Bytes that are no UTF-8.
+      {"\xC3\xA9 \xC3", kCp1252CrLf},         // cut short
+      {"\xC3\xA9 \xC0\xAF", kCp1252CrLf},     // overlong
+      {"\xC3\xA9 \xED\xA0\x80", kCp1252CrLf}, // surrogate
+      {"\xC3\xA9 \xF4\x90\x80\x80", kCp1252CrLf},  // above U+10FFFF
+      {"\xC3\xA9 \x80", kCp1252CrLf},         // lone continuation byte
+      // Nothing from the first Ctrl-Z on is text.
+      {"a\n\x1A\r", kCp1252Lf},
+      {longe + "\n" + longe + "\x1A\r", kCp1252Lf},
+      {"a\r\x1A\n", kCp1252CrLf},
+      {"a\x1A\xC3\xA9", kCp1252CrLf},
+      {"\xC3\xA9\x1A\xFF", kUtf8CrLf},
+      {longe + "\x1A" + "\xC3\xA9", kCp1252CrLf},
+  };
+  for (const Caso& c : casos) {
+    EXPECT_EQ(nome(detectarformato(c.bytes)), nome(c.formato)) << testing::PrintToString(c.bytes);
+  }
+}
+
+// The scan goes by groups of bytes: what decides must count wherever it lies.
+TEST(Formato, DetectarEmQualquerLugar) {
+  for (std::size_t lugar = 0; lugar < 200; ++lugar) {
+    SCOPED_TRACE(lugar);
+    const std::string antes(lugar, 'a'), depois(200 - lugar, 'b');
+    EXPECT_EQ(nome(detectarformato(antes + "\xC3\xA9" + depois)), nome(kUtf8CrLf));
+    EXPECT_EQ(nome(detectarformato(antes + "\xE9" + depois)), nome(kCp1252CrLf));
+    EXPECT_EQ(nome(detectarformato(antes + "\x1A\xC3\xA9" + depois)), nome(kCp1252CrLf));
+    EXPECT_EQ(nome(detectarformato("\xC3\xA9" + antes + "\x1A\xE9" + depois)), nome(kUtf8CrLf));
+    EXPECT_EQ(nome(detectarformato("\xC3\xA9" + antes + "\xE9" + depois)), nome(kCp1252CrLf));
+    EXPECT_EQ(nome(detectarformato(antes + "\n" + depois)), nome(kCp1252Lf));
+  }
+}
+
+TEST(Formato, DecodificarDaOTextoDoSistema) {
+  struct Caso {
+    std::string bytes;
+    std::optional<Codificacao> pedida;
+    std::string texto;
+    Formato formato;
+  };
+  const Caso casos[] = {
+      {"OP\xC3\x87\xC3\x95" "ES SN\nV\xC3\x81PARA FIM\n", {}, "OP\xC7\xD5" "ES SN\rV\xC1PARA FIM\r",
+       kUtf8Lf},
+      {"OP\xC3\x87\xC3\x95" "ES SN\r\nV\xC3\x81PARA FIM\r\n", {},
+       "OP\xC7\xD5" "ES SN\r\nV\xC1PARA FIM\r\n", kUtf8CrLf},
+      {"a\nb\n\nc", {}, "a\rb\r\rc", kCp1252Lf},
+      {longe + "\n" + longe + "\xC3\xA9\n", {}, longe + "\r" + longe + "\xE9\r", kUtf8Lf},
+      // A lone LF in a CR LF text stays in its line.
+      {"\xC3\xA1\nb\r\nc\r\n", {}, "\xE1\nb\r\nc\r\n", kUtf8CrLf},
+      // The text ends at the first Ctrl-Z.
+      {"a\nb\x1A\nc\xFF", {}, "a\rb", kCp1252Lf},
+      {"\xC3\xA9\n\x1A\xFF\n", {}, "\xE9\r", kUtf8Lf},
+      // The characters of the bytes 80 to 9F, and the C1 controls of the five
+      // bytes the code page leaves undefined.
+      {"\xE2\x82\xAC \xE2\x80\x9C\xC5\xA0\xE2\x80\x9D \xC2\x81\xC2\x8D\xC2\x8F\xC2\x90\xC2\x9D",
+       {}, "\x80 \x93\x8A\x94 \x81\x8D\x8F\x90\x9D", kUtf8CrLf},
+      // Asked for, the encoding is not detected; the line end still is.
+      {"ol\xC3\xA1\n", Codificacao::Cp1252, "ol\xC3\xA1\r", kCp1252Lf},
+      {"ola\nfim", Codificacao::Utf8, "ola\rfim", kUtf8Lf},
+      {"ol\xC3\xA1\r\n", Codificacao::Utf8, "ol\xE1\r\n", kUtf8CrLf},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(testing::PrintToString(c.bytes));
+    std::string bytes = c.bytes;
+    EXPECT_EQ(nome(decodificar(bytes, c.pedida)), nome(c.formato));
+    EXPECT_EQ(bytes, c.texto);
+  }
+}
+
+// The system's own format is read where it lies: a large document costs no copy.
+TEST(Formato, Windows1252ComCrLfFicaComoEsta) {
+  std::string bytes;
+  for (int i = 0; i < 100000; ++i) bytes += "MOSTRAR linha \xE9 \xC3\r\n";
+  const std::string copia = bytes;
+  const char* const dados = bytes.data();
+  EXPECT_EQ(nome(decodificar(bytes)), nome(kCp1252CrLf));
+  EXPECT_EQ(bytes.data(), dados);
+  EXPECT_TRUE(bytes == copia);
+}
+
+// A character without a Windows-1252 byte, or bytes that are no UTF-8 when
+// UTF-8 is asked for: where, counted as a user counts in the file.
+TEST(Formato, ErrosDizemLinhaEColuna) {
+  struct Caso {
+    const char* descricao;
+    std::string bytes;
+    std::optional<Codificacao> pedida;
+    std::optional<char32_t> caractere;
+    std::size_t linha, coluna;
+    std::string mensagem;
+  };
+  const std::string seta = "Caractere (U+2192) sem c\xF3" "digo no Windows-1252";
+  const Caso casos[] = {
+      {"columns count characters", "MOSTRAR Ol\xC3\xA1 \xE2\x86\x92 mundo\n", {}, 0x2192, 1, 13,
+       seta},
+      {"LF lines", "a\nb\n\xC3\xA9\xF0\x9F\x98\x80\n", {}, 0x1F600, 3, 2,
+       "Caractere (U+1F600) sem c\xF3" "digo no Windows-1252"},
+      {"CR LF lines", "a\r\nb\r\nxy\xE2\x86\x92\r\n", {}, 0x2192, 3, 3, seta},
+      {"a lone CR ends a line", "a\rb\r\xE2\x86\x92", {}, 0x2192, 3, 1, seta},
+      {"a lone LF is a character of its line", "a\nb\xE2\x86\x92\r\n", {}, 0x2192, 1, 4, seta},
+      {"...also first in the text", "\n\xE2\x86\x92\r\n", {}, 0x2192, 1, 2, seta},
+      {"first character", "\xE2\x86\x92", {}, 0x2192, 1, 1, seta},
+      {"a C1 control whose byte another character has", "\xC2\x80\n", {}, 0x80, 1, 1,
+       "Caractere (U+0080) sem c\xF3" "digo no Windows-1252"},
+      {"a byte-order mark", "\xEF\xBB\xBFMOSTRAR\n", {}, 0xFEFF, 1, 1,
+       "Caractere (U+FEFF) sem c\xF3" "digo no Windows-1252"},
+      {"far into a long text", longe + "\n" + longe + "\xC3\xA9\xE2\x86\x92", {}, 0x2192, 2, 102,
+       seta},
+      {"no UTF-8, asked for", "ab\nc\xE9 d\n", Codificacao::Utf8, std::nullopt, 2, 2,
+       "Byte E9 inv\xE1lido em UTF-8"},
+      {"cut short, asked for", "ab\r\n\xC3\xA1\xE2\x86", Codificacao::Utf8, std::nullopt, 2, 2,
+       "Byte E2 inv\xE1lido em UTF-8"},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.descricao);
+    std::string bytes = c.bytes;
+    try {
+      decodificar(bytes, c.pedida);
+      ADD_FAILURE() << "no error";
+    } catch (const ErroFormato& e) {
+      EXPECT_EQ(e.caractere(), c.caractere);
+      EXPECT_EQ(e.linha(), c.linha);
+      EXPECT_EQ(e.coluna(), c.coluna);
+      EXPECT_EQ(e.what(), c.mensagem);
+    }
+  }
+}
+
+TEST(Formato, MensagemComOCaractere) {
+  EXPECT_EQ(mensagemsemcodigoutf8(0x2192, true),
+            "Caractere \"\xE2\x86\x92\" (U+2192) sem c\xC3\xB3" "digo no Windows-1252");
+  EXPECT_EQ(mensagemsemcodigoutf8(0x1F600, true),
+            "Caractere \"\xF0\x9F\x98\x80\" (U+1F600) sem c\xC3\xB3" "digo no Windows-1252");
+  EXPECT_EQ(mensagemsemcodigoutf8(0x0378, false),
+            "Caractere (U+0378) sem c\xC3\xB3" "digo no Windows-1252");
+}
+
+class FormatoEmArquivo : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string modelo = ::testing::TempDir() + "lumivara-formato-XXXXXX";
+    ASSERT_NE(::mkdtemp(modelo.data()), nullptr);
+    pasta_ = modelo;
+  }
+  void TearDown() override {
+    std::error_code ec;
+    fs::remove_all(pasta_, ec);
+  }
+
+  // The bytes of a file written from lines of the system's text in formato.
+  std::string gravar(const std::vector<std::string>& linhas, const Formato& formato) {
+    const fs::path nome = pasta_ / "texto";
+    gravartexto(
+        nome,
+        [&](const Linhaproduzida& linha) {
+          std::string memoria;
+          for (const std::string& l : linhas) linha(codificar(l, formato, memoria));
+        },
+        fimdelinha(formato));
+    std::ifstream f(nome, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(f), {});
+  }
+
+  fs::path pasta_;
+};
+
+// A text written in each format is read back as the same lines and the same
+// format, and written again as the same bytes. Every byte of the code page
+// but the line ends and Ctrl-Z goes through UTF-8 and back.
+TEST_F(FormatoEmArquivo, CadaFormatoVaiEVolta) {
+  std::string todos;
+  for (int b = 1; b < 256; ++b) {
+    if (b != '\r' && b != '\n' && b != 0x1A) todos += static_cast<char>(b);
+  }
+  const std::vector<std::string> linhas = {"OP\xC7\xD5" "ES SN MENU", "", todos, "V\xC1PARA FIM"};
+  for (const Formato& formato : {kCp1252CrLf, kCp1252Lf, kUtf8CrLf, kUtf8Lf}) {
+    SCOPED_TRACE(nome(formato));
+    const std::string arquivo = gravar(linhas, formato);
+    std::string bytes = arquivo;
+    EXPECT_EQ(nome(decodificar(bytes)), nome(formato));
+    std::vector<std::string> lidas;
+    separarlinhas(bytes, [&](std::string_view l) { lidas.emplace_back(l); });
+    EXPECT_EQ(lidas, linhas);
+    EXPECT_TRUE(gravar(lidas, formato) == arquivo);
+  }
+  EXPECT_EQ(gravar({"a", "b"}, kUtf8Lf), "a\nb\n");
+  EXPECT_EQ(gravar({"\xE9"}, kUtf8CrLf), "\xC3\xA9\r\n");
+}
+
+}  // namespace
+}  // namespace lumivara
