@@ -7,8 +7,11 @@
 #include <string_view>
 #include <vector>
 
+#include "translator/diagnosticos.h"
 #include "translator/leitordedisco.h"
+#include "translator/palavras.h"
 #include "translator/tradutor.h"
+#include "translator/vocabulario.h"
 #include "util/erro.h"
 
 namespace {
@@ -62,6 +65,10 @@ struct LumivaraTradutor {
   LeitorDaPasta leitor;
   lumivara::Tradutor tradutor{[this] { return agora; }, &leitor};
   Mapa mapa{tradutor};
+  std::vector<lumivara::Diagnostico> diagnosticos;
+  std::vector<std::string> codigos;  // NUL-terminated copies of the diagnostics' codes
+  std::vector<LumivaraDiagnostico> vistas;
+  std::vector<std::size_t> cores;
   bool feito = false;
   std::size_t linha = 0;
   std::string mensagem;
@@ -121,5 +128,73 @@ size_t lumivara_linhadafalha(const LumivaraTradutor* t) { return t->linha; }
 const size_t* lumivara_mapa(const LumivaraTradutor* t) { return t->mapa.fins.data(); }
 
 size_t lumivara_tamanhodomapa(const LumivaraTradutor* t) { return t->mapa.fins.size(); }
+
+size_t lumivara_diagnosticar(LumivaraTradutor* t, const char* programa, size_t tamanhoprograma,
+                             const char* ajuda, size_t tamanhoajuda, const char* pasta) {
+  t->vistas.clear();
+  t->leitor.definir(pasta);
+  const lumivara::Linhas textoajuda =
+      ajuda != nullptr ? lumivara::Linhas::detexto(std::string_view(ajuda, tamanhoajuda))
+                       : lumivara::Linhas{};
+  t->diagnosticos = lumivara::diagnosticar(
+      lumivara::Linhas::detexto(std::string_view(programa, tamanhoprograma)), textoajuda,
+      &t->leitor);
+  t->codigos.clear();
+  t->codigos.reserve(t->diagnosticos.size());
+  for (const lumivara::Diagnostico& d : t->diagnosticos) {
+    t->codigos.emplace_back(d.codigo);
+    t->vistas.push_back({d.naajuda ? 1u : 0u, d.linha, d.coluna, d.tamanho,
+                         d.gravidade == lumivara::Gravidade::Erro
+                             ? static_cast<size_t>(LUMIVARA_ERRO)
+                             : static_cast<size_t>(LUMIVARA_AVISO),
+                         t->codigos.back().c_str(), d.mensagem.c_str()});
+  }
+  return t->vistas.size();
+}
+
+const LumivaraDiagnostico* lumivara_diagnostico(const LumivaraTradutor* t, size_t i) {
+  return &t->vistas[i];
+}
+
+size_t lumivara_colorir(LumivaraTradutor* t, const char* programa, size_t tamanhoprograma) {
+  t->cores.clear();
+  std::size_t linha = 0;
+  lumivara::Linhas::detexto(std::string_view(programa, tamanhoprograma))
+      .percorrer([&](std::string_view texto) {
+        ++linha;
+        std::size_t i = 0;
+        bool primeira = true;
+        while (i < texto.size()) {
+          if (texto[i] == ' ') {
+            ++i;
+            continue;
+          }
+          const std::size_t inicio = i;
+          while (i < texto.size() && texto[i] != ' ') ++i;
+          const std::string_view palavra = texto.substr(inicio, i - inicio);
+          std::size_t cor = LUMIVARA_DESCONHECIDA;
+          std::size_t tamanho = palavra.size();
+          const lumivara::Vocabulo* chave = lumivara::palavrachave(palavra);
+          if (palavra == "|") {
+            cor = LUMIVARA_COMENTARIO;
+            tamanho = texto.size() - inicio;
+            i = texto.size();
+          } else if (chave != nullptr) {
+            cor = chave->chave.find("VAR->") != std::string_view::npos ? LUMIVARA_PARAMETRO
+                                                                        : LUMIVARA_CHAVE;
+          } else if (primeira) {
+            cor = lumivara::comando(palavra) != nullptr ? LUMIVARA_COMANDO : LUMIVARA_DESCONHECIDA;
+          } else {
+            primeira = false;
+            continue;
+          }
+          primeira = false;
+          t->cores.insert(t->cores.end(), {linha, inicio + 1, tamanho, cor});
+        }
+      });
+  return t->cores.size() / 4;
+}
+
+const size_t* lumivara_cores(const LumivaraTradutor* t) { return t->cores.data(); }
 
 }  // extern "C"

@@ -59,9 +59,49 @@ size_t lumivara_linhadafalha(const LumivaraTradutor* tradutor);
 const size_t* lumivara_mapa(const LumivaraTradutor* tradutor);
 size_t lumivara_tamanhodomapa(const LumivaraTradutor* tradutor);
 
-/* The diagnostics of a program (the marks the workbench shows at each line:
- * misspelt commands, missing words) come here, beside lumivara_traduzir, when
- * the translator has its diagnostics pass. */
+/* A diagnostic of a program or of its help text (naajuda), as the desktop
+ * marks it: its 1-based line and column (a byte is a column), the span of
+ * tamanho bytes to mark, its gravidade (LUMIVARA_ERRO: the build fails
+ * there; LUMIVARA_AVISO: DOS will not do what the line seems to say), a
+ * short stable codigo and the Portuguese mensagem, both NUL-terminated
+ * Windows-1252. */
+enum { LUMIVARA_ERRO = 0, LUMIVARA_AVISO = 1 };
+typedef struct {
+  size_t naajuda;
+  size_t linha;
+  size_t coluna;
+  size_t tamanho;
+  size_t gravidade;
+  const char* codigo;
+  const char* mensagem;
+} LumivaraDiagnostico;
+
+/* Finds the diagnostics of a program and its help text (NULL: none), read
+ * as lumivara_traduzir reads them, TEXTO's files from pasta; returns how
+ * many. The program's come first, then the help text's, each in line and
+ * column order. */
+size_t lumivara_diagnosticar(LumivaraTradutor* tradutor, const char* programa,
+                             size_t tamanhoprograma, const char* ajuda, size_t tamanhoajuda,
+                             const char* pasta);
+/* Diagnostic i (below the count) of the last lumivara_diagnosticar, valid
+ * until the next one. */
+const LumivaraDiagnostico* lumivara_diagnostico(const LumivaraTradutor* tradutor, size_t i);
+
+/* The colours of a program's words, from the translator's own tables: a
+ * command word as the first word, a keyword, a parameter (VAR->A...), a
+ * comment (from | to the end of its line), a first word that is no command. */
+enum {
+  LUMIVARA_COMANDO = 0,
+  LUMIVARA_CHAVE = 1,
+  LUMIVARA_PARAMETRO = 2,
+  LUMIVARA_COMENTARIO = 3,
+  LUMIVARA_DESCONHECIDA = 4
+};
+/* Finds the coloured spans of a program and returns how many; each is four
+ * size_t (1-based line and column, length, colour) in lumivara_cores(), in
+ * line and column order, valid until the next call. */
+size_t lumivara_colorir(LumivaraTradutor* tradutor, const char* programa, size_t tamanhoprograma);
+const size_t* lumivara_cores(const LumivaraTradutor* tradutor);
 
 #ifdef __cplusplus
 }

@@ -78,6 +78,69 @@ LumivaraTradutor.prototype['traduzir'] = function(pedido) {
   }
 };
 
+// A NUL-terminated Windows-1252 text of the module's memory.
+function lumivaraTexto(p) {
+  let fim = p;
+  while (HEAPU8[fim] !== 0) ++fim;
+  return new TextDecoder('windows-1252').decode(HEAPU8.subarray(p, fim));
+}
+
+// The diagnostics of {programa, ajuda, pasta} (ajuda and pasta may be null):
+// a list of {naajuda, linha, coluna, tamanho, gravidade ('erro' or
+// 'aviso'), codigo, mensagem}.
+LumivaraTradutor.prototype['diagnosticar'] = function(pedido) {
+  const programa = lumivaraBytes(pedido['programa']);
+  const ajuda = pedido['ajuda'] == null ? null : lumivaraBytes(pedido['ajuda']);
+  const copias = [];
+  const copiar = (bytes) => {
+    const p = lumivaraCopiar(bytes);
+    copias.push(p);
+    return p;
+  };
+  try {
+    const n = _lumivara_diagnosticar(
+        this.ponteiro, copiar(programa), programa.length, ajuda ? copiar(ajuda) : 0,
+        ajuda ? ajuda.length : 0,
+        pedido['pasta'] == null ? 0 : copiar(new TextEncoder().encode(pedido['pasta'])));
+    const lista = [];
+    for (let i = 0; i < n; ++i) {
+      const d = _lumivara_diagnostico(this.ponteiro, i) >>> 2;
+      lista.push({
+        'naajuda': HEAPU32[d] !== 0,
+        'linha': HEAPU32[d + 1],
+        'coluna': HEAPU32[d + 2],
+        'tamanho': HEAPU32[d + 3],
+        'gravidade': HEAPU32[d + 4] === 0 ? 'erro' : 'aviso',
+        'codigo': lumivaraTexto(HEAPU32[d + 5]),
+        'mensagem': lumivaraTexto(HEAPU32[d + 6]),
+      });
+    }
+    return lista;
+  } finally {
+    copias.forEach(_free);
+  }
+};
+
+Module['COMANDO'] = 0;
+Module['CHAVE'] = 1;
+Module['PARAMETRO'] = 2;
+Module['COMENTARIO'] = 3;
+Module['DESCONHECIDA'] = 4;
+
+// The coloured spans of a program's bytes: a Uint32Array of line, column,
+// length and colour (COMANDO...) for each.
+LumivaraTradutor.prototype['colorir'] = function(programa) {
+  const bytes = lumivaraBytes(programa);
+  const p = lumivaraCopiar(bytes);
+  try {
+    const n = _lumivara_colorir(this.ponteiro, p, bytes.length);
+    const c = _lumivara_cores(this.ponteiro) >>> 2;
+    return HEAPU32.slice(c, c + 4 * n);
+  } finally {
+    _free(p);
+  }
+};
+
 LumivaraTradutor.prototype['liberar'] = function() {
   _lumivara_liberartradutor(this.ponteiro);
   this.ponteiro = 0;

@@ -164,3 +164,46 @@ test('o mapa dá as linhas do arquivo de lote de cada linha do programa', () => 
   const falha = traduzir({programa: Buffer.from('MOSTRAR Oi\r\nCOPIAR A.TXT\r\n')});
   assert.deepStrictEqual(Array.from(falha.mapa), [4, 5]);
 });
+
+// The diagnostics are those lumivara-compilar writes on its standard error
+// (PROG:LINE:COL: aviso: message [code], in the order it writes them), for
+// the program and for its help text.
+test('os diagnósticos são os do lumivara-compilar', (t) => {
+  const pasta = fs.mkdtempSync(path.join(os.tmpdir(), 'lumivara-web-'));
+  t.after(() => fs.rmSync(pasta, {recursive: true, force: true}));
+  const programa = Buffer.from('MOSTAR Oi\r\nmostrar x\r\nFAZERCAFE\r\nMOSTRAR\tOi\r\n' +
+                               'V\xC1PARA NENHUM\r\nCOPIAR A.TXT\r\n', 'latin1');
+  const ajuda = Buffer.from('Uso: 100% certo\r\n', 'latin1');
+  fs.writeFileSync(path.join(pasta, 'd.lum'), programa);
+  fs.writeFileSync(path.join(pasta, 'd.aju'), ajuda);
+  const r = spawnSync(compilar, ['-a', 'd.aju', 'd.lum'], {cwd: pasta, env: {PATH: process.env.PATH, LC_ALL: 'C.UTF-8'}});
+  const esperados = r.stderr.toString('utf8').split('\n')
+      .map((l) => /^(d\.lum|d\.aju):(\d+):(\d+): (aviso|erro): (.*) \[([a-z0-9-]+)\]$/.exec(l))
+      .filter(Boolean)
+      .map(([, arquivo, linha, coluna, gravidade, mensagem, codigo]) =>
+        `${arquivo === 'd.aju'}:${linha}:${coluna}:${gravidade}:${codigo}:${mensagem}`);
+  assert.ok(esperados.length >= 5, r.stderr.toString('utf8'));
+  const tradutor = new nucleo.Tradutor();
+  const obtidos = tradutor.diagnosticar({programa, ajuda, pasta: PASTA})
+      .map((d) => `${d.naajuda}:${d.linha}:${d.coluna}:${d.gravidade}:${d.codigo}:${d.mensagem}`);
+  tradutor.liberar();
+  assert.deepStrictEqual([...obtidos].sort(), [...esperados].sort());
+  assert.ok(obtidos.some((d) => d.startsWith('false:1:1:aviso:parece-comando:')), obtidos.join('\n'));
+});
+
+// Colours from the rule tables: the command, keywords and parameters, the
+// comment to the end of its line, an unknown first word; plain words none.
+test('as cores das palavras', () => {
+  const tradutor = new nucleo.Tradutor();
+  const c = tradutor.colorir(Buffer.from(
+      'MOSTRAR Oi | nada\r\n$SE (VAR->A) $= "" $ENT\xC3O V\xC1PARA FIM\r\nFAZERCAFE agora\r\n', 'latin1'));
+  tradutor.liberar();
+  const nomes = ['comando', 'chave', 'parametro', 'comentario', 'desconhecida'];
+  const spans = [];
+  for (let i = 0; i < c.length; i += 4) spans.push(`${c[i]}:${c[i + 1]}:${c[i + 2]}:${nomes[c[i + 3]]}`);
+  assert.deepStrictEqual(spans, [
+    '1:1:7:comando', '1:12:6:comentario',
+    '2:1:3:chave', '2:5:8:parametro', '2:14:2:chave', '2:20:6:chave', '2:27:6:chave',
+    '3:1:9:desconhecida',
+  ]);
+});
