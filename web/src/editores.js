@@ -50,14 +50,14 @@ const ligadas = StateField.define({
 });
 
 // Coloured spans: a list of {de, ate, classe} (offsets in the document).
-export const colorir = StateEffect.define();
+const colorirefeito = StateEffect.define();
 
 const cores = StateField.define({
   create: () => Decoration.none,
   update(marcas, tr) {
     marcas = marcas.map(tr.changes);
     for (const e of tr.effects) {
-      if (!e.is(colorir)) continue;
+      if (!e.is(colorirefeito)) continue;
       const tamanho = tr.state.doc.length;
       marcas = Decoration.set(e.value.filter((c) => c.ate <= tamanho && c.de < c.ate)
           .map((c) => Decoration.mark({class: c.classe}).range(c.de, c.ate)), true);
@@ -169,6 +169,10 @@ export function marcarligadas(view, faixas, rolar) {
     efeitos.push(EditorView.scrollIntoView(view.state.doc.line(faixas[0][0]).from, {y: 'center'}));
   }
   view.dispatch({effects: efeitos});
+}
+
+export function colorir(view, spans) {
+  view.dispatch({effects: colorirefeito.of(spans)});
 }
 
 export function diagnosticar(view, diagnosticos) {

@@ -7,7 +7,7 @@ import {Dos} from './dos.js';
 import {lerdocumento, gravardocumento, PADRAO} from './documento.js';
 import {paratexto, parabytes} from './cp1252.js';
 import {
-  carregartexto, criareditor, criarvisao, diagnosticar, marcarligadas, trocartexto,
+  carregartexto, colorir, criareditor, criarvisao, diagnosticar, marcarligadas, trocartexto,
 } from './editores.js';
 import {abrirarquivo, comextensao, salvararquivo, salvarcomdialogo} from './arquivos.js';
 import {guardar, recuperar} from './guardado.js';
@@ -154,12 +154,40 @@ function agendarvisao() {
   tempodavisao = setTimeout(atualizarvisao, ESPERA_DA_VISAO);
 }
 
+// The core's diagnostics as the editors' marks: {programa: [...], ajuda: [...]}.
+function marcas(lista) {
+  const resultado = {programa: [], ajuda: []};
+  for (const d of lista) {
+    const view = d.naajuda ? ajuda : programa;
+    if (d.linha < 1 || d.linha > view.state.doc.lines) continue;
+    const l = view.state.doc.line(d.linha);
+    const de = Math.min(l.from + d.coluna - 1, l.to);
+    (d.naajuda ? resultado.ajuda : resultado.programa).push({
+      from: de, to: Math.min(de + d.tamanho, l.to), source: d.codigo, message: d.mensagem,
+      severity: d.gravidade === 'erro' ? 'error' : 'warning',
+    });
+  }
+  return resultado;
+}
+
+// The core's colours as spans of the program editor.
+function cores(spans) {
+  const doc = programa.state.doc;
+  return spans.filter((c) => c.linha <= doc.lines).map((c) => {
+    const de = doc.line(c.linha).from + c.coluna - 1;
+    return {de, ate: de + c.tamanho, classe: c.classe};
+  });
+}
+
 function atualizarvisao() {
   if (!tradutor) return;
-  const r = tradutor.traduzir(bytesdoprograma(), bytesdaajuda(), agora());
+  const bytes = bytesdoprograma();
+  const bytesajuda = bytesdaajuda();
+  const r = tradutor.traduzir(bytes, bytesajuda, agora());
   ultima = r;
   const estado = $('estado-lote');
-  const diagnosticos = [];
+  const {programa: diagnosticos, ajuda: daajuda} = marcas(tradutor.diagnosticar(bytes, bytesajuda));
+  colorir(programa, cores(tradutor.colorir(bytes)));
   if (r.listagem) {
     trocartexto(lote, textodolote(r.listagem));
     estado.textContent = `${lote.state.doc.lines} linhas, ${r.listagem.length} bytes.`;
@@ -172,8 +200,9 @@ function atualizarvisao() {
     botao.addEventListener('click', () => iraolinha(r.linha));
     estado.append(botao);
     estado.classList.add('falha');
-    if (r.linha && r.linha <= programa.state.doc.lines) {
-      const linha = programa.state.doc.line(r.linha);
+    const linha = r.linha && r.linha <= programa.state.doc.lines ? programa.state.doc.line(r.linha) : null;
+    // The diagnostics explain most failures at their word; the others get a mark of their own.
+    if (linha && !diagnosticos.some((d) => d.severity === 'error' && d.from >= linha.from && d.from <= linha.to)) {
       diagnosticos.push({
         from: linha.from, to: linha.to, severity: 'error', source: 'tradução',
         message: `${r.mensagem} (a tradução para nesta linha; o arquivo de lote mostrado é o da última tradução sem erro)`,
@@ -181,6 +210,7 @@ function atualizarvisao() {
     }
   }
   diagnosticar(programa, diagnosticos);
+  diagnosticar(ajuda, daajuda);
   ligarprograma(programa);
   // For tests and measures: how many times the view was made, and whether it
   // shows the texts as they are now.

@@ -7,6 +7,9 @@
 
 export const PASTA = '/c/WINDOWS';
 
+// The page's classes for the core's colours, in the order of its numbers.
+const CLASSES = ['c-comando', 'c-chave', 'c-parametro', 'c-comentario', 'c-desconhecida'];
+
 export class Tradutor {
   // Loads the module; resolves when it can translate.
   static async carregar() {
@@ -34,6 +37,23 @@ export class Tradutor {
       comando: executar ? this.modulo.EXECUTAR : this.modulo.ARQUIVO_EXECUTAVEL,
       pasta: PASTA,
     });
+  }
+
+  // The diagnostics of the program and help bytes (null: none), with TEXTO's
+  // files as a translation reads them: [{naajuda, linha, coluna, tamanho,
+  // gravidade, codigo, mensagem}].
+  diagnosticar(programa, ajuda) {
+    return this.tradutor.diagnosticar({programa, ajuda, pasta: PASTA});
+  }
+
+  // The coloured spans of the program's bytes: [{linha, coluna, tamanho, classe}].
+  colorir(programa) {
+    const c = this.tradutor.colorir(programa);
+    const spans = [];
+    for (let i = 0; i < c.length; i += 4) {
+      spans.push({linha: c[i], coluna: c[i + 1], tamanho: c[i + 2], classe: CLASSES[c[i + 3]]});
+    }
+    return spans;
   }
 
   // Puts the user's files ([{nome, bytes}]) in drive C's folder, in place of
