@@ -225,6 +225,30 @@ describe('a página', () => {
     await pg.fechar();
   });
 
+  test('um comando com erro de grafia ganha um diagnóstico, e as palavras, as suas cores', async () => {
+    const pg = await abrirpagina();
+    const {p} = pg;
+    await digitar(p, '#programa', 'MOSTRAR Oi\nMOSTAR Oi\nFAZERCAFE | nada\n$SE (VAR->A) $= "" $ENTÃO VÁPARA FIM');
+    const marcados = await p.$$eval('#programa .cm-lintRange-warning', (ms) => ms.map((m) => m.textContent));
+    // FIM: VÁPARA to a label no line makes.
+    assert.deepEqual(marcados, ['MOSTAR', 'FAZERCAFE', 'FIM']);
+    const [palavra] = await p.$$('#programa .cm-lintRange-warning');
+    await palavra.hover();
+    await p.waitForSelector('.cm-tooltip-lint');
+    assert.match(await p.$eval('.cm-tooltip-lint', (e) => e.textContent), /Você quis dizer MOSTRAR\?/);
+    const cores = await p.evaluate(() => Object.fromEntries(
+        ['c-comando', 'c-chave', 'c-parametro', 'c-comentario', 'c-desconhecida'].map((c) =>
+          [c, [...document.querySelectorAll(`#programa .${c}`)].map((e) => e.textContent)])));
+    assert.deepEqual(cores, {
+      'c-comando': ['MOSTRAR'],
+      'c-chave': ['$SE', '$=', '$ENTÃO', 'VÁPARA'],
+      'c-parametro': ['(VAR->A)'],
+      'c-comentario': ['| nada'],
+      'c-desconhecida': ['MOSTAR', 'FAZERCAFE'],
+    });
+    await pg.fechar();
+  });
+
   test('abrir e salvar guardam todos os bytes, e o formato de um arquivo UTF-8 com LF', async () => {
     const pg = await abrirpagina();
     const {p} = pg;
