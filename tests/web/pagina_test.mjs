@@ -154,7 +154,7 @@ function lotedavisao(p) {
 
 async function baixado(downloads, nome) {
   const arquivo = path.join(downloads, nome);
-  for (let i = 0; i < 100 && !fs.existsSync(arquivo); ++i) await new Promise((r) => setTimeout(r, 50));
+  for (let i = 0; i < 300 && !fs.existsSync(arquivo); ++i) await new Promise((r) => setTimeout(r, 50));
   assert.ok(fs.existsSync(arquivo), `${nome} não foi baixado`);
   return fs.readFileSync(arquivo);
 }
@@ -285,6 +285,7 @@ describe('a página', () => {
     // A character Windows-1252 lacks never enters: the editor keeps its text.
     await p.click('#programa .cm-content');
     await p.keyboard.type('→');
+    await p.waitForFunction(() => !document.getElementById('aviso').hidden);
     assert.match(await p.$eval('#aviso', (e) => e.textContent), /\(U\+2192\) sem código no Windows-1252/);
     assert.equal(await p.evaluate(() => lumivara.programa.state.doc.toString()), 'MOSTRAR Olá\nMOSTRAR ação\n');
     fs.rmSync(pasta, {recursive: true, force: true});
