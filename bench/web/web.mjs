@@ -118,8 +118,10 @@ async function tradutor() {
       wasm.push(performance.now() - t0);
       tamanho = r.listagem.length;
       t0 = performance.now();
-      const n = spawnSync(compilar, ['-o', path.join(pasta, 'GRANDE.BAT'), arquivo], {
+      // The translation alone, as traduzir makes it: no warnings.
+      const n = spawnSync(compilar, ['--sem-avisos', '-o', path.join(pasta, 'GRANDE.BAT'), arquivo], {
         env: {PATH: process.env.PATH, SOURCE_DATE_EPOCH: '983783742', TZ: 'UTC', LC_ALL: 'C'},
+        stdio: ['ignore', 'ignore', 'pipe'],
       });
       nativo.push(performance.now() - t0);
       if (n.status !== 0) throw new Error(n.stderr.toString());

@@ -96,7 +96,8 @@ function comum(rotulo) {
 }
 
 // A program or help editor in pai. ao: {mudar(view), selecionar(view),
-// recusar(mensagem)}; onde names the editor in a refusal.
+// recusar(mensagem), rolar(view) when other lines come into view}; onde
+// names the editor in a refusal.
 export function criareditor(pai, {rotulo, onde, classe, ao}) {
   const extensoes = [
     comum(rotulo),
@@ -111,6 +112,7 @@ export function criareditor(pai, {rotulo, onde, classe, ao}) {
     EditorView.updateListener.of((u) => {
       if (u.docChanged) ao.mudar(u.view);
       if (u.selectionSet || u.docChanged) ao.selecionar(u.view);
+      if (u.viewportChanged && !u.docChanged) ao.rolar?.(u.view);
     }),
   ];
   const view = new EditorView({parent: pai, state: EditorState.create({doc: '', extensions: extensoes})});

@@ -114,6 +114,7 @@ const ao = (qual) => ({
     if (qual === 'programa') ligarprograma(view);
   },
   recusar: avisar,
+  rolar: qual === 'programa' ? () => queueMicrotask(colorirvisiveis) : undefined,
 });
 
 const programa = criareditor($('programa'), {
@@ -170,24 +171,52 @@ function marcas(lista) {
   return resultado;
 }
 
-// The core's colours as spans of the program editor.
-function cores(spans) {
+// Colours the program's lines in view (a line's colours depend on that
+// line alone), so that a keystroke on a long program colours a screenful.
+function colorirvisiveis() {
+  if (!tradutor) return;
   const doc = programa.state.doc;
-  return spans.filter((c) => c.linha <= doc.lines).map((c) => {
-    const de = doc.line(c.linha).from + c.coluna - 1;
+  const primeira = doc.lineAt(programa.viewport.from);
+  const ultimalinha = doc.lineAt(programa.viewport.to);
+  const spans = tradutor.colorir(parabytes(doc.sliceString(primeira.from, ultimalinha.to) + '\n'));
+  colorir(programa, spans.map((c) => {
+    const de = doc.line(primeira.number + c.linha - 1).from + c.coluna - 1;
     return {de, ate: de + c.tamanho, classe: c.classe};
-  });
+  }));
+}
+
+// Milliseconds after the last change before the diagnostics are looked for:
+// as a linter waits for a pause in the typing, so that the batch view keeps
+// up with every key.
+const ESPERA_DOS_DIAGNOSTICOS = 250;
+let tempodosdiagnosticos = 0;
+
+function marcardiagnosticos() {
+  if (!tradutor) return;
+  const bytes = bytesdoprograma();
+  const {programa: diagnosticos, ajuda: daajuda} = marcas(tradutor.diagnosticar(bytes, bytesdaajuda()));
+  const r = ultima;
+  const linha = r && !r.listagem && r.linha && r.linha <= programa.state.doc.lines
+    ? programa.state.doc.line(r.linha) : null;
+  // The diagnostics explain most failures at their word; the others get a mark of their own.
+  if (linha && !diagnosticos.some((d) => d.severity === 'error' && d.from >= linha.from && d.from <= linha.to)) {
+    diagnosticos.push({
+      from: linha.from, to: linha.to, severity: 'error', source: 'tradução',
+      message: `${r.mensagem} (a tradução para nesta linha; o arquivo de lote mostrado é o da última tradução sem erro)`,
+    });
+  }
+  diagnosticar(programa, diagnosticos);
+  diagnosticar(ajuda, daajuda);
+  // For tests: the view and the marks show the texts as they are now.
+  document.body.dataset.emdia = 'sim';
 }
 
 function atualizarvisao() {
   if (!tradutor) return;
-  const bytes = bytesdoprograma();
-  const bytesajuda = bytesdaajuda();
-  const r = tradutor.traduzir(bytes, bytesajuda, agora());
+  const r = tradutor.traduzir(bytesdoprograma(), bytesdaajuda(), agora());
   ultima = r;
   const estado = $('estado-lote');
-  const {programa: diagnosticos, ajuda: daajuda} = marcas(tradutor.diagnosticar(bytes, bytesajuda));
-  colorir(programa, cores(tradutor.colorir(bytes)));
+  colorirvisiveis();
   if (r.listagem) {
     trocartexto(lote, textodolote(r.listagem));
     estado.textContent = `${lote.state.doc.lines} linhas, ${r.listagem.length} bytes.`;
@@ -200,22 +229,12 @@ function atualizarvisao() {
     botao.addEventListener('click', () => iraolinha(r.linha));
     estado.append(botao);
     estado.classList.add('falha');
-    const linha = r.linha && r.linha <= programa.state.doc.lines ? programa.state.doc.line(r.linha) : null;
-    // The diagnostics explain most failures at their word; the others get a mark of their own.
-    if (linha && !diagnosticos.some((d) => d.severity === 'error' && d.from >= linha.from && d.from <= linha.to)) {
-      diagnosticos.push({
-        from: linha.from, to: linha.to, severity: 'error', source: 'tradução',
-        message: `${r.mensagem} (a tradução para nesta linha; o arquivo de lote mostrado é o da última tradução sem erro)`,
-      });
-    }
   }
-  diagnosticar(programa, diagnosticos);
-  diagnosticar(ajuda, daajuda);
   ligarprograma(programa);
-  // For tests and measures: how many times the view was made, and whether it
-  // shows the texts as they are now.
+  // For tests and measures: how many times the view was made.
   document.body.dataset.traduzido = String(Number(document.body.dataset.traduzido || 0) + 1);
-  document.body.dataset.emdia = 'sim';
+  clearTimeout(tempodosdiagnosticos);
+  tempodosdiagnosticos = setTimeout(marcardiagnosticos, ESPERA_DOS_DIAGNOSTICOS);
 }
 
 // The batch lines of program line k (from 1), as [first, last] from 1, or null.
