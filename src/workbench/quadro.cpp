@@ -308,6 +308,12 @@ void Quadro::voltar(bool (Folha::*passo)(Posicao&, Posicao&)) {
 }
 
 void Quadro::mudou() {
+  // A drag by words goes on across an edit (a key, a modal's command, the
+  // text replaced) with the word it began on: every place kept from before
+  // must lie in the text as it is now.
+  for (Posicao& p : palavra_) p = folha_.limitar(p);
+  cursor_ = folha_.limitar(cursor_);
+  ancora_ = folha_.limitar(ancora_);
   layouts_.clear();
   larguravelha_ = true;
   atualizarbarras();

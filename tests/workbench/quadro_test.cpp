@@ -15,12 +15,14 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMouseEvent>
 #include <QScrollBar>
 #include <QTest>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <QWidget>
 
+#include <functional>
 #include <memory>
 #include <ostream>
 #include <string>
@@ -738,6 +740,59 @@ TEST_F(QuadroTeste, SelecaoComOMouse) {
   QTest::mouseRelease(area, Qt::LeftButton, Qt::NoModifier, ponto({0, 1}));
   EXPECT_EQ(quadro->selectedText(), QStringLiteral("palavra um\nsegunda três"));
   EXPECT_EQ(quadro->cursor(), (Posicao{0, 0}));
+}
+
+// The text changes under a drag that a double click began, the button still
+// held: what the drag kept of the word it started on must not outlive the
+// text it was in. The pointer then moves, the button is released and the
+// keys move on, as a user would.
+TEST_F(QuadroTeste, EdicaoNoMeioDoArrastoPorPalavras) {
+  struct Caso {
+    const char* nome;
+    std::function<void(Quadro*)> editar;
+    const char16_t* depois;
+  };
+  const Caso casos[] = {
+      {"selecionar tudo e apagar",
+       [](Quadro* q) {
+         QTest::keyClick(q, Qt::Key_A, Qt::ControlModifier);
+         QTest::keyClick(q, Qt::Key_Delete);
+       },
+       u""},
+      {"texto esvaziado", [](Quadro* q) { q->clear(); }, u""},
+      {"outro texto carregado", [](Quadro* q) { q->carregar("uma linha"); }, u"uma linha\n"},
+      {"linhas apagadas pelo começo",
+       [](Quadro* q) { ASSERT_TRUE(q->substituir({0, 0}, {5, 5}, QStringLiteral("z"))); },
+       u"z um dois três\nsétima linha\noitava linha\n"},
+  };
+  const QString texto = QStringLiteral(
+      u"primeira linha\nsegunda\nterceira\nquarta\nquinta\nsexta um dois três\n"
+      u"sétima linha\noitava linha\n");
+  QWidget* area = quadro->viewport();
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.nome);
+    preparar(texto, {0, 0}, {0, 0});
+    const QPoint palavra = ponto({5, 7});
+    QTest::mouseClick(area, Qt::LeftButton, Qt::NoModifier, palavra);
+    QTest::mouseDClick(area, Qt::LeftButton, Qt::NoModifier, palavra);
+    ASSERT_EQ(quadro->selectedText(), QStringLiteral("um"));
+    c.editar(quadro);
+    ASSERT_EQ(quadro->toPlainText(), QString::fromUtf16(c.depois));
+    // Up to the top of the view and beyond it, still holding the button.
+    for (const QPoint onde : {QPoint(palavra.x(), 2), QPoint(palavra.x() + 40, -30)}) {
+      QMouseEvent movimento(QEvent::MouseMove, onde, area->mapToGlobal(onde), Qt::NoButton,
+                            Qt::LeftButton, Qt::NoModifier);
+      QApplication::sendEvent(area, &movimento);
+      EXPECT_EQ(quadro->folha().limitar(quadro->cursor()), quadro->cursor());
+      EXPECT_EQ(quadro->folha().limitar(quadro->ancora()), quadro->ancora());
+    }
+    QTest::mouseRelease(area, Qt::LeftButton, Qt::NoModifier, {palavra.x(), -30});
+    QTest::keyClick(quadro, Qt::Key_Right);
+    QTest::keyClick(quadro, Qt::Key_Down);
+    quadro->viewport()->repaint();
+    EXPECT_EQ(quadro->folha().limitar(quadro->cursor()), quadro->cursor());
+    EXPECT_EQ(quadro->toPlainText(), QString::fromUtf16(c.depois));
+  }
 }
 
 // ---- scrolling -------------------------------------------------------------------------
