@@ -540,6 +540,10 @@ void Quadro::timerEvent(QTimerEvent* evento) {
     cursorvisivel_ = !cursorvisivel_;
     viewport()->update();
   } else if (evento->timerId() == rolagem_.timerId()) {
+    if (!(QGuiApplication::mouseButtons() & Qt::LeftButton)) {
+      terminararrasto();
+      return;
+    }
     const QPoint ponto = viewport()->mapFromGlobal(QCursor::pos());
     QMouseEvent movimento(QEvent::MouseMove, ponto, viewport()->mapToGlobal(ponto),
                           Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
@@ -557,6 +561,8 @@ void Quadro::focusInEvent(QFocusEvent* evento) {
 
 void Quadro::focusOutEvent(QFocusEvent* evento) {
   QAbstractScrollArea::focusOutEvent(evento);
+  // A dialog, a menu or another window took the keyboard, and with it the mouse.
+  terminararrasto();
   piscar(false);
   folha_.fecharpasso();
   viewport()->update();
@@ -652,6 +658,10 @@ void Quadro::mover(Mover para, bool estender) {
 
 bool Quadro::event(QEvent* evento) {
   const auto tipo = evento->type();
+  // The mouse is gone from the editor: its release will not come here.
+  if (tipo == QEvent::WindowBlocked || tipo == QEvent::WindowDeactivate ||
+      tipo == QEvent::Hide || tipo == QEvent::UngrabMouse)
+    terminararrasto();
   if (tipo == QEvent::KeyPress || tipo == QEvent::ShortcutOverride) {
     auto* tecla = static_cast<QKeyEvent*>(evento);
     const bool tab = (tecla->key() == Qt::Key_Tab || tecla->key() == Qt::Key_Backtab) &&
@@ -793,7 +803,12 @@ void Quadro::mousePressEvent(QMouseEvent* evento) {
 }
 
 void Quadro::mouseMoveEvent(QMouseEvent* evento) {
-  if (!arrastando_ || !(evento->buttons() & Qt::LeftButton)) return;
+  if (!arrastando_) return;
+  if (!(evento->buttons() & Qt::LeftButton)) {
+    // The button was released where the editor could not see it.
+    terminararrasto();
+    return;
+  }
   const QPoint ponto = evento->position().toPoint();
   const Posicao p = posicaoem(ponto);
   if (porpalavras_) {
@@ -816,7 +831,11 @@ void Quadro::mouseMoveEvent(QMouseEvent* evento) {
 }
 
 void Quadro::mouseReleaseEvent(QMouseEvent* evento) {
-  if (evento->button() != Qt::LeftButton) return;
+  if (evento->button() == Qt::LeftButton) terminararrasto();
+}
+
+void Quadro::terminararrasto() {
+  if (!arrastando_) return;
   arrastando_ = false;
   rolagem_.stop();
   if (temselecao() && QApplication::clipboard()->supportsSelection())

@@ -136,6 +136,9 @@ class Quadro : public QAbstractScrollArea {
   void cursormudou(bool rolar = true);
   void atualizarbarras();
   void piscar(bool ligar);
+  // Ends a drag of the mouse as its release does: when the button is
+  // released, and when the editor loses the mouse without a release.
+  void terminararrasto();
   // A line laid out for drawing or measuring, and the same kept until the
   // text, the font or the text being composed changes.
   void montar(QTextLayout& layout, std::size_t linha) const;

@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QContextMenuEvent>
+#include <QDialog>
 #include <QCursor>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
@@ -861,6 +862,73 @@ TEST_F(QuadroTeste, ArrastarParaForaRola) {
   QTest::qWait(150);
   EXPECT_EQ(barra->value(), solto);
   EXPECT_EQ(quadro->ancora(), (Posicao{0, 2}));
+}
+
+// A drag ends when the editor loses the mouse, though no release reaches it:
+// afterwards the view neither scrolls on by itself nor follows the pointer.
+TEST_F(QuadroTeste, ArrastoTerminaQuandoOQuadroPerdeOMouse) {
+  struct Caso {
+    const char* nome;
+    std::function<void()> interromper;
+  };
+  const Caso casos[] = {
+      {"diálogo modal",
+       [this] {
+         QDialog dialogo(janela.get());
+         QTimer::singleShot(60, &dialogo, &QDialog::reject);
+         dialogo.exec();
+       }},
+      {"foco em outro widget", [this] { vizinho->setFocus(); }},
+      {"botão solto em outro widget",
+       [this] { QTest::mouseRelease(vizinho, Qt::LeftButton, Qt::NoModifier, {2, 2}); }},
+      {"outra janela ativa",
+       [] {
+         QWidget outra;
+         outra.show();
+         teste::ativar(&outra);
+       }},
+      {"menu aberto por cima",
+       [this] {
+         QMenu menu(janela.get());
+         menu.addAction(QStringLiteral("item"));
+         menu.popup(janela->mapToGlobal(QPoint(10, 10)));
+         QTest::qWait(20);
+         menu.close();
+       }},
+  };
+  std::string bytes;
+  for (int i = 0; i < 1000; ++i) bytes += "linha " + std::to_string(i) + "\r\n";
+  QScrollBar* barra = quadro->verticalScrollBar();
+  QWidget* area = quadro->viewport();
+  const QPoint abaixo(area->width() / 2, area->height() + altura());
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.nome);
+    quadro->carregar(bytes);
+    QTest::mousePress(area, Qt::LeftButton, Qt::NoModifier, ponto({0, 2}));
+    QCursor::setPos(area->mapToGlobal(abaixo));
+    QTest::mouseMove(area, abaixo);
+    const int primeiro = barra->value();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return barra->value() >= primeiro + 2; }, 2000));
+
+    c.interromper();
+    teste::ativar(janela.get());
+    quadro->setFocus();
+    const int parado = barra->value();
+    const Posicao ancora = quadro->ancora(), cursor = quadro->cursor();
+    QTest::qWait(150);
+    EXPECT_EQ(barra->value(), parado);
+    // The pointer moves back into the view and out of it again.
+    for (const QPoint onde : {QPoint(5, 5), abaixo}) {
+      QCursor::setPos(area->mapToGlobal(onde));
+      QTest::mouseMove(area, onde);
+      QTest::qWait(80);
+    }
+    EXPECT_EQ(barra->value(), parado);
+    EXPECT_EQ(quadro->ancora(), ancora);
+    EXPECT_EQ(quadro->cursor(), cursor);
+    QTest::mouseRelease(area, Qt::LeftButton, Qt::NoModifier, abaixo);
+    EXPECT_EQ(quadro->cursor(), cursor);
+  }
 }
 
 TEST_F(QuadroTeste, LinhaLongaRolaDeLado) {
