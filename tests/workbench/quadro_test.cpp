@@ -9,6 +9,7 @@
 #include <QClipboard>
 #include <QContextMenuEvent>
 #include <QDialog>
+#include <QImage>
 #include <QCursor>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
@@ -23,6 +24,7 @@
 #include <QVBoxLayout>
 #include <QWidget>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <ostream>
@@ -33,6 +35,7 @@
 #include "quadronajanela.h"
 #include "workbench/folha.h"
 #include "workbench/quadro.h"
+#include "workbench/texto.h"
 
 namespace lumivara {
 static void PrintTo(const Posicao& p, std::ostream* os) {
@@ -960,6 +963,166 @@ TEST_F(QuadroTeste, LinhaLongaRolaDeLado) {
   QTest::keyClick(quadro, Qt::Key_End, Qt::ShiftModifier);
   QTest::keyClick(quadro, Qt::Key_Delete);
   EXPECT_EQ(barra->maximum(), 0);
+}
+
+// Lines of millions of characters: End shows their end, typing there shows
+// what is typed, a click finds it, Home goes back. The tabs reach further
+// than an int of pixels.
+TEST_F(QuadroTeste, LinhasDeMilhoesDeCaracteres) {
+  struct Caso {
+    const char* nome;
+    std::string longa;
+  };
+  const Caso casos[] = {
+      {"10 000 000 letras", std::string(10'000'000, 'w')},
+      {"30 000 000 tabulações", std::string(30'000'000, '\t') + "wwwww"},
+  };
+  QScrollBar* barra = quadro->horizontalScrollBar();
+  QWidget* area = quadro->viewport();
+  const QColor fundo = quadro->palette().color(QPalette::Base);
+  // Whether something is drawn in the row of the cursor, in the width left of it.
+  const auto escrito = [&] {
+    const QRect c = retangulodocursor();
+    const QImage imagem = area->grab().toImage();
+    for (int y = c.top(); y <= c.bottom(); ++y)
+      for (int x = std::max(0, c.left() - 30); x < c.left(); ++x)
+        if (imagem.pixelColor(x, y) != fundo) return true;
+    return false;
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.nome);
+    const std::size_t n = c.longa.size();
+    quadro->carregar("curta\r\n" + c.longa + "\r\nfim\r\n");
+    QTest::keyClick(quadro, Qt::Key_Down);
+    QTest::keyClick(quadro, Qt::Key_End);
+    EXPECT_EQ(quadro->cursor(), (Posicao{1, n}));
+    EXPECT_GT(barra->value(), 0);
+    EXPECT_TRUE(area->rect().contains(retangulodocursor()));
+    EXPECT_TRUE(escrito());
+
+    digitar(QStringLiteral("xyz"));
+    EXPECT_EQ(quadro->folha().pedaco(1).substr(n - 2), "wwxyz");
+    EXPECT_TRUE(area->rect().contains(retangulodocursor()));
+    EXPECT_TRUE(escrito());
+    const QRect y = quadro->caixade({1, n + 1});
+    ASSERT_TRUE(area->rect().contains(y.center()));
+    QTest::mouseClick(area, Qt::LeftButton, Qt::NoModifier, {y.left() + 1, y.center().y()});
+    EXPECT_EQ(quadro->cursor(), (Posicao{1, n + 1}));
+
+    QTest::keyClick(quadro, Qt::Key_Home);
+    EXPECT_EQ(barra->value(), 0);
+    EXPECT_TRUE(area->rect().contains(retangulodocursor()));
+    QTest::keyClick(quadro, Qt::Key_Down);
+    QTest::keyClick(quadro, Qt::Key_End);
+    EXPECT_EQ(quadro->cursor(), (Posicao{2, 3}));
+    EXPECT_EQ(barra->value(), 0);
+  }
+}
+
+// A long line is laid out in stretches; it must behave as one line: each
+// character's box holds its column, the tab stops are the line's, and after
+// edits, composing and undo anywhere in it the places are those of the same
+// text loaded afresh.
+TEST_F(QuadroTeste, LinhaLongaEmTrechosComoUmaSo) {
+  const std::string padrao = "ab\tc\xE7\xE3\x80 W|$\x0A" "fiflffi AV. Tudo junto, palavras e mais";
+  std::string longa;
+  while (longa.size() < 4700) longa += padrao;
+  quadro->carregar(longa + "\r\n");
+  const auto caixas = [](const Quadro* q) {
+    std::vector<int> x;
+    const std::size_t n = q->folha().pedaco(0).size();
+    const int zero = q->caixade({0, 0}).x();
+    for (std::size_t c = 0; c <= n; ++c) x.push_back(q->caixade({0, c}).x() - zero);
+    return x;
+  };
+  const std::vector<int> x = caixas(quadro);
+  for (std::size_t c = 0; c < longa.size(); ++c) {
+    SCOPED_TRACE(c);
+    ASSERT_LE(x[c], x[c + 1]);
+    if (longa[c] == '\t') {
+      ASSERT_EQ(x[c + 1] % Quadro::kTabulacao, 0);
+    }
+    const QRect caixa = quadro->caixade({0, c});
+    if (caixa.width() > 2) {
+      ASSERT_EQ(quadro->posicaoem(caixa.center(), true), (Posicao{0, c}));
+    }
+  }
+
+  // Edits before, inside and after stretches already laid out and measured.
+  const auto comoumnovo = [&](const char* quando) {
+    SCOPED_TRACE(quando);
+    Quadro novo;
+    novo.setFont(quadro->font());
+    novo.carregar(quadro->folha().tudo());
+    EXPECT_EQ(caixas(quadro), caixas(&novo));
+  };
+  quadro->selecionar({0, 3000}, {0, 3000});
+  digitar(QStringLiteral("\tx"));
+  comoumnovo("digitando no meio");
+  quadro->selecionar({0, 10}, {0, 2500});
+  QTest::keyClick(quadro, Qt::Key_Delete);
+  comoumnovo("apagando do começo ao meio");
+  QTest::keyClick(quadro, Qt::Key_Z, Qt::ControlModifier);
+  comoumnovo("desfazendo");
+  QTest::keyClick(quadro, Qt::Key_End);
+  digitar(QStringLiteral("fim"));
+  comoumnovo("digitando no fim");
+
+  // The text being composed widens its stretch: the text after it up to the
+  // next tab moves by its width, the stretches after it all by one amount.
+  const std::size_t onde = padrao.size() * 30 + 5;
+  ASSERT_EQ(quadro->folha().pedaco(0).substr(onde, 6), "\xE3\x80 W|$");
+  quadro->selecionar({0, onde}, {0, onde});
+  const std::vector<int> antes = caixas(quadro);
+  metodo(QStringLiteral("WWW"), QString());
+  const std::vector<int> compondo = caixas(quadro);
+  EXPECT_EQ(std::vector<int>(compondo.begin(), compondo.begin() + 1024),
+            std::vector<int>(antes.begin(), antes.begin() + 1024));
+  const int largura = quadro->fontMetrics().horizontalAdvance(QStringLiteral("WWW"));
+  for (std::size_t c = onde + 1; c < onde + 6; ++c) EXPECT_NEAR(compondo[c] - antes[c], largura, 2);
+  const int depois = compondo[2048] - antes[2048];
+  for (std::size_t c = 2048; c < antes.size(); ++c) ASSERT_EQ(compondo[c] - antes[c], depois) << c;
+  metodo(QString(), QStringLiteral("WWW"));
+  comoumnovo("confirmado pelo método de entrada");
+}
+
+// The input method sees the cursor's line around the cursor, not the whole of
+// a long line; what it sees lines up with the cursor and the selection.
+TEST_F(QuadroTeste, MetodoDeEntradaVeOEntornoDoCursor) {
+  const auto consulta = [this](Qt::InputMethodQuery q) {
+    return static_cast<const QWidget*>(quadro)->inputMethodQuery(q);
+  };
+  std::string longa;
+  for (int i = 0; longa.size() < 20'000; ++i) longa += std::to_string(i) + ' ';
+  quadro->carregar("curta linha\r\n" + longa + "\r\n");
+  struct Caso {
+    Posicao ancora, cursor;
+    std::size_t ate;  // the most the input method may see
+  };
+  const Caso casos[] = {
+      {{0, 2}, {0, 7}, 11},
+      {{1, 9000}, {1, 9000}, 2000},
+      {{1, 8990}, {1, 9000}, 2000},
+      {{1, 2}, {1, 9000}, 2000},
+      {{0, 3}, {1, 9000}, 2000},
+      {{1, 19990}, {1, 19995}, 2000},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(::testing::PrintToString(c.cursor));
+    quadro->selecionar(c.ancora, c.cursor);
+    const QString entorno = consulta(Qt::ImSurroundingText).toString();
+    const int cursor = consulta(Qt::ImCursorPosition).toInt();
+    const int ancora = consulta(Qt::ImAnchorPosition).toInt();
+    EXPECT_LE(static_cast<std::size_t>(entorno.size()), c.ate);
+    ASSERT_GE(cursor, 5);
+    const QString linha = lumivara::textodelinhas(quadro->folha().pedaco(c.cursor.linha));
+    const int comeco = static_cast<int>(c.cursor.coluna) - cursor;
+    EXPECT_EQ(entorno, linha.mid(comeco, entorno.size()));
+    EXPECT_EQ(entorno.mid(cursor - 5, 5), linha.mid(static_cast<int>(c.cursor.coluna) - 5, 5));
+    const int a = c.ancora.linha == c.cursor.linha ? static_cast<int>(c.ancora.coluna) - comeco
+                                                   : cursor;
+    EXPECT_EQ(ancora, std::clamp(a, 0, static_cast<int>(entorno.size())));
+  }
 }
 
 // ---- loading and setting the text -------------------------------------------------------
