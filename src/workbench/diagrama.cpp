@@ -71,7 +71,10 @@ void Diagrama::mudou(Posicao de) {
   std::erase_if(medidas_, [&](const auto& e) { return e.first > de.linha; });
   const auto m = medidas_.find(de.linha);
   if (m != medidas_.end()) m->second.validos = std::min(m->second.validos, de.coluna / kTrecho + 1);
-  // Here no reference into the caches is held: they are trimmed.
+  podar();
+}
+
+void Diagrama::podar() {
   if (inteiras_.size() > kInteiras) inteiras_.clear();
   if (trechos_.size() > kTrechos) trechos_.clear();
   if (medidas_.size() > kMedidas) medidas_.clear();
@@ -184,7 +187,8 @@ qreal Diagrama::alargamento() const {
   const std::size_t tamanho = folha_.pedaco(compondo_.linha).size();
   const std::size_t k = trechode(std::min(compondo_.coluna, tamanho), tamanho);
   const Medida& m = medida(compondo_.linha);
-  return trecho(compondo_.linha, k).lineAt(0).naturalTextWidth() - (m.inicios[k + 1] - m.inicios[k]);
+  const qreal medido = m.inicios[k + 1] - m.inicios[k];
+  return trecho(compondo_.linha, k).lineAt(0).naturalTextWidth() - medido;
 }
 
 qreal Diagrama::inicio(std::size_t linha, std::size_t k) const {
@@ -211,15 +215,16 @@ std::size_t Diagrama::trechoem(std::size_t linha, qreal x) const {
 qreal Diagrama::x(Posicao p) const {
   p = folha_.limitar(p);
   if (!longa(p.linha)) return inteira(p.linha).lineAt(0).cursorToX(nolayout(p.linha, p.coluna, 0));
-  const std::size_t base = trechode(p.coluna, folha_.pedaco(p.linha).size()) * kTrecho;
-  return inicio(p.linha, base / kTrecho) +
-         trecho(p.linha, base / kTrecho).lineAt(0).cursorToX(nolayout(p.linha, p.coluna, base));
+  const std::size_t k = trechode(p.coluna, folha_.pedaco(p.linha).size());
+  const qreal x = inicio(p.linha, k);
+  return x + trecho(p.linha, k).lineAt(0).cursorToX(nolayout(p.linha, p.coluna, k * kTrecho));
 }
 
 std::size_t Diagrama::coluna(std::size_t linha, qreal x) const {
   if (!longa(linha)) return dolayout(linha, inteira(linha).lineAt(0).xToCursor(x), 0);
   const std::size_t k = trechoem(linha, x);
-  return dolayout(linha, trecho(linha, k).lineAt(0).xToCursor(x - inicio(linha, k)), k * kTrecho);
+  const qreal dentro = x - inicio(linha, k);
+  return dolayout(linha, trecho(linha, k).lineAt(0).xToCursor(dentro), k * kTrecho);
 }
 
 qreal Diagrama::largura(std::size_t linha) const {
@@ -263,6 +268,7 @@ void Diagrama::desenhar(QPainter& pintor, std::size_t linha, QPointF onde, qreal
     const qreal x = inicio(linha, k);
     if (x > visivelate) break;
     const std::size_t base = k * kTrecho;
-    parte(trecho(linha, k), base, std::min(base + kTrecho, tamanho), onde + QPointF(x, 0));
+    const QTextLayout& layout = trecho(linha, k);
+    parte(layout, base, std::min(base + kTrecho, tamanho), onde + QPointF(x, 0));
   }
 }

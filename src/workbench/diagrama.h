@@ -50,6 +50,9 @@ class Diagrama {
   void mudou(lumivara::Posicao de);
   // The whole text changed.
   void esquecer();
+  // Drops what is laid out when it grew past its bounds. The caches are kept
+  // across calls: call it where no layout of this object is in use.
+  void podar();
 
   // The x of the place p (moved into the text) from its line's start.
   qreal x(lumivara::Posicao p) const;

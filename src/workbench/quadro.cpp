@@ -333,6 +333,7 @@ void Quadro::mudou(Posicao de) {
 void Quadro::cursormudou(bool rolar) {
   // The text being composed is laid out at the cursor.
   diagrama_.definirpreedicao(preedicao_, cursor_);
+  diagrama_.podar();
   piscar(hasFocus());
   if (rolar) mostrar(cursor_);
   viewport()->update();
@@ -453,6 +454,7 @@ void Quadro::changeEvent(QEvent* evento) {
 // ---- drawing ----------------------------------------------------------------
 
 void Quadro::paintEvent(QPaintEvent*) {
+  diagrama_.podar();
   QPainter pintor(viewport());
   pintor.setPen(palette().color(QPalette::Text));
   const int altura = alturadalinha();

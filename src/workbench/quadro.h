@@ -1,10 +1,16 @@
 // Quadro, the multi-line editor of the workbench: a plain-text editor without
 // line wrapping over a Folha, the editor's lines as Windows-1252 bytes. It
-// holds a long document as the files do, converting to Qt's text only the
-// lines it draws, so opening and saving cost about what reading and writing
-// the file costs, and only characters of the code page ever enter it: typed,
-// pasted or composed text with any other character is refused whole, and the
-// editor reports the first such character through semcodigo().
+// holds a long document as the files do, converting to Qt's text only what it
+// draws (Diagrama lays out the lines, and of a very long line only the part in
+// view), so opening and saving cost about what reading and writing the file
+// costs, and typing on a line of millions of characters what it costs on a
+// short one. Only characters of the code page ever enter it: typed, pasted or
+// composed text with any other character is refused whole, and the editor
+// reports the first such character through semcodigo().
+//
+// A drag of the mouse ends with the button's release, or when the editor
+// loses the mouse (a dialog, a menu, another window, the focus gone); every
+// place it keeps is fitted to the text after each edit.
 //
 // A lone LF inside a line (a file may hold one) is drawn as the mark U+240A
 // and copied as that mark, which is how it comes back in when pasted.
