@@ -241,7 +241,8 @@ int main(int argc, char** argv) {
   const int falhas = imprimir(figuras);
   std::printf("\nQPlainTextEdit::setPlainText do mesmo documento, só o Qt / lerlinhas: %.3f\n",
               m["setplaintext_200k"] / m["lerlinhas_200k"]);
-  std::printf("tecla no fim da linha de 10 000 000 caracteres: %.2f ms; numa linha curta: %.2f ms\n",
+  std::printf("tecla no fim da linha de 10 000 000 caracteres: %.2f ms; "
+              "numa linha curta: %.2f ms\n",
               m["tecla_linha_10m"] * 1e3, m["tecla_linha_curta"] * 1e3);
   std::printf("End na linha de 10 000 000 caracteres recém-aberta: %.2f ms\n",
               m["end_linha_10m"] * 1e3);

@@ -296,8 +296,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* dados, size_t tamanho) {
       case 11: {  // reading without changing: a stretch and a limited place
         const Posicao a = lugar(l, m), b = lugar(l, m);
         const std::size_t da = m.deslocamento(a), db = m.deslocamento(b);
-        if (f.trecho(a, b) != m.texto().substr(std::min(da, db), std::max(da, db) - std::min(da, db)))
-          falhar("trecho", op);
+        const std::size_t menor = std::min(da, db), maior = std::max(da, db);
+        if (f.trecho(a, b) != m.texto().substr(menor, maior - menor)) falhar("trecho", op);
         if (f.limitar(a) != m.posicao(da)) falhar("limitar", op);
         break;
       }

@@ -35,7 +35,6 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <deque>
 #include <memory>
 #include <random>
@@ -171,8 +170,10 @@ class Rodada {
     QString t;
     t.reserve(static_cast<qsizetype>(n));
     for (std::size_t i = 0; i < n; ++i) {
-      if (quebras && chance(8)) t += sorteio(0, 3) == 0 ? QStringLiteral("\r\n") : QStringLiteral("\n");
-      else t += caractere();
+      if (quebras && chance(8))
+        t += sorteio(0, 3) == 0 ? QStringLiteral("\r\n") : QStringLiteral("\n");
+      else
+        t += caractere();
     }
     return t;
   }
@@ -513,7 +514,8 @@ class Rodada {
         break;
       }
       case 2: {
-        QScrollBar* barra = chance(50) ? quadro_->verticalScrollBar() : quadro_->horizontalScrollBar();
+        QScrollBar* barra =
+            chance(50) ? quadro_->verticalScrollBar() : quadro_->horizontalScrollBar();
         const int valor = static_cast<int>(sorteio(0, static_cast<std::size_t>(barra->maximum())));
         registro.anotar("rolar a " + std::to_string(valor));
         barra->setValue(valor);
@@ -613,14 +615,18 @@ int main(int argc, char** argv) {
   unsigned semente = 0;
   std::size_t eventos = 3000;
   double segundos = 0;
-  for (int i = 1; i + 1 < argc; i += 2) {
-    if (std::strcmp(argv[i], "--semente") == 0) semente = static_cast<unsigned>(std::atoi(argv[i + 1]));
-    else if (std::strcmp(argv[i], "--eventos") == 0) eventos = std::strtoul(argv[i + 1], nullptr, 10);
-    else if (std::strcmp(argv[i], "--segundos") == 0) segundos = std::atof(argv[i + 1]);
-    else {
-      std::fprintf(stderr, "uso: %s [--semente N] [--eventos N] [--segundos S]\n", argv[0]);
-      return 2;
-    }
+  bool valido = argc % 2 == 1;  // options come in pairs
+  for (int i = 1; valido && i + 1 < argc; i += 2) {
+    const std::string opcao = argv[i];
+    const char* valor = argv[i + 1];
+    if (opcao == "--semente") semente = static_cast<unsigned>(std::strtoul(valor, nullptr, 10));
+    else if (opcao == "--eventos") eventos = std::strtoul(valor, nullptr, 10);
+    else if (opcao == "--segundos") segundos = std::strtod(valor, nullptr);
+    else valido = false;
+  }
+  if (!valido) {
+    std::fprintf(stderr, "uso: %s [--semente N] [--eventos N] [--segundos S]\n", argv[0]);
+    return 2;
   }
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   __sanitizer_set_death_callback([] { registro.imprimir(); });

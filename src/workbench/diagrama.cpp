@@ -166,7 +166,8 @@ std::size_t Diagrama::dolayout(std::size_t linha, int n, std::size_t base) const
   std::size_t coluna = base + static_cast<std::size_t>(std::max(0, n));
   if (const std::size_t c = composto(linha, base); c != std::string::npos && coluna > c) {
     // A place inside the text being composed is the place where it stands.
-    coluna = std::max(c, coluna - std::min<std::size_t>(coluna, static_cast<std::size_t>(preedicao_.size())));
+    const auto composto = static_cast<std::size_t>(preedicao_.size());
+    coluna = std::max(c, coluna - std::min(coluna, composto));
   }
   return std::min(coluna, folha_.pedaco(linha).size());
 }
@@ -253,8 +254,8 @@ void Diagrama::desenhar(QPainter& pintor, std::size_t linha, QPointF onde, qreal
         (fim == tamanho || cursor < fim)) {
       // The cursor stands after the text being composed.
       const bool depois = cursor == composto(linha, base);
-      layout.drawCursor(&pintor, em,
-                        nolayout(linha, cursor, base) + (depois ? static_cast<int>(preedicao_.size()) : 0), 1);
+      const int onde = nolayout(linha, cursor, base);
+      layout.drawCursor(&pintor, em, onde + (depois ? static_cast<int>(preedicao_.size()) : 0), 1);
     }
   };
   if (!longa(linha)) {

@@ -92,7 +92,9 @@ class Diagrama {
   std::size_t trechoem(std::size_t linha, qreal x) const;
   // How much the text being composed widens its stretch.
   qreal alargamento() const;
-  bool compondo(std::size_t linha) const { return !preedicao_.isEmpty() && linha == compondo_.linha; }
+  bool compondo(std::size_t linha) const {
+    return !preedicao_.isEmpty() && linha == compondo_.linha;
+  }
   // The column where the text being composed stands in the layout of the line
   // from base, or npos when it is not in it.
   std::size_t composto(std::size_t linha, std::size_t base) const;

@@ -408,7 +408,8 @@ void Quadro::atualizarbarras() {
   const qreal escala = sobra > kPassos ? std::ceil(sobra / kPassos) : 1;
   horizontal->setRange(0, static_cast<int>(std::ceil(sobra / escala)));
   horizontal->setPageStep(std::max(1, static_cast<int>(largura / escala)));
-  horizontal->setSingleStep(std::max(1, static_cast<int>(fontMetrics().averageCharWidth() * 2 / escala)));
+  horizontal->setSingleStep(
+      std::max(1, static_cast<int>(fontMetrics().averageCharWidth() * 2 / escala)));
   if (escala != escalax_) {
     escalax_ = escala;
     rolarx(x);

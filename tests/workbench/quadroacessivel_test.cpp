@@ -366,7 +366,8 @@ TEST_F(QuadroAcessivelTeste, PalavrasNumaLinhaLonga) {
       EXPECT_EQ(texto->textAtOffset(k, QAccessible::WordBoundary, &a, &b), palavra(i));
       EXPECT_EQ(std::pair(a, b), std::pair(comeco, comeco + 6));
       if (i > 0) {
-        EXPECT_EQ(texto->textBeforeOffset(k, QAccessible::WordBoundary, &a, &b), QStringLiteral(" "));
+        EXPECT_EQ(texto->textBeforeOffset(k, QAccessible::WordBoundary, &a, &b),
+                  QStringLiteral(" "));
         EXPECT_EQ(std::pair(a, b), std::pair(comeco - 1, comeco));
       }
       EXPECT_EQ(texto->textAtOffset(k, QAccessible::CharBoundary, &a, &b), t.mid(k, 1));
