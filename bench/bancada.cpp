@@ -1,8 +1,12 @@
 // The figures of the workbench, offscreen: F5 on a long program against the
 // command line on the same program, what the progress caption costs F5,
-// start-up against a bare Qt window, and opening and saving a long document
-// against the file routines alone. Ratios of measures taken in the same run.
+// start-up against a bare Qt window, opening and saving a long document
+// against the file routines alone, and a keystroke at the end of a line of
+// ten million characters against the time a user waits for a key at most.
+// Ratios of measures taken in the same run, but for the last, whose
+// reference is that fixed time.
 #include <QApplication>
+#include <QKeyEvent>
 #include <QPlainTextEdit>
 #include <QTimer>
 
@@ -31,6 +35,9 @@ using namespace lumivara::bench;
 namespace {
 
 constexpr std::size_t kLinhas = 200'000;
+constexpr std::size_t kLonga = 10'000'000;
+// The longest a keystroke may take to show, in seconds.
+constexpr double kTecla = 0.050;
 
 // The run window that F5 opens modally is closed as soon as its event loop
 // runs, so F5 is measured up to the window being shown, without a user.
@@ -56,6 +63,25 @@ void f5semprogresso(Bancada& bancada) {
   janela.setWindowTitle(TForm1::legenda());
   fecharjaneladeexecucao(bancada);
   bancada.Form2->exec();
+}
+
+// A key typed into the editor and the view drawn again, as a user sees it.
+void tecla(Quadro& quadro) {
+  QKeyEvent aperta(QEvent::KeyPress, Qt::Key_X, Qt::NoModifier, QStringLiteral("x"));
+  QApplication::sendEvent(&quadro, &aperta);
+  QKeyEvent solta(QEvent::KeyRelease, Qt::Key_X, Qt::NoModifier, QStringLiteral("x"));
+  QApplication::sendEvent(&quadro, &solta);
+  quadro.viewport()->repaint();
+  QCoreApplication::processEvents();
+}
+
+// Down to the long line and to its end, the view drawn there.
+void fimdalinha(Quadro& quadro) {
+  quadro.selecionar({1, 0}, {1, 0});
+  QKeyEvent fim(QEvent::KeyPress, Qt::Key_End, Qt::NoModifier);
+  QApplication::sendEvent(&quadro, &fim);
+  quadro.viewport()->repaint();
+  QCoreApplication::processEvents();
 }
 
 }  // namespace
@@ -162,6 +188,37 @@ int main(int argc, char** argv) {
     for (auto _ : s) cronometrar(s, [&] { lumivara::gravartexto(saida, linhas); });
   }, 10);
 
+  // 7: a keystroke at the end of a very long line, in an editor of its own
+  // with the program editor's font and size.
+  const std::string linhalonga = "DESLTELA\r\n" + std::string(kLonga, 'w') + "\r\nPAUSA\r\n";
+  Quadro longo;
+  longo.setFont(programa.font());
+  longo.resize(programa.size());
+  longo.show();
+  longo.activateWindow();
+  QApplication::setActiveWindow(&longo);
+  longo.setFocus();
+  registrar("tecla_linha_10m", [&](benchmark::State& s) {
+    if (longo.folha().pedaco(1).size() < kLonga) {
+      longo.carregar(linhalonga);
+      fimdalinha(longo);
+    }
+    for (auto _ : s) cronometrar(s, [&] { tecla(longo); });
+  }, 20);
+  // Not figures: the same key at the end of a short line, and End on the long
+  // line just loaded.
+  registrar("tecla_linha_curta", [&](benchmark::State& s) {
+    longo.carregar("DESLTELA\r\nMOSTRAR Bom dia\r\nPAUSA\r\n");
+    fimdalinha(longo);
+    for (auto _ : s) cronometrar(s, [&] { tecla(longo); });
+  }, 20);
+  registrar("end_linha_10m", [&](benchmark::State& s) {
+    for (auto _ : s) {
+      longo.carregar(linhalonga);
+      cronometrar(s, [&] { fimdalinha(longo); });
+    }
+  }, 5);
+
   argv[3] = argv[0];
   std::map<std::string, double> m;
   try {
@@ -181,9 +238,16 @@ int main(int argc, char** argv) {
        2.0},
       {"5  salvar documento de 200 000 linhas / gravação do texto inteiro", m["salvar_200k"],
        m["gravartexto_200k"], 2.0},
+      {"7  tecla no fim de uma linha de 10 000 000 caracteres / 50 ms", m["tecla_linha_10m"],
+       kTecla, 1.0},
   };
   const int falhas = imprimir(figuras);
   std::printf("\nQPlainTextEdit::setPlainText do mesmo documento, só o Qt / lerlinhas: %.3f\n",
               m["setplaintext_200k"] / m["lerlinhas_200k"]);
+  std::printf("tecla no fim da linha de 10 000 000 caracteres: %.2f ms; "
+              "numa linha curta: %.2f ms\n",
+              m["tecla_linha_10m"] * 1e3, m["tecla_linha_curta"] * 1e3);
+  std::printf("End na linha de 10 000 000 caracteres recém-aberta: %.2f ms\n",
+              m["end_linha_10m"] * 1e3);
   return falhas == 0 ? 0 : 1;
 }

@@ -12,7 +12,7 @@
 #include <QPainter>
 #include <QScrollBar>
 #include <QStyleHints>
-#include <QTextLayout>
+#include <QTextCharFormat>
 
 #include <algorithm>
 #include <array>
@@ -30,10 +30,16 @@ using lumivara::Posicao;
 namespace {
 
 constexpr int kMargem = 4;
-// Wider than any line could be drawn; lines are never wrapped.
-constexpr qreal kSemQuebra = 8'000'000;
-// Longer lines are measured by an estimate: laying out one costs seconds.
-constexpr std::size_t kMedirAte = 100'000;
+// The input method sees this many characters of the cursor's line either
+// side of it: the whole of a long line would be converted at every move.
+constexpr std::size_t kArredor = 1000;
+
+// A coordinate of the viewport as an int; a place far out of view stays far
+// out of view.
+int inteiro(qreal v) {
+  constexpr qreal kLimite = INT_MAX / 4;
+  return static_cast<int>(std::clamp(std::floor(v), -kLimite, kLimite));
+}
 
 // The characters of a word, for moving and selecting by words.
 bool depalavra(char byte) {
@@ -137,6 +143,7 @@ Quadro::Quadro(QWidget* parent) : QAbstractScrollArea(parent) {
   viewport()->setCursor(Qt::IBeamCursor);
   viewport()->setBackgroundRole(QPalette::Base);
   viewport()->setAutoFillBackground(true);
+  diagrama_.definirfonte(font());
   atualizarbarras();
   // QAccessible keeps each factory once, however often it is installed.
   QAccessible::installFactory(&QuadroAcessivel::fabrica);
@@ -177,7 +184,7 @@ void Quadro::recomecar(std::size_t antes) {
   if (QuadroAcessivel::avisando())
     QuadroAcessivel::avisartexto(this, 0, QString(static_cast<qsizetype>(antes), u' '),
                                  toPlainText());
-  mudou();
+  mudou({});
   cursormudou();
 }
 
@@ -241,12 +248,13 @@ bool Quadro::substituir(Posicao de, Posicao ate, const QString& texto) {
 void Quadro::substituirselecao(std::string_view bytes, Juntar juntar) {
   if (cursor_ == ancora_ && bytes.empty()) return;
   const bool avisar = QuadroAcessivel::avisando();
-  const std::size_t onde = avisar ? deslocamento(std::min(ancora_, cursor_)) : 0;
+  const Posicao de = folha_.limitar(std::min(ancora_, cursor_));
+  const std::size_t onde = avisar ? deslocamento(de) : 0;
   const QString removido = avisar ? selectedText() : QString();
   cursor_ = ancora_ = folha_.substituir(ancora_, cursor_, bytes, juntar);
   xdesejado_ = -1;
   if (avisar) QuadroAcessivel::avisartexto(this, onde, removido, lumivara::textodelinhas(bytes));
-  mudou();
+  mudou(de);
   cursormudou();
 }
 
@@ -311,12 +319,19 @@ void Quadro::voltar(bool (Folha::*passo)(Posicao&, Posicao&)) {
     QuadroAcessivel::avisartexto(this, deslocamento(de),
                                  QString(static_cast<qsizetype>(removidos), u' '), restaurado);
   }
-  mudou();
+  mudou(de);
   cursormudou();
 }
 
-void Quadro::mudou() {
-  layouts_.clear();
+void Quadro::mudou(Posicao de) {
+  // A drag by words goes on across an edit (a key, a modal's command, the
+  // text replaced) with the word it began on: every place kept from before
+  // must lie in the text as it is now.
+  for (Posicao& p : palavra_) p = folha_.limitar(p);
+  cursor_ = folha_.limitar(cursor_);
+  ancora_ = folha_.limitar(ancora_);
+  diagrama_.mudou(de);
+  diagrama_.definirpreedicao(preedicao_, cursor_);
   larguravelha_ = true;
   atualizarbarras();
   viewport()->update();
@@ -324,8 +339,9 @@ void Quadro::mudou() {
 }
 
 void Quadro::cursormudou(bool rolar) {
-  // The text being composed is laid out in the cursor's line.
-  if (!preedicao_.isEmpty()) layouts_.clear();
+  // The text being composed is laid out at the cursor.
+  diagrama_.definirpreedicao(preedicao_, cursor_);
+  diagrama_.podar();
   piscar(hasFocus());
   if (rolar) mostrar(cursor_);
   viewport()->update();
@@ -341,89 +357,49 @@ int Quadro::linhasvisiveis() const {
   return std::max(1, (viewport()->height() - kMargem) / alturadalinha());
 }
 
-QPoint Quadro::origem() const {
-  return {kMargem - horizontalScrollBar()->value(),
-          kMargem - verticalScrollBar()->value() * alturadalinha()};
+QPointF Quadro::origem() const {
+  return {kMargem - rolagemx(),
+          kMargem - static_cast<qreal>(verticalScrollBar()->value()) * alturadalinha()};
 }
 
-void Quadro::montar(QTextLayout& layout, std::size_t linha) const {
-  layout.setText(lumivara::textodelinhas(folha_.pedaco(linha)));
-  layout.setFont(font());
-  QTextOption opcao;
-  opcao.setWrapMode(QTextOption::NoWrap);
-  opcao.setTabStopDistance(kTabulacao);
-  layout.setTextOption(opcao);
-  layout.setCacheEnabled(true);
-  if (!preedicao_.isEmpty() && linha == cursor_.linha)
-    layout.setPreeditArea(static_cast<int>(cursor_.coluna), preedicao_);
-  layout.beginLayout();
-  QTextLine texto = layout.createLine();
-  texto.setLineWidth(kSemQuebra);
-  texto.setPosition({0, 0});
-  layout.endLayout();
-}
+qreal Quadro::rolagemx() const { return horizontalScrollBar()->value() * escalax_; }
 
-const QTextLayout& Quadro::layoutde(std::size_t linha) const {
-  // Drawing, clicks and cursor moves come back to the same few lines; a long
-  // line is laid out once until it changes.
-  const auto achado = layouts_.find(linha);
-  if (achado != layouts_.end()) return *achado->second;
-  if (layouts_.size() > static_cast<std::size_t>(4 * linhasvisiveis() + 64)) layouts_.clear();
-  auto layout = std::make_unique<QTextLayout>();
-  montar(*layout, linha);
-  return *layouts_.emplace(linha, std::move(layout)).first->second;
-}
-
-qreal Quadro::xde(Posicao p) const {
-  return layoutde(p.linha).lineAt(0).cursorToX(static_cast<int>(p.coluna));
+void Quadro::rolarx(qreal x) {
+  const qreal passo = std::round(x / escalax_);
+  horizontalScrollBar()->setValue(static_cast<int>(std::clamp<qreal>(passo, 0, INT_MAX)));
 }
 
 Posicao Quadro::posicaoem(QPoint ponto, bool nocaractere) const {
-  const QPoint o = origem();
-  const int y = ponto.y() - o.y();
+  const QPointF o = origem();
+  const qreal y = ponto.y() - o.y();
   const std::size_t ultima = folha_.pedacos() - 1;
   const std::size_t linha =
       y < 0 ? 0 : std::min(ultima, static_cast<std::size_t>(y / alturadalinha()));
-  const QTextLine texto = layoutde(linha).lineAt(0);
-  const int x = ponto.x() - o.x();
-  int coluna = texto.xToCursor(x);
+  const qreal x = ponto.x() - o.x();
+  std::size_t coluna = diagrama_.coluna(linha, x);
   // Qt's own CursorOnCharacter gives the character before in a glyph's left half.
-  if (nocaractere && coluna > 0 && texto.cursorToX(coluna) > x) --coluna;
-  return folha_.limitar({linha, static_cast<std::size_t>(std::max(0, coluna))});
+  if (nocaractere && coluna > 0 && diagrama_.x({linha, coluna}) > x) --coluna;
+  return {linha, coluna};
 }
 
 QRect Quadro::caixade(Posicao p) const {
   p = folha_.limitar(p);
-  const QTextLine linha = layoutde(p.linha).lineAt(0);
-  const int coluna = static_cast<int>(p.coluna);
-  const qreal x = linha.cursorToX(coluna);
+  const qreal x = diagrama_.x(p);
   const qreal largura = p.coluna < folha_.pedaco(p.linha).size()
-                            ? linha.cursorToX(coluna + 1) - x
+                            ? diagrama_.x({p.linha, p.coluna + 1}) - x
                             : fontMetrics().horizontalAdvance(u' ');
-  const QPoint o = origem();
-  return QRect(o.x() + static_cast<int>(std::floor(x)),
-               o.y() + static_cast<int>(p.linha) * alturadalinha(),
+  const QPointF o = origem();
+  return QRect(inteiro(o.x() + x), inteiro(o.y() + static_cast<qreal>(p.linha) * alturadalinha()),
                std::max(1, static_cast<int>(std::ceil(largura))), alturadalinha());
 }
 
 void Quadro::atualizarbarras() {
   if (larguravelha_) {
+    // The longest line stands for the widest; one drawn wider widens the view.
     std::size_t maior = 0;
     for (std::size_t i = 1; i < folha_.pedacos(); ++i)
       if (folha_.pedaco(i).size() > folha_.pedaco(maior).size()) maior = i;
-    const std::string_view texto = folha_.pedaco(maior);
-    // An edit elsewhere leaves the widest line as it was measured.
-    if (texto != medida_) {
-      medida_ = texto;
-      if (texto.size() <= kMedirAte) {
-        QTextLayout layout;
-        montar(layout, maior);
-        larguramedida_ = layout.lineAt(0).naturalTextWidth();
-      } else {
-        larguramedida_ = static_cast<qreal>(texto.size()) * fontMetrics().averageCharWidth();
-      }
-    }
-    largura_ = larguramedida_;
+    largura_ = diagrama_.largura(maior);
     larguravelha_ = false;
   }
   const int visiveis = linhasvisiveis();
@@ -433,11 +409,19 @@ void Quadro::atualizarbarras() {
   vertical->setPageStep(visiveis);
   vertical->setSingleStep(1);
   QScrollBar* horizontal = horizontalScrollBar();
-  const int largura = viewport()->width();
-  const int conteudo = static_cast<int>(std::ceil(largura_)) + 2 * kMargem + 1;
-  horizontal->setRange(0, std::max(0, conteudo - largura));
-  horizontal->setPageStep(largura);
-  horizontal->setSingleStep(std::max(1, fontMetrics().averageCharWidth() * 2));
+  const qreal x = rolagemx();
+  const qreal largura = viewport()->width();
+  const qreal sobra = std::max<qreal>(0, std::ceil(largura_) + 2 * kMargem + 1 - largura);
+  constexpr qreal kPassos = INT_MAX / 2;
+  const qreal escala = sobra > kPassos ? std::ceil(sobra / kPassos) : 1;
+  horizontal->setRange(0, static_cast<int>(std::ceil(sobra / escala)));
+  horizontal->setPageStep(std::max(1, static_cast<int>(largura / escala)));
+  horizontal->setSingleStep(
+      std::max(1, static_cast<int>(fontMetrics().averageCharWidth() * 2 / escala)));
+  if (escala != escalax_) {
+    escalax_ = escala;
+    rolarx(x);
+  }
 }
 
 void Quadro::mostrar(Posicao p) {
@@ -447,16 +431,16 @@ void Quadro::mostrar(Posicao p) {
   if (linha < vertical->value()) vertical->setValue(linha);
   else if (linha >= vertical->value() + linhasvisiveis()) vertical->setValue(linha - linhasvisiveis() + 1);
 
-  QScrollBar* horizontal = horizontalScrollBar();
-  const int x = static_cast<int>(xde(p));
-  const int largura = viewport()->width() - 2 * kMargem - 1;
-  if (x > horizontal->maximum() + largura) {
+  const qreal x = diagrama_.x(p);
+  const qreal largura = viewport()->width() - 2 * kMargem - 1;
+  if (x > largura_) {
     // The line is wider than any drawn so far.
-    largura_ = std::max(largura_, static_cast<qreal>(x));
+    largura_ = x;
     atualizarbarras();
   }
-  if (x < horizontal->value()) horizontal->setValue(std::max(0, x - largura / 3));
-  else if (x > horizontal->value() + largura) horizontal->setValue(x - largura + largura / 3);
+  const qreal agora = rolagemx();
+  if (x < agora) rolarx(std::max<qreal>(0, x - largura / 3));
+  else if (x > agora + largura) rolarx(x - largura + largura / 3);
 }
 
 void Quadro::scrollContentsBy(int, int) { viewport()->update(); }
@@ -469,8 +453,7 @@ void Quadro::resizeEvent(QResizeEvent* evento) {
 void Quadro::changeEvent(QEvent* evento) {
   QAbstractScrollArea::changeEvent(evento);
   if (evento->type() == QEvent::FontChange) {
-    layouts_.clear();
-    medida_.clear();
+    diagrama_.definirfonte(font());
     larguravelha_ = true;
     atualizarbarras();
   }
@@ -480,14 +463,17 @@ void Quadro::changeEvent(QEvent* evento) {
 // ---- drawing ----------------------------------------------------------------
 
 void Quadro::paintEvent(QPaintEvent*) {
+  diagrama_.podar();
   QPainter pintor(viewport());
   pintor.setPen(palette().color(QPalette::Text));
   const int altura = alturadalinha();
-  const QPoint o = origem();
+  const QPointF o = origem();
   const std::size_t primeira = static_cast<std::size_t>(verticalScrollBar()->value());
   const std::size_t ultima = std::min(folha_.pedacos(), primeira + linhasvisiveis() + 2);
   const Posicao de = std::min(ancora_, cursor_);
   const Posicao ate = std::max(ancora_, cursor_);
+  // The part of the lines in view, from their start.
+  const qreal visivelde = -o.x(), visivelate = visivelde + viewport()->width();
 
   QTextCharFormat selecionado;
   selecionado.setBackground(palette().brush(QPalette::Highlight));
@@ -495,31 +481,25 @@ void Quadro::paintEvent(QPaintEvent*) {
   bool maislarga = false;
   for (std::size_t i = primeira; i < ultima; ++i) {
     const QPointF onde(o.x(), o.y() + static_cast<qreal>(i) * altura);
-    const QTextLayout& layout = layoutde(i);
-    const QTextLine texto = layout.lineAt(0);
-    if (texto.naturalTextWidth() > largura_) {
-      largura_ = texto.naturalTextWidth();
+    const qreal largura = diagrama_.largura(i);
+    if (largura > largura_) {
+      largura_ = largura;
       maislarga = true;
     }
-    QList<QTextLayout::FormatRange> selecoes;
+    std::size_t selde = 0, selate = 0;
     if (de != ate && de.linha <= i && i <= ate.linha) {
-      const std::size_t inicio = i == de.linha ? de.coluna : 0;
-      const std::size_t fim = i == ate.linha ? ate.coluna : folha_.pedaco(i).size();
-      if (fim > inicio)
-        selecoes.append({static_cast<int>(inicio), static_cast<int>(fim - inicio), selecionado});
+      selde = i == de.linha ? de.coluna : 0;
+      selate = i == ate.linha ? ate.coluna : folha_.pedaco(i).size();
       if (i < ate.linha) {
         // The selected line break, as a blank after the line.
-        const qreal x = onde.x() + texto.naturalTextWidth();
-        pintor.fillRect(QRectF(x, onde.y(), fontMetrics().horizontalAdvance(u' '), altura),
+        pintor.fillRect(QRectF(onde.x() + largura, onde.y(), fontMetrics().horizontalAdvance(u' '),
+                               altura),
                         palette().brush(QPalette::Highlight));
       }
     }
-    layout.draw(&pintor, onde, selecoes);
-    if (i == cursor_.linha && cursorvisivel_ && hasFocus()) {
-      const int coluna = static_cast<int>(cursor_.coluna) +
-                         (preedicao_.isEmpty() ? 0 : static_cast<int>(preedicao_.size()));
-      layout.drawCursor(&pintor, onde, coluna, 1);
-    }
+    const bool cursor = i == cursor_.linha && cursorvisivel_ && hasFocus();
+    diagrama_.desenhar(pintor, i, onde, visivelde, visivelate, selde, selate, selecionado,
+                       cursor ? cursor_.coluna : std::string::npos);
   }
   // Grown here, so the scroll range follows once drawing is over.
   if (maislarga) QMetaObject::invokeMethod(this, &Quadro::atualizarbarras, Qt::QueuedConnection);
@@ -542,6 +522,10 @@ void Quadro::timerEvent(QTimerEvent* evento) {
     cursorvisivel_ = !cursorvisivel_;
     viewport()->update();
   } else if (evento->timerId() == rolagem_.timerId()) {
+    if (!(QGuiApplication::mouseButtons() & Qt::LeftButton)) {
+      terminararrasto();
+      return;
+    }
     const QPoint ponto = viewport()->mapFromGlobal(QCursor::pos());
     QMouseEvent movimento(QEvent::MouseMove, ponto, viewport()->mapToGlobal(ponto),
                           Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
@@ -559,6 +543,8 @@ void Quadro::focusInEvent(QFocusEvent* evento) {
 
 void Quadro::focusOutEvent(QFocusEvent* evento) {
   QAbstractScrollArea::focusOutEvent(evento);
+  // A dialog, a menu or another window took the keyboard, and with it the mouse.
+  terminararrasto();
   piscar(false);
   folha_.fecharpasso();
   viewport()->update();
@@ -608,9 +594,8 @@ Posicao Quadro::destino(Mover para) const {
       if (!sobe && p.linha == ultima) return passo == 1 ? p : folha_.fim();
       const std::size_t alvo = sobe ? p.linha - std::min(p.linha, passo)
                                     : std::min(ultima, p.linha + passo);
-      const qreal x = xdesejado_ >= 0 ? xdesejado_ : xde(p);
-      const int coluna = layoutde(alvo).lineAt(0).xToCursor(x);
-      p = folha_.limitar({alvo, static_cast<std::size_t>(std::max(0, coluna))});
+      const qreal x = xdesejado_ >= 0 ? xdesejado_ : diagrama_.x(p);
+      p = {alvo, diagrama_.coluna(alvo, x)};
       break;
     }
     case Mover::InicioDaLinha:
@@ -632,7 +617,7 @@ Posicao Quadro::destino(Mover para) const {
 void Quadro::mover(Mover para, bool estender) {
   const bool vertical = para == Mover::LinhaAnterior || para == Mover::LinhaSeguinte ||
                         para == Mover::PaginaAnterior || para == Mover::PaginaSeguinte;
-  if (vertical && xdesejado_ < 0) xdesejado_ = xde(cursor_);
+  if (vertical && xdesejado_ < 0) xdesejado_ = diagrama_.x(cursor_);
   if (!vertical) xdesejado_ = -1;
   if (!estender && temselecao() && (para == Mover::CharAnterior || para == Mover::CharSeguinte)) {
     // An arrow ends a selection at its own side.
@@ -654,6 +639,10 @@ void Quadro::mover(Mover para, bool estender) {
 
 bool Quadro::event(QEvent* evento) {
   const auto tipo = evento->type();
+  // The mouse is gone from the editor: its release will not come here.
+  if (tipo == QEvent::WindowBlocked || tipo == QEvent::WindowDeactivate ||
+      tipo == QEvent::Hide || tipo == QEvent::UngrabMouse)
+    terminararrasto();
   if (tipo == QEvent::KeyPress || tipo == QEvent::ShortcutOverride) {
     auto* tecla = static_cast<QKeyEvent*>(evento);
     const bool tab = (tecla->key() == Qt::Key_Tab || tecla->key() == Qt::Key_Backtab) &&
@@ -742,13 +731,14 @@ void Quadro::inputMethodEvent(QInputMethodEvent* evento) {
   }
   if (evento->preeditString() != preedicao_) {
     preedicao_ = evento->preeditString();
-    layouts_.erase(cursor_.linha);
+    diagrama_.definirpreedicao(preedicao_, cursor_);
   }
   viewport()->update();
   evento->accept();
 }
 
 QVariant Quadro::inputMethodQuery(Qt::InputMethodQuery consulta) const {
+  const std::size_t arredor = cursor_.coluna - std::min(cursor_.coluna, kArredor);
   switch (consulta) {
     case Qt::ImEnabled:
       return true;
@@ -757,17 +747,20 @@ QVariant Quadro::inputMethodQuery(Qt::InputMethodQuery consulta) const {
     case Qt::ImFont:
       return font();
     case Qt::ImCursorRectangle: {
-      const QPoint o = origem();
-      const int x = o.x() + static_cast<int>(xde(cursor_));
-      const int y = o.y() + static_cast<int>(cursor_.linha) * alturadalinha();
+      const QPointF o = origem();
+      const int x = inteiro(o.x() + diagrama_.x(cursor_));
+      const int y = inteiro(o.y() + static_cast<qreal>(cursor_.linha) * alturadalinha());
       return QRect(x, y, 1, alturadalinha()).translated(viewport()->pos());
     }
+    // The cursor's line around the cursor; positions count from its start.
     case Qt::ImCursorPosition:
-      return static_cast<int>(cursor_.coluna);
-    case Qt::ImAnchorPosition:
-      return static_cast<int>(ancora_.linha == cursor_.linha ? ancora_.coluna : cursor_.coluna);
+      return static_cast<int>(cursor_.coluna - arredor);
+    case Qt::ImAnchorPosition: {
+      const std::size_t a = ancora_.linha == cursor_.linha ? ancora_.coluna : cursor_.coluna;
+      return static_cast<int>(std::clamp(a, arredor, arredor + 2 * kArredor) - arredor);
+    }
     case Qt::ImSurroundingText:
-      return lumivara::textodelinhas(folha_.pedaco(cursor_.linha));
+      return lumivara::textodelinhas(folha_.pedaco(cursor_.linha).substr(arredor, 2 * kArredor));
     case Qt::ImCurrentSelection:
       return selectedText();
     default:
@@ -800,7 +793,12 @@ void Quadro::mousePressEvent(QMouseEvent* evento) {
 }
 
 void Quadro::mouseMoveEvent(QMouseEvent* evento) {
-  if (!arrastando_ || !(evento->buttons() & Qt::LeftButton)) return;
+  if (!arrastando_) return;
+  if (!(evento->buttons() & Qt::LeftButton)) {
+    // The button was released where the editor could not see it.
+    terminararrasto();
+    return;
+  }
   const QPoint ponto = evento->position().toPoint();
   const Posicao p = posicaoem(ponto);
   if (porpalavras_) {
@@ -823,7 +821,11 @@ void Quadro::mouseMoveEvent(QMouseEvent* evento) {
 }
 
 void Quadro::mouseReleaseEvent(QMouseEvent* evento) {
-  if (evento->button() != Qt::LeftButton) return;
+  if (evento->button() == Qt::LeftButton) terminararrasto();
+}
+
+void Quadro::terminararrasto() {
+  if (!arrastando_) return;
   arrastando_ = false;
   rolagem_.stop();
   if (temselecao() && QApplication::clipboard()->supportsSelection())

@@ -1,10 +1,16 @@
 // Quadro, the multi-line editor of the workbench: a plain-text editor without
 // line wrapping over a Folha, the editor's lines as Windows-1252 bytes. It
-// holds a long document as the files do, converting to Qt's text only the
-// lines it draws, so opening and saving cost about what reading and writing
-// the file costs, and only characters of the code page ever enter it: typed,
-// pasted or composed text with any other character is refused whole, and the
-// editor reports the first such character through semcodigo().
+// holds a long document as the files do, converting to Qt's text only what it
+// draws (Diagrama lays out the lines, and of a very long line only the part in
+// view), so opening and saving cost about what reading and writing the file
+// costs, and typing on a line of millions of characters what it costs on a
+// short one. Only characters of the code page ever enter it: typed, pasted or
+// composed text with any other character is refused whole, and the editor
+// reports the first such character through semcodigo().
+//
+// A drag of the mouse ends with the button's release, or when the editor
+// loses the mouse (a dialog, a menu, another window, the focus gone); every
+// place it keeps is fitted to the text after each edit.
 //
 // A lone LF inside a line (a file may hold one) is drawn as the mark U+240A
 // and copied as that mark, which is how it comes back in when pasted.
@@ -15,14 +21,13 @@
 
 #include <QAbstractScrollArea>
 #include <QBasicTimer>
-#include <QTextLayout>
 #include <QString>
 
 #include <cstddef>
-#include <memory>
+#include <optional>
 #include <string>
-#include <unordered_map>
 
+#include "workbench/diagrama.h"
 #include "workbench/folha.h"
 
 class Quadro : public QAbstractScrollArea {
@@ -75,7 +80,7 @@ class Quadro : public QAbstractScrollArea {
   void mostrar(lumivara::Posicao p);
 
   // The distance between tab stops, in pixels.
-  static constexpr int kTabulacao = 80;
+  static constexpr int kTabulacao = static_cast<int>(Diagrama::kTabulacao);
 
  public slots:
   void clear();
@@ -118,8 +123,6 @@ class Quadro : public QAbstractScrollArea {
   struct Tecla;
   static const Tecla kTeclas[];
 
-  // The x of a place in its line, in text pixels (without scrolling).
-  qreal xde(lumivara::Posicao p) const;
   lumivara::Posicao destino(Mover para) const;
   void mover(Mover para, bool estender);
   // Replaces the selection with bytes (pieces separated by Folha::kQuebra).
@@ -129,20 +132,26 @@ class Quadro : public QAbstractScrollArea {
   void apagar(Mover ate);
   // Undoes or redoes a step with passo, Folha::desfazer or Folha::refazer.
   void voltar(bool (lumivara::Folha::*passo)(lumivara::Posicao&, lumivara::Posicao&));
-  void mudou();
+  // After an edit of the text from de on.
+  void mudou(lumivara::Posicao de);
   // After the whole text was replaced: cursor, scrolling and composing anew.
   // antes: the number of characters before, when accessibility listens.
   void recomecar(std::size_t antes);
   void cursormudou(bool rolar = true);
   void atualizarbarras();
   void piscar(bool ligar);
-  // A line laid out for drawing or measuring, and the same kept until the
-  // text, the font or the text being composed changes.
-  void montar(QTextLayout& layout, std::size_t linha) const;
-  const QTextLayout& layoutde(std::size_t linha) const;
+  // Ends a drag of the mouse as its release does: when the button is
+  // released, and when the editor loses the mouse without a release.
+  void terminararrasto();
   int alturadalinha() const;
   int linhasvisiveis() const;
-  QPoint origem() const;  // where line 0 starts, scrolling included
+  // Where line 0 starts in the viewport, scrolling included: far outside
+  // any int when the view is deep into a long line or a long text.
+  QPointF origem() const;
+  // How far the view is scrolled sideways, in pixels: the scroll bar counts
+  // in steps of escalax_ pixels, so that its int holds any line's width.
+  qreal rolagemx() const;
+  void rolarx(qreal x);
 
   lumivara::Folha folha_;
   lumivara::Posicao cursor_;
@@ -155,9 +164,8 @@ class Quadro : public QAbstractScrollArea {
   bool arrastando_ = false;
   bool porpalavras_ = false;  // a double click started the drag
   lumivara::Posicao palavra_[2];
-  mutable qreal largura_ = 0;  // the widest line known, in pixels
-  mutable bool larguravelha_ = true;
-  std::string medida_;          // the longest line when it was last measured
-  qreal larguramedida_ = 0;     // and its width
-  mutable std::unordered_map<std::size_t, std::unique_ptr<QTextLayout>> layouts_;
+  qreal largura_ = 0;  // the widest line known, in pixels
+  bool larguravelha_ = true;
+  qreal escalax_ = 1;
+  Diagrama diagrama_{folha_};
 };

@@ -28,6 +28,11 @@ void avisar(QAccessibleEvent& evento) {
 
 int inteiro(std::size_t n) { return static_cast<int>(std::min<std::size_t>(n, INT_MAX)); }
 
+// How far either side of a place characters, words and sentences are looked
+// for: a line of millions of characters is not converted and searched whole
+// for each question.
+constexpr std::size_t kJanela = 2000;
+
 // Whether a word starts in the line: it holds a letter or a digit.
 bool temletra(std::string_view linha) {
   return std::any_of(linha.begin(), linha.end(), [](char byte) {
@@ -242,7 +247,16 @@ QString QuadroAcessivel::item(int lado, int deslocamento, QAccessible::TextBound
   std::size_t ultima = std::min(p.linha + 1, folha.pedacos() - 1);
   while (palavras && ultima + 1 < folha.pedacos() && !temletra(folha.pedaco(ultima))) ++ultima;
   const Posicao ate = ultima + 1 < folha.pedacos() ? Posicao{ultima + 1, 0} : folha.fim();
-  const QString linhas = lumivara::textodelinhas(folha.trecho({primeira, 0}, ate));
+  // Around the place only, when the lines are long: the window's edges stand
+  // for the text's, so an item longer than the window is cut there.
+  std::size_t final = q->deslocamento(ate);
+  Posicao desde{primeira, 0};
+  if (final - comeco > 2 * kJanela) {
+    comeco = std::max(comeco, onde - std::min(onde, kJanela));
+    final = std::min(final, onde + kJanela);
+    desde = q->posicaode(comeco);
+  }
+  const QString linhas = lumivara::textodelinhas(folha.trecho(desde, q->posicaode(final)));
   const auto busca = palavras                                ? QTextBoundaryFinder::Word
                      : tipo == QAccessible::SentenceBoundary ? QTextBoundaryFinder::Sentence
                                                              : QTextBoundaryFinder::Grapheme;

@@ -8,6 +8,8 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QContextMenuEvent>
+#include <QDialog>
+#include <QImage>
 #include <QCursor>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
@@ -15,12 +17,15 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMouseEvent>
 #include <QScrollBar>
 #include <QTest>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <QWidget>
 
+#include <algorithm>
+#include <functional>
 #include <memory>
 #include <ostream>
 #include <string>
@@ -30,6 +35,7 @@
 #include "quadronajanela.h"
 #include "workbench/folha.h"
 #include "workbench/quadro.h"
+#include "workbench/texto.h"
 
 namespace lumivara {
 static void PrintTo(const Posicao& p, std::ostream* os) {
@@ -740,6 +746,59 @@ TEST_F(QuadroTeste, SelecaoComOMouse) {
   EXPECT_EQ(quadro->cursor(), (Posicao{0, 0}));
 }
 
+// The text changes under a drag that a double click began, the button still
+// held: what the drag kept of the word it started on must not outlive the
+// text it was in. The pointer then moves, the button is released and the
+// keys move on, as a user would.
+TEST_F(QuadroTeste, EdicaoNoMeioDoArrastoPorPalavras) {
+  struct Caso {
+    const char* nome;
+    std::function<void(Quadro*)> editar;
+    const char16_t* depois;
+  };
+  const Caso casos[] = {
+      {"selecionar tudo e apagar",
+       [](Quadro* q) {
+         QTest::keyClick(q, Qt::Key_A, Qt::ControlModifier);
+         QTest::keyClick(q, Qt::Key_Delete);
+       },
+       u""},
+      {"texto esvaziado", [](Quadro* q) { q->clear(); }, u""},
+      {"outro texto carregado", [](Quadro* q) { q->carregar("uma linha"); }, u"uma linha\n"},
+      {"linhas apagadas pelo começo",
+       [](Quadro* q) { ASSERT_TRUE(q->substituir({0, 0}, {5, 5}, QStringLiteral("z"))); },
+       u"z um dois três\nsétima linha\noitava linha\n"},
+  };
+  const QString texto = QStringLiteral(
+      u"primeira linha\nsegunda\nterceira\nquarta\nquinta\nsexta um dois três\n"
+      u"sétima linha\noitava linha\n");
+  QWidget* area = quadro->viewport();
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.nome);
+    preparar(texto, {0, 0}, {0, 0});
+    const QPoint palavra = ponto({5, 7});
+    QTest::mouseClick(area, Qt::LeftButton, Qt::NoModifier, palavra);
+    QTest::mouseDClick(area, Qt::LeftButton, Qt::NoModifier, palavra);
+    ASSERT_EQ(quadro->selectedText(), QStringLiteral("um"));
+    c.editar(quadro);
+    ASSERT_EQ(quadro->toPlainText(), QString::fromUtf16(c.depois));
+    // Up to the top of the view and beyond it, still holding the button.
+    for (const QPoint onde : {QPoint(palavra.x(), 2), QPoint(palavra.x() + 40, -30)}) {
+      QMouseEvent movimento(QEvent::MouseMove, onde, area->mapToGlobal(onde), Qt::NoButton,
+                            Qt::LeftButton, Qt::NoModifier);
+      QApplication::sendEvent(area, &movimento);
+      EXPECT_EQ(quadro->folha().limitar(quadro->cursor()), quadro->cursor());
+      EXPECT_EQ(quadro->folha().limitar(quadro->ancora()), quadro->ancora());
+    }
+    QTest::mouseRelease(area, Qt::LeftButton, Qt::NoModifier, {palavra.x(), -30});
+    QTest::keyClick(quadro, Qt::Key_Right);
+    QTest::keyClick(quadro, Qt::Key_Down);
+    quadro->viewport()->repaint();
+    EXPECT_EQ(quadro->folha().limitar(quadro->cursor()), quadro->cursor());
+    EXPECT_EQ(quadro->toPlainText(), QString::fromUtf16(c.depois));
+  }
+}
+
 // ---- scrolling -------------------------------------------------------------------------
 
 TEST_F(QuadroTeste, RolagemSegueOCursor) {
@@ -808,6 +867,73 @@ TEST_F(QuadroTeste, ArrastarParaForaRola) {
   EXPECT_EQ(quadro->ancora(), (Posicao{0, 2}));
 }
 
+// A drag ends when the editor loses the mouse, though no release reaches it:
+// afterwards the view neither scrolls on by itself nor follows the pointer.
+TEST_F(QuadroTeste, ArrastoTerminaQuandoOQuadroPerdeOMouse) {
+  struct Caso {
+    const char* nome;
+    std::function<void()> interromper;
+  };
+  const Caso casos[] = {
+      {"diálogo modal",
+       [this] {
+         QDialog dialogo(janela.get());
+         QTimer::singleShot(60, &dialogo, &QDialog::reject);
+         dialogo.exec();
+       }},
+      {"foco em outro widget", [this] { vizinho->setFocus(); }},
+      {"botão solto em outro widget",
+       [this] { QTest::mouseRelease(vizinho, Qt::LeftButton, Qt::NoModifier, {2, 2}); }},
+      {"outra janela ativa",
+       [] {
+         QWidget outra;
+         outra.show();
+         teste::ativar(&outra);
+       }},
+      {"menu aberto por cima",
+       [this] {
+         QMenu menu(janela.get());
+         menu.addAction(QStringLiteral("item"));
+         menu.popup(janela->mapToGlobal(QPoint(10, 10)));
+         QTest::qWait(20);
+         menu.close();
+       }},
+  };
+  std::string bytes;
+  for (int i = 0; i < 1000; ++i) bytes += "linha " + std::to_string(i) + "\r\n";
+  QScrollBar* barra = quadro->verticalScrollBar();
+  QWidget* area = quadro->viewport();
+  const QPoint abaixo(area->width() / 2, area->height() + altura());
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.nome);
+    quadro->carregar(bytes);
+    QTest::mousePress(area, Qt::LeftButton, Qt::NoModifier, ponto({0, 2}));
+    QCursor::setPos(area->mapToGlobal(abaixo));
+    QTest::mouseMove(area, abaixo);
+    const int primeiro = barra->value();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return barra->value() >= primeiro + 2; }, 2000));
+
+    c.interromper();
+    teste::ativar(janela.get());
+    quadro->setFocus();
+    const int parado = barra->value();
+    const Posicao ancora = quadro->ancora(), cursor = quadro->cursor();
+    QTest::qWait(150);
+    EXPECT_EQ(barra->value(), parado);
+    // The pointer moves back into the view and out of it again.
+    for (const QPoint onde : {QPoint(5, 5), abaixo}) {
+      QCursor::setPos(area->mapToGlobal(onde));
+      QTest::mouseMove(area, onde);
+      QTest::qWait(80);
+    }
+    EXPECT_EQ(barra->value(), parado);
+    EXPECT_EQ(quadro->ancora(), ancora);
+    EXPECT_EQ(quadro->cursor(), cursor);
+    QTest::mouseRelease(area, Qt::LeftButton, Qt::NoModifier, abaixo);
+    EXPECT_EQ(quadro->cursor(), cursor);
+  }
+}
+
 TEST_F(QuadroTeste, LinhaLongaRolaDeLado) {
   const std::string longa(3000, 'w');
   quadro->carregar("curta\r\n" + longa + "\r\nfim\r\n");
@@ -837,6 +963,166 @@ TEST_F(QuadroTeste, LinhaLongaRolaDeLado) {
   QTest::keyClick(quadro, Qt::Key_End, Qt::ShiftModifier);
   QTest::keyClick(quadro, Qt::Key_Delete);
   EXPECT_EQ(barra->maximum(), 0);
+}
+
+// Lines of millions of characters: End shows their end, typing there shows
+// what is typed, a click finds it, Home goes back. The tabs reach further
+// than an int of pixels.
+TEST_F(QuadroTeste, LinhasDeMilhoesDeCaracteres) {
+  struct Caso {
+    const char* nome;
+    std::string longa;
+  };
+  const Caso casos[] = {
+      {"10 000 000 letras", std::string(10'000'000, 'w')},
+      {"30 000 000 tabulações", std::string(30'000'000, '\t') + "wwwww"},
+  };
+  QScrollBar* barra = quadro->horizontalScrollBar();
+  QWidget* area = quadro->viewport();
+  const QColor fundo = quadro->palette().color(QPalette::Base);
+  // Whether something is drawn in the row of the cursor, in the width left of it.
+  const auto escrito = [&] {
+    const QRect c = retangulodocursor();
+    const QImage imagem = area->grab().toImage();
+    for (int y = c.top(); y <= c.bottom(); ++y)
+      for (int x = std::max(0, c.left() - 30); x < c.left(); ++x)
+        if (imagem.pixelColor(x, y) != fundo) return true;
+    return false;
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.nome);
+    const std::size_t n = c.longa.size();
+    quadro->carregar("curta\r\n" + c.longa + "\r\nfim\r\n");
+    QTest::keyClick(quadro, Qt::Key_Down);
+    QTest::keyClick(quadro, Qt::Key_End);
+    EXPECT_EQ(quadro->cursor(), (Posicao{1, n}));
+    EXPECT_GT(barra->value(), 0);
+    EXPECT_TRUE(area->rect().contains(retangulodocursor()));
+    EXPECT_TRUE(escrito());
+
+    digitar(QStringLiteral("xyz"));
+    EXPECT_EQ(quadro->folha().pedaco(1).substr(n - 2), "wwxyz");
+    EXPECT_TRUE(area->rect().contains(retangulodocursor()));
+    EXPECT_TRUE(escrito());
+    const QRect y = quadro->caixade({1, n + 1});
+    ASSERT_TRUE(area->rect().contains(y.center()));
+    QTest::mouseClick(area, Qt::LeftButton, Qt::NoModifier, {y.left() + 1, y.center().y()});
+    EXPECT_EQ(quadro->cursor(), (Posicao{1, n + 1}));
+
+    QTest::keyClick(quadro, Qt::Key_Home);
+    EXPECT_EQ(barra->value(), 0);
+    EXPECT_TRUE(area->rect().contains(retangulodocursor()));
+    QTest::keyClick(quadro, Qt::Key_Down);
+    QTest::keyClick(quadro, Qt::Key_End);
+    EXPECT_EQ(quadro->cursor(), (Posicao{2, 3}));
+    EXPECT_EQ(barra->value(), 0);
+  }
+}
+
+// A long line is laid out in stretches; it must behave as one line: each
+// character's box holds its column, the tab stops are the line's, and after
+// edits, composing and undo anywhere in it the places are those of the same
+// text loaded afresh.
+TEST_F(QuadroTeste, LinhaLongaEmTrechosComoUmaSo) {
+  const std::string padrao = "ab\tc\xE7\xE3\x80 W|$\x0A" "fiflffi AV. Tudo junto, palavras e mais";
+  std::string longa;
+  while (longa.size() < 4700) longa += padrao;
+  quadro->carregar(longa + "\r\n");
+  const auto caixas = [](const Quadro* q) {
+    std::vector<int> x;
+    const std::size_t n = q->folha().pedaco(0).size();
+    const int zero = q->caixade({0, 0}).x();
+    for (std::size_t c = 0; c <= n; ++c) x.push_back(q->caixade({0, c}).x() - zero);
+    return x;
+  };
+  const std::vector<int> x = caixas(quadro);
+  for (std::size_t c = 0; c < longa.size(); ++c) {
+    SCOPED_TRACE(c);
+    ASSERT_LE(x[c], x[c + 1]);
+    if (longa[c] == '\t') {
+      ASSERT_EQ(x[c + 1] % Quadro::kTabulacao, 0);
+    }
+    const QRect caixa = quadro->caixade({0, c});
+    if (caixa.width() > 2) {
+      ASSERT_EQ(quadro->posicaoem(caixa.center(), true), (Posicao{0, c}));
+    }
+  }
+
+  // Edits before, inside and after stretches already laid out and measured.
+  const auto comoumnovo = [&](const char* quando) {
+    SCOPED_TRACE(quando);
+    Quadro novo;
+    novo.setFont(quadro->font());
+    novo.carregar(quadro->folha().tudo());
+    EXPECT_EQ(caixas(quadro), caixas(&novo));
+  };
+  quadro->selecionar({0, 3000}, {0, 3000});
+  digitar(QStringLiteral("\tx"));
+  comoumnovo("digitando no meio");
+  quadro->selecionar({0, 10}, {0, 2500});
+  QTest::keyClick(quadro, Qt::Key_Delete);
+  comoumnovo("apagando do começo ao meio");
+  QTest::keyClick(quadro, Qt::Key_Z, Qt::ControlModifier);
+  comoumnovo("desfazendo");
+  QTest::keyClick(quadro, Qt::Key_End);
+  digitar(QStringLiteral("fim"));
+  comoumnovo("digitando no fim");
+
+  // The text being composed widens its stretch: the text after it up to the
+  // next tab moves by its width, the stretches after it all by one amount.
+  const std::size_t onde = padrao.size() * 30 + 5;
+  ASSERT_EQ(quadro->folha().pedaco(0).substr(onde, 6), "\xE3\x80 W|$");
+  quadro->selecionar({0, onde}, {0, onde});
+  const std::vector<int> antes = caixas(quadro);
+  metodo(QStringLiteral("WWW"), QString());
+  const std::vector<int> compondo = caixas(quadro);
+  EXPECT_EQ(std::vector<int>(compondo.begin(), compondo.begin() + 1024),
+            std::vector<int>(antes.begin(), antes.begin() + 1024));
+  const int largura = quadro->fontMetrics().horizontalAdvance(QStringLiteral("WWW"));
+  for (std::size_t c = onde + 1; c < onde + 6; ++c) EXPECT_NEAR(compondo[c] - antes[c], largura, 2);
+  const int depois = compondo[2048] - antes[2048];
+  for (std::size_t c = 2048; c < antes.size(); ++c) ASSERT_EQ(compondo[c] - antes[c], depois) << c;
+  metodo(QString(), QStringLiteral("WWW"));
+  comoumnovo("confirmado pelo método de entrada");
+}
+
+// The input method sees the cursor's line around the cursor, not the whole of
+// a long line; what it sees lines up with the cursor and the selection.
+TEST_F(QuadroTeste, MetodoDeEntradaVeOEntornoDoCursor) {
+  const auto consulta = [this](Qt::InputMethodQuery q) {
+    return static_cast<const QWidget*>(quadro)->inputMethodQuery(q);
+  };
+  std::string longa;
+  for (int i = 0; longa.size() < 20'000; ++i) longa += std::to_string(i) + ' ';
+  quadro->carregar("curta linha\r\n" + longa + "\r\n");
+  struct Caso {
+    Posicao ancora, cursor;
+    std::size_t ate;  // the most the input method may see
+  };
+  const Caso casos[] = {
+      {{0, 2}, {0, 7}, 11},
+      {{1, 9000}, {1, 9000}, 2000},
+      {{1, 8990}, {1, 9000}, 2000},
+      {{1, 2}, {1, 9000}, 2000},
+      {{0, 3}, {1, 9000}, 2000},
+      {{1, 19990}, {1, 19995}, 2000},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(::testing::PrintToString(c.cursor));
+    quadro->selecionar(c.ancora, c.cursor);
+    const QString entorno = consulta(Qt::ImSurroundingText).toString();
+    const int cursor = consulta(Qt::ImCursorPosition).toInt();
+    const int ancora = consulta(Qt::ImAnchorPosition).toInt();
+    EXPECT_LE(static_cast<std::size_t>(entorno.size()), c.ate);
+    ASSERT_GE(cursor, 5);
+    const QString linha = lumivara::textodelinhas(quadro->folha().pedaco(c.cursor.linha));
+    const int comeco = static_cast<int>(c.cursor.coluna) - cursor;
+    EXPECT_EQ(entorno, linha.mid(comeco, entorno.size()));
+    EXPECT_EQ(entorno.mid(cursor - 5, 5), linha.mid(static_cast<int>(c.cursor.coluna) - 5, 5));
+    const int a = c.ancora.linha == c.cursor.linha ? static_cast<int>(c.ancora.coluna) - comeco
+                                                   : cursor;
+    EXPECT_EQ(ancora, std::clamp(a, 0, static_cast<int>(entorno.size())));
+  }
 }
 
 // ---- loading and setting the text -------------------------------------------------------

@@ -350,6 +350,34 @@ TEST_F(QuadroAcessivelTeste, PalavrasELinhas) {
             QStringLiteral("um, dois.\n"));
 }
 
+// In a line of tens of thousands of words, each one is found whole, as are
+// its neighbours and its characters, wherever it lies; the line is still one.
+TEST_F(QuadroAcessivelTeste, PalavrasNumaLinhaLonga) {
+  // "p00000 p00001 ...": each word 6 characters and a blank, after "fim\n".
+  QString t = QStringLiteral("fim\n");
+  for (int i = 0; i < 40'000; ++i) t += QStringLiteral("p%1 ").arg(i, 5, 10, QLatin1Char('0'));
+  ASSERT_TRUE(quadro->setPlainText(t));
+  const auto palavra = [](int i) { return QStringLiteral("p%1").arg(i, 5, 10, QLatin1Char('0')); };
+  for (int i = 0; i < 40'000; i += 997) {
+    SCOPED_TRACE(i);
+    const int comeco = 4 + 7 * i;
+    for (const int k : {comeco, comeco + 3, comeco + 5}) {
+      int a = 0, b = 0;
+      EXPECT_EQ(texto->textAtOffset(k, QAccessible::WordBoundary, &a, &b), palavra(i));
+      EXPECT_EQ(std::pair(a, b), std::pair(comeco, comeco + 6));
+      if (i > 0) {
+        EXPECT_EQ(texto->textBeforeOffset(k, QAccessible::WordBoundary, &a, &b),
+                  QStringLiteral(" "));
+        EXPECT_EQ(std::pair(a, b), std::pair(comeco - 1, comeco));
+      }
+      EXPECT_EQ(texto->textAtOffset(k, QAccessible::CharBoundary, &a, &b), t.mid(k, 1));
+    }
+  }
+  int a = 0, b = 0;
+  EXPECT_EQ(texto->textAtOffset(100'000, QAccessible::LineBoundary, &a, &b), t.mid(4));
+  EXPECT_EQ(std::pair(a, b), std::pair(4, static_cast<int>(t.size())));
+}
+
 TEST_F(QuadroAcessivelTeste, EditarPorDeslocamentos) {
   ASSERT_TRUE(quadro->setPlainText(kTexto));
   editavel->insertText(5, QStringLiteral(u"«ó»\n"));

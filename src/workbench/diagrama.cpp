@@ -1,0 +1,275 @@
+#include "workbench/diagrama.h"
+
+#include <QFontMetricsF>
+#include <QPainter>
+#include <QTextCharFormat>
+#include <QTextOption>
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "workbench/texto.h"
+
+using lumivara::Posicao;
+
+namespace {
+
+// Wider than any line Qt lays out here; lines are never wrapped.
+constexpr qreal kSemQuebra = 8'000'000;
+// Laid-out lines kept at most; beyond them the caches start afresh.
+constexpr std::size_t kInteiras = 1024;
+constexpr std::size_t kTrechos = 256;
+constexpr std::size_t kMedidas = 64;
+
+// The first tab stop after x, as Qt places it.
+qreal proximaparada(qreal x) {
+  return (std::floor(x / Diagrama::kTabulacao) + 1) * Diagrama::kTabulacao;
+}
+
+}  // namespace
+
+Diagrama::Diagrama(const lumivara::Folha& folha) : folha_(folha) {}
+
+void Diagrama::definirfonte(const QFont& fonte) {
+  fonte_ = fonte;
+  semformas_ = fonte;
+  semformas_.setKerning(false);
+  semformas_.setStyleStrategy(QFont::PreferNoShaping);
+  // Every byte's character in a row: without shaping, each one's width is
+  // the same wherever it stands.
+  std::string bytes(256, ' ');
+  for (std::size_t b = 0; b < 256; ++b)
+    if (b != '\r' && b != '\t') bytes[b] = static_cast<char>(b);
+  QTextLayout layout(lumivara::textodelinhas(bytes), semformas_);
+  QTextOption opcao;
+  opcao.setWrapMode(QTextOption::NoWrap);
+  layout.setTextOption(opcao);
+  layout.beginLayout();
+  QTextLine linha = layout.createLine();
+  linha.setLineWidth(kSemQuebra);
+  layout.endLayout();
+  for (int b = 0; b < 256; ++b)
+    larguras_[static_cast<std::size_t>(b)] = linha.cursorToX(b + 1) - linha.cursorToX(b);
+  esquecer();
+}
+
+void Diagrama::definirpreedicao(const QString& texto, Posicao onde) {
+  if (texto == preedicao_ && (texto.isEmpty() || onde == compondo_)) return;
+  // The lines it was in and goes to are laid out anew.
+  for (const std::size_t linha : {compondo_.linha, onde.linha}) {
+    inteiras_.erase(linha);
+    trechos_.erase(trechos_.lower_bound({linha, 0}), trechos_.lower_bound({linha + 1, 0}));
+  }
+  preedicao_ = texto;
+  compondo_ = onde;
+}
+
+void Diagrama::mudou(Posicao de) {
+  std::erase_if(inteiras_, [&](const auto& e) { return e.first >= de.linha; });
+  trechos_.erase(trechos_.lower_bound({de.linha, de.coluna / kTrecho}), trechos_.end());
+  std::erase_if(medidas_, [&](const auto& e) { return e.first > de.linha; });
+  const auto m = medidas_.find(de.linha);
+  if (m != medidas_.end()) m->second.validos = std::min(m->second.validos, de.coluna / kTrecho + 1);
+  podar();
+}
+
+void Diagrama::podar() {
+  if (inteiras_.size() > kInteiras) inteiras_.clear();
+  if (trechos_.size() > kTrechos) trechos_.clear();
+  if (medidas_.size() > kMedidas) medidas_.clear();
+}
+
+void Diagrama::esquecer() {
+  inteiras_.clear();
+  trechos_.clear();
+  medidas_.clear();
+}
+
+// ---- laying out -----------------------------------------------------------------
+
+void Diagrama::montar(QTextLayout& layout, std::size_t linha, std::size_t de, std::size_t n,
+                      qreal inicio, qreal fim) const {
+  const std::string_view texto = folha_.pedaco(linha).substr(de, n);
+  const bool emtrechos = folha_.pedaco(linha).size() > kLonga;
+  layout.setText(lumivara::textodelinhas(texto));
+  layout.setFont(emtrechos ? semformas_ : fonte_);
+  QTextOption opcao;
+  opcao.setWrapMode(QTextOption::NoWrap);
+  opcao.setTabStopDistance(kTabulacao);
+  if (emtrechos && texto.find('\t') != std::string_view::npos) {
+    // The stops of the whole line, counted from where the stretch starts, as
+    // far as the stretch reaches with the text being composed in it.
+    QList<QTextOption::Tab> paradas;
+    qreal alcance = fim + kTabulacao;
+    if (compondo(linha)) alcance += QFontMetricsF(semformas_).horizontalAdvance(preedicao_);
+    for (qreal x = proximaparada(inicio); x <= alcance; x += kTabulacao)
+      paradas.append(QTextOption::Tab(x - inicio, QTextOption::LeftTab));
+    opcao.setTabs(paradas);
+  }
+  layout.setTextOption(opcao);
+  layout.setCacheEnabled(true);
+  if (const std::size_t c = composto(linha, de); c != std::string::npos)
+    layout.setPreeditArea(static_cast<int>(c - de), preedicao_);
+  layout.beginLayout();
+  QTextLine unica = layout.createLine();
+  unica.setLineWidth(kSemQuebra);
+  unica.setPosition({0, 0});
+  layout.endLayout();
+}
+
+const QTextLayout& Diagrama::inteira(std::size_t linha) const {
+  auto& layout = inteiras_[linha];
+  if (!layout) {
+    layout = std::make_unique<QTextLayout>();
+    montar(*layout, linha, 0, kLonga, 0, 0);
+  }
+  return *layout;
+}
+
+const QTextLayout& Diagrama::trecho(std::size_t linha, std::size_t k) const {
+  auto& layout = trechos_[{linha, k}];
+  if (!layout) {
+    layout = std::make_unique<QTextLayout>();
+    const Medida& m = medida(linha);
+    montar(*layout, linha, k * kTrecho, kTrecho, m.inicios[k], m.inicios[k + 1]);
+  }
+  return *layout;
+}
+
+const Diagrama::Medida& Diagrama::medida(std::size_t linha) const {
+  Medida& m = medidas_[linha];
+  const std::string_view texto = folha_.pedaco(linha);
+  const std::size_t n = trechos(texto.size());
+  m.validos = std::min(m.validos, n + 1);
+  if (m.validos == n + 1 && m.inicios.size() == n + 1) return m;
+  m.inicios.resize(n + 1);
+  qreal x = m.inicios[m.validos - 1];
+  for (std::size_t k = m.validos - 1; k < n; ++k) {
+    m.inicios[k] = x;
+    for (const char c : texto.substr(k * kTrecho, kTrecho))
+      x = c == '\t' ? proximaparada(x) : x + larguras_[static_cast<unsigned char>(c)];
+  }
+  m.inicios[n] = x;
+  m.validos = n + 1;
+  return m;
+}
+
+int Diagrama::nolayout(std::size_t linha, std::size_t coluna, std::size_t base) const {
+  int n = static_cast<int>(coluna - base);
+  if (const std::size_t c = composto(linha, base); c != std::string::npos && coluna > c)
+    n += static_cast<int>(preedicao_.size());
+  return n;
+}
+
+std::size_t Diagrama::dolayout(std::size_t linha, int n, std::size_t base) const {
+  std::size_t coluna = base + static_cast<std::size_t>(std::max(0, n));
+  if (const std::size_t c = composto(linha, base); c != std::string::npos && coluna > c) {
+    // A place inside the text being composed is the place where it stands.
+    const auto composto = static_cast<std::size_t>(preedicao_.size());
+    coluna = std::max(c, coluna - std::min(coluna, composto));
+  }
+  return std::min(coluna, folha_.pedaco(linha).size());
+}
+
+std::size_t Diagrama::composto(std::size_t linha, std::size_t base) const {
+  if (!compondo(linha)) return std::string::npos;
+  const std::size_t tamanho = folha_.pedaco(linha).size();
+  const std::size_t c = std::min(compondo_.coluna, tamanho);
+  if (tamanho > kLonga && trechode(c, tamanho) * kTrecho != base) return std::string::npos;
+  return c;
+}
+
+std::size_t Diagrama::trechode(std::size_t coluna, std::size_t tamanho) {
+  return std::min(coluna / kTrecho, trechos(tamanho) - 1);
+}
+
+qreal Diagrama::alargamento() const {
+  const std::size_t tamanho = folha_.pedaco(compondo_.linha).size();
+  const std::size_t k = trechode(std::min(compondo_.coluna, tamanho), tamanho);
+  const Medida& m = medida(compondo_.linha);
+  const qreal medido = m.inicios[k + 1] - m.inicios[k];
+  return trecho(compondo_.linha, k).lineAt(0).naturalTextWidth() - medido;
+}
+
+qreal Diagrama::inicio(std::size_t linha, std::size_t k) const {
+  qreal x = medida(linha).inicios[k];
+  if (compondo(linha)) {
+    const std::size_t tamanho = folha_.pedaco(linha).size();
+    if (k > trechode(std::min(compondo_.coluna, tamanho), tamanho)) x += alargamento();
+  }
+  return x;
+}
+
+std::size_t Diagrama::trechoem(std::size_t linha, qreal x) const {
+  std::size_t de = 0, ate = trechos(folha_.pedaco(linha).size());
+  while (ate - de > 1) {
+    const std::size_t meio = de + (ate - de) / 2;
+    if (inicio(linha, meio) <= x) de = meio;
+    else ate = meio;
+  }
+  return de;
+}
+
+// ---- questions ------------------------------------------------------------------
+
+qreal Diagrama::x(Posicao p) const {
+  p = folha_.limitar(p);
+  if (!longa(p.linha)) return inteira(p.linha).lineAt(0).cursorToX(nolayout(p.linha, p.coluna, 0));
+  const std::size_t k = trechode(p.coluna, folha_.pedaco(p.linha).size());
+  const qreal x = inicio(p.linha, k);
+  return x + trecho(p.linha, k).lineAt(0).cursorToX(nolayout(p.linha, p.coluna, k * kTrecho));
+}
+
+std::size_t Diagrama::coluna(std::size_t linha, qreal x) const {
+  if (!longa(linha)) return dolayout(linha, inteira(linha).lineAt(0).xToCursor(x), 0);
+  const std::size_t k = trechoem(linha, x);
+  const qreal dentro = x - inicio(linha, k);
+  return dolayout(linha, trecho(linha, k).lineAt(0).xToCursor(dentro), k * kTrecho);
+}
+
+qreal Diagrama::largura(std::size_t linha) const {
+  if (!longa(linha)) return inteira(linha).lineAt(0).naturalTextWidth();
+  return medida(linha).inicios.back() + (compondo(linha) ? alargamento() : 0);
+}
+
+// ---- drawing --------------------------------------------------------------------
+
+void Diagrama::desenhar(QPainter& pintor, std::size_t linha, QPointF onde, qreal visivelde,
+                        qreal visivelate, std::size_t selde, std::size_t selate,
+                        const QTextCharFormat& selecionado, std::size_t cursor) const {
+  const std::size_t tamanho = folha_.pedaco(linha).size();
+  // Each part is drawn from the place it starts at: the x given to Qt stay
+  // within the view, however far into a long line it looks.
+  const auto parte = [&](const QTextLayout& layout, std::size_t base, std::size_t fim,
+                         QPointF em) {
+    QList<QTextLayout::FormatRange> selecoes;
+    const std::size_t a = std::max(selde, base), b = std::min(selate, fim);
+    if (b > a) {
+      const int de = nolayout(linha, a, base);
+      selecoes.append({de, nolayout(linha, b, base) - de, selecionado});
+    }
+    layout.draw(&pintor, em, selecoes);
+    if (cursor != std::string::npos && cursor >= base && cursor <= fim &&
+        (fim == tamanho || cursor < fim)) {
+      // The cursor stands after the text being composed.
+      const bool depois = cursor == composto(linha, base);
+      const int onde = nolayout(linha, cursor, base);
+      layout.drawCursor(&pintor, em, onde + (depois ? static_cast<int>(preedicao_.size()) : 0), 1);
+    }
+  };
+  if (!longa(linha)) {
+    // A line that ends left of the view is not drawn at all.
+    if (inteira(linha).lineAt(0).naturalTextWidth() + 1 < visivelde) return;
+    parte(inteira(linha), 0, tamanho, onde);
+    return;
+  }
+  const std::size_t n = trechos(tamanho);
+  for (std::size_t k = trechoem(linha, visivelde); k < n; ++k) {
+    const qreal x = inicio(linha, k);
+    if (x > visivelate) break;
+    const std::size_t base = k * kTrecho;
+    const QTextLayout& layout = trecho(linha, k);
+    parte(layout, base, std::min(base + kTrecho, tamanho), onde + QPointF(x, 0));
+  }
+}
