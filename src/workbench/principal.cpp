@@ -27,6 +27,7 @@
 #include "util/gravacao.h"
 #include "util/cp1252.h"
 #include "util/strnum.h"
+#include "translator/diagnosticos.h"
 #include "workbench/ajuda.h"
 #include "workbench/executar.h"
 #include "workbench/aparencia.h"
@@ -387,16 +388,55 @@ void TForm1::Salvarcomo1Click() { salvarcomo(salvar(), programa, ".lum"); }
 
 void TForm1::Salvarcomo2Click() { salvarcomo(svajuda(), ajuda, ".aju"); }
 
-void TForm1::compilar(std::string_view prefixodata) {
+bool TForm1::compilar(std::string_view prefixodata) {
   // The editors cannot change during the build: it runs no event loop.
   lumivara::Progresso progresso(*this, *programa->viewport(), *ajuda->viewport());
   try {
     tradutor.compilarprojeto(lumivara::linhasdoeditor(*programa), lumivara::linhasdoeditor(*ajuda),
                              prefixodata, &progresso);
+    return true;
+  } catch (const lumivara::Erro& e) {
+    progresso.concluir();
+    if (e.linha() == 0) throw;
+    mostrarfalha(e);
+    return false;
   } catch (...) {
     progresso.concluir();  // also for failures that are no Erro
     throw;
   }
+}
+
+void TForm1::mostrarfalha(const lumivara::Erro& erro) {
+  QString mensagem;
+  try {
+    mensagem = qtdecp1252(erro.what());
+  } catch (...) {
+    mensagem = QString::fromLatin1(erro.what());
+  }
+  QStringList detalhes{QStringLiteral("Linha %1").arg(erro.linha())};
+  lumivara::Posicao onde{erro.linha() - 1, 0};
+  // The explanation is a help, not part of the failure: the box is shown even
+  // when it cannot be had.
+  try {
+    const std::vector<lumivara::Diagnostico> lista =
+        lumivara::diagnosticar(lumivara::linhasdoeditor(*programa),
+                               lumivara::linhasdoeditor(*ajuda), &leitor, tradutor.pagina());
+    const lumivara::Diagnostico* escolhido = nullptr;
+    for (const lumivara::Diagnostico& d : lista) {
+      if (d.naajuda || d.linha != erro.linha()) continue;
+      if (!escolhido || (d.gravidade == lumivara::Gravidade::Erro &&
+                         escolhido->gravidade != lumivara::Gravidade::Erro))
+        escolhido = &d;
+    }
+    if (escolhido) {
+      detalhes << qtdecp1252(escolhido->mensagem);
+      onde.coluna = escolhido->coluna - 1;
+    }
+  } catch (...) {
+  }
+  lumivara::mostrarerro(mensagem, detalhes);
+  programa->setFocus();
+  programa->selecionar(onde, onde);
 }
 
 void TForm1::lembrarprograma(const std::filesystem::path& arquivo) {
@@ -410,7 +450,7 @@ void TForm1::restaurarcursores() {
 }
 
 void TForm1::Executar1Click() {
-  compilar(lumivara::kPrefixoExecutar);
+  if (!compilar(lumivara::kPrefixoExecutar)) return;
   const std::filesystem::path destino = lumivara::caminhonaunidadec("c:\\windows\\projeto.bat");
   // Written only now that the build succeeded, and atomically: a failed build
   // or write leaves the earlier file whole.
@@ -435,7 +475,7 @@ void TForm1::Fazerarquivoexecutvel1Click() {
   // A name that cannot be written fails before the build, as creating the
   // file would, but an existing file keeps its content until the build is done.
   lumivara::noarquivo(*nome, [&] { lumivara::verificargravacao(destino); });
-  compilar(lumivara::kPrefixoArquivoExecutavel);
+  if (!compilar(lumivara::kPrefixoArquivoExecutavel)) return;
   lumivara::noarquivo(*nome,
                       [&] { lumivara::gravarconteudo(destino, tradutor.compilado().bytes()); });
   restaurarcursores();

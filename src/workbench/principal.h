@@ -145,7 +145,10 @@ class TForm1 : public QMainWindow {
   lumivara::Formato& formatode(const Quadro* editor);
 
   // Builds the two texts into tradutor.compilado(), showing the progress.
-  void compilar(std::string_view prefixodata);
+  // False when it failed at a program line: the error box was shown, with
+  // the line's explanation, and the caret stands on that line.
+  bool compilar(std::string_view prefixodata);
+  void mostrarfalha(const lumivara::Erro& erro);
   // The program's file is now nome: TEXTO looks beside it.
   void lembrarprograma(const std::filesystem::path& arquivo);
   void restaurarcursores();

@@ -176,6 +176,53 @@ TEST_F(Construir, ExecutarQueFalhaDeixaOArquivoAnterior) {
   EXPECT_EQ(cursores(), kNormais);
 }
 
+// A failure at a line of a long program: the box adds the line's explanation
+// under "Linha N", and once it closes the caret stands on that line, in view,
+// in the program editor; the same for both build commands.
+TEST_F(Construir, FalhaLevaOCursorALinhaEExplica) {
+  QString longo;
+  for (int i = 0; i < 2499; ++i) longo += QStringLiteral("MOSTRAR linha\n");
+  longo += QStringLiteral("MOSTRAR x\n  COPIAR a\nMOSTRAR fim\n");
+  const lumivara::Posicao falha{2500, 2};
+  for (QAction* comando : {janela->Executar1, janela->Fazerarquivoexecutvel1}) {
+    SCOPED_TRACE(comando->text().toStdString());
+    definir(janela->programa, longo);
+    janela->ajuda->setFocus();
+    if (comando == janela->Fazerarquivoexecutvel1) r->arquivo(windows() / "prog");
+    r->fazer([&](QWidget* caixa) {
+      // Still where it was while the box is open.
+      EXPECT_EQ(janela->programa->cursor(), lumivara::Posicao{});
+      caixa->close();
+    });
+    acionar(comando);
+    ASSERT_EQ(r->vistos.size(), comando == janela->Executar1 ? 1u : 2u);
+    const teste::Modal& caixa = r->vistos.back();
+    EXPECT_EQ(caixa.objeto, QStringLiteral("erro"));
+    EXPECT_EQ(caixa.texto, QStringLiteral("List index out of bounds (2)"));
+    EXPECT_EQ(caixa.informativo,
+              QStringLiteral("Linha 2501\nCOPIAR precisa da origem e do destino: falta a "
+                             "palavra 2 (o destino)"));
+    EXPECT_EQ(janela->programa->cursor(), falha);
+    EXPECT_FALSE(janela->programa->temselecao());
+    EXPECT_TRUE(janela->programa->hasFocus());
+    EXPECT_TRUE(janela->programa->viewport()->rect().contains(janela->programa->caixade(falha)));
+    r->vistos.clear();
+  }
+}
+
+// A failure at no program line (the help text's) keeps the box as it was and
+// leaves the caret alone.
+TEST_F(Construir, FalhaNaAjudaNaoMoveOCursor) {
+  definir(janela->programa, QStringLiteral("MOSTRAR a\nMOSTRAR b\n"));
+  definir(janela->ajuda, QStringLiteral(u"Custa 5 \u20AC"));
+  janela->tradutor.definirpagina(lumivara::PaginaDoLote::Dos850);
+  janela->programa->selecionar({1, 3}, {1, 3});
+  r->botao(QMessageBox::Ok);
+  acionar(janela->Executar1);
+  ASSERT_EQ(r->erros().size(), 1);
+  EXPECT_EQ(janela->programa->cursor(), (lumivara::Posicao{1, 3}));
+}
+
 // When c:\windows cannot hold the file: the error, and the build's caption
 // and cursors stay as the build left them.
 TEST_F(Construir, ExecutarSemAPastaWindows) {
