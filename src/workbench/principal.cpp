@@ -16,6 +16,7 @@
 #include <QScreen>
 #include <QScrollBar>
 #include <QShortcut>
+#include <QTreeWidget>
 
 #include <algorithm>
 #include <cstdint>
@@ -40,6 +41,7 @@
 #include "workbench/sobre.h"
 #include "workbench/tamanho.h"
 #include "workbench/texto.h"
+#include "workbench/verificacao.h"
 
 namespace {
 
@@ -99,6 +101,7 @@ constexpr Item kItens[] = {
     {&TForm1::Projeto1, &TForm1::Executar1, u"&Executar F5", "F5", &TForm1::Executar1Click, true},
     {&TForm1::Projeto1, &TForm1::Tamanhodoarquivo1, u"Tamanho do projeto...", "",
      &TForm1::Tamanhodoarquivo1Click},
+    {&TForm1::Projeto1, &TForm1::Verificar1, u"&Verificar", "F7", &TForm1::Verificar1Click},
     {&TForm1::Ajuda1, &TForm1::Ajuda2, u"&Ajuda", "F1", &TForm1::Ajuda2Click},
     {&TForm1::Ajuda1, &TForm1::Sobre1, u"&Sobre", "", &TForm1::Sobre1Click},
 };
@@ -526,6 +529,32 @@ void TForm1::Tamanhodoarquivo1Click() {
   tam_->blinha->setText(contagem(lumivara::contarlinhas(*programa)));
   tam_->llinha->setText(contagem(tradutor.compilado().size()));
   tam_->exec();
+}
+
+TVerificacao* TForm1::verificacao() {
+  if (!verificacao_) {
+    verificacao_ = new TVerificacao(this);
+    connect(verificacao_, &TVerificacao::ir, this,
+            [this](bool naajuda, std::size_t linha, std::size_t coluna) {
+              Quadro* editor = naajuda ? ajuda : programa;
+              const lumivara::Posicao onde{linha - 1, coluna > 0 ? coluna - 1 : 0};
+              activateWindow();
+              editor->setFocus();
+              editor->selecionar(onde, onde);
+            });
+  }
+  return verificacao_;
+}
+
+void TForm1::Verificar1Click() {
+  TVerificacao* janela = verificacao();
+  janela->mostrar(lumivara::diagnosticar(lumivara::linhasdoeditor(*programa),
+                                         lumivara::linhasdoeditor(*ajuda), &leitor,
+                                         tradutor.pagina()));
+  janela->show();
+  janela->raise();
+  janela->activateWindow();
+  janela->lista->setFocus();
 }
 
 void TForm1::Ajuda2Click() {

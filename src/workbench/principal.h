@@ -32,6 +32,7 @@ class TAboutBox;
 class TForm2;
 class TForm3;
 class Ttam;
+class TVerificacao;
 
 class TForm1 : public QMainWindow {
   Q_OBJECT
@@ -60,6 +61,9 @@ class TForm1 : public QMainWindow {
   lumivara::DialogoDeArquivo* svajuda();
   lumivara::DialogoDeArquivo* arqexe();
 
+  // The diagnostics window, built when first asked for.
+  TVerificacao* verificacao();
+
   // Whether the editor's text changed since it was last opened, saved or
   // emptied by "&Novo" (or since start-up).
   bool modificado(const Quadro* editor) const;
@@ -85,6 +89,7 @@ class TForm1 : public QMainWindow {
   QAction* Selecionartudo1;
   QAction* Executar1;
   QAction* Tamanhodoarquivo1;
+  QAction* Verificar1;
   QAction* Ajuda2;
   QAction* Sobre1;
 
@@ -113,6 +118,8 @@ class TForm1 : public QMainWindow {
   void Selecionartudo1Click();
   void Executar1Click();
   void Tamanhodoarquivo1Click();
+  // Lists the diagnostics of both texts in the window verificacao().
+  void Verificar1Click();
   void Ajuda2Click();
   void Sobre1Click();
 
@@ -166,5 +173,6 @@ class TForm1 : public QMainWindow {
   TForm3* form3_ = nullptr;
   TAboutBox* aboutbox_ = nullptr;
   Ttam* tam_ = nullptr;
+  TVerificacao* verificacao_ = nullptr;
   QList<QKeySequence> atalhos_;  // the menu's shortcuts, which the editors let through
 };

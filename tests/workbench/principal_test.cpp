@@ -87,6 +87,7 @@ TEST_F(Principal, TabelaDoMenu) {
       {u"&Editar", u"&Selecionar tudo", "Ctrl+T"},
       {u"&Projeto", u"&Executar F5", ""},  // F5 is in the caption, and not shown twice
       {u"&Projeto", u"Tamanho do projeto...", ""},
+      {u"&Projeto", u"&Verificar", "F7"},
       {u"&Ajuda", u"&Ajuda", "F1"},
       {u"&Ajuda", u"&Sobre", ""},
   };
