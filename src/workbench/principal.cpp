@@ -78,6 +78,7 @@ struct Item {
   const char* atalho;  // portable text of QKeySequence; "" for none
   void (TForm1::*manipulador)();
   bool teclanalegenda = false;
+  bool marcavel = false;  // checked and unchecked by each choice
 };
 
 constexpr Item kItens[] = {
@@ -102,6 +103,8 @@ constexpr Item kItens[] = {
     {&TForm1::Projeto1, &TForm1::Tamanhodoarquivo1, u"Tamanho do projeto...", "",
      &TForm1::Tamanhodoarquivo1Click},
     {&TForm1::Projeto1, &TForm1::Verificar1, u"&Verificar", "F7", &TForm1::Verificar1Click},
+    {&TForm1::Projeto1, &TForm1::Acentos1, u"Acentos para o &DOS (CP 850)", "",
+     &TForm1::Acentos1Click, false, true},
     {&TForm1::Ajuda1, &TForm1::Ajuda2, u"&Ajuda", "F1", &TForm1::Ajuda2Click},
     {&TForm1::Ajuda1, &TForm1::Sobre1, u"&Sobre", "", &TForm1::Sobre1Click},
 };
@@ -213,6 +216,7 @@ void TForm1::criarmenu() {
     QMenu* menu = this->*i.menu;
     QAction* acao = i.legenda ? menu->addAction(QString::fromUtf16(i.legenda)) : menu->addSeparator();
     this->*i.item = acao;
+    acao->setCheckable(i.marcavel);
     if (*i.atalho) {
       const QKeySequence atalho(QString::fromLatin1(i.atalho), QKeySequence::PortableText);
       if (i.teclanalegenda) {
@@ -459,7 +463,7 @@ void TForm1::Executar1Click() {
   // or write leaves the earlier file whole.
   lumivara::noarquivo(lumivara::qtdecaminho(destino),
                       [&] { lumivara::gravarconteudo(destino, tradutor.compilado().bytes()); });
-  if (form2_) form2_->OleContainer1->ligar(destino);
+  if (form2_) form2_->OleContainer1->ligar(destino, tradutor.pagina());
   setWindowTitle(legenda());
   restaurarcursores();
   if (form2_) form2_->exec();
@@ -555,6 +559,11 @@ void TForm1::Verificar1Click() {
   janela->raise();
   janela->activateWindow();
   janela->lista->setFocus();
+}
+
+void TForm1::Acentos1Click() {
+  tradutor.definirpagina(Acentos1->isChecked() ? lumivara::PaginaDoLote::Dos850
+                                               : lumivara::PaginaDoLote::Windows1252);
 }
 
 void TForm1::Ajuda2Click() {

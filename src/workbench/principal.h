@@ -90,6 +90,7 @@ class TForm1 : public QMainWindow {
   QAction* Executar1;
   QAction* Tamanhodoarquivo1;
   QAction* Verificar1;
+  QAction* Acentos1;
   QAction* Ajuda2;
   QAction* Sobre1;
 
@@ -120,6 +121,8 @@ class TForm1 : public QMainWindow {
   void Tamanhodoarquivo1Click();
   // Lists the diagnostics of both texts in the window verificacao().
   void Verificar1Click();
+  // Builds from now on write code page 850 when checked, Windows-1252 when not.
+  void Acentos1Click();
   void Ajuda2Click();
   void Sobre1Click();
 

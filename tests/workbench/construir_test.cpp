@@ -14,6 +14,8 @@
 
 #include "apoio.h"
 #include "workbench/executar.h"
+#include "workbench/lancador.h"
+#include "workbench/pastas.h"
 #include "workbench/principal.h"
 #include "workbench/quadro.h"
 
@@ -113,6 +115,7 @@ TEST_F(Construir, TecladoExecutaOArquivoNaJanelaDeExecucao) {
   for (const auto& [nome, tecla] : teclas) {
     SCOPED_TRACE(nome);
     std::filesystem::remove(temporaria() / "registro");
+    std::filesystem::remove(windows() / "prog.bat");
     r->fazer([&](QWidget*) {
       teste::ativar(form2());  // as the window system does with a new window
       QWidget* foco = QApplication::focusWidget();
@@ -221,6 +224,57 @@ TEST_F(Construir, FalhaNaAjudaNaoMoveOCursor) {
   acionar(janela->Executar1);
   ASSERT_EQ(r->erros().size(), 1);
   EXPECT_EQ(janela->programa->cursor(), (lumivara::Posicao{1, 3}));
+}
+
+// "Acentos para o DOS (CP 850)" switches the builds of the run between the
+// code pages, both build commands alike; F5's run window starts the file for
+// the page it was built in, and LUMIVARA_EXECUTOR still gets the file alone.
+TEST_F(Construir, AcentosParaODos) {
+  definir(janela->programa, QStringLiteral(u"MOSTRAR Olá"));
+  ASSERT_TRUE(janela->Acentos1->isCheckable());
+  EXPECT_FALSE(janela->Acentos1->isChecked());
+  const struct {
+    bool marcado;
+    const char* ola;
+    lumivara::PaginaDoLote pagina;
+  } casos[] = {
+      {true, " ECHO Ol\xA0\r\n", lumivara::PaginaDoLote::Dos850},
+      {false, " ECHO Ol\xE1\r\n", lumivara::PaginaDoLote::Windows1252},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.marcado);
+    acionar(janela->Acentos1);
+    EXPECT_EQ(janela->Acentos1->isChecked(), c.marcado);
+    std::filesystem::remove(temporaria() / "registro");
+    std::filesystem::remove(windows() / "prog.bat");
+    r->fazer([&](QWidget*) {
+      EXPECT_EQ(form2()->OleContainer1->pagina(), c.pagina);
+      QTest::mouseDClick(form2()->OleContainer1, Qt::LeftButton);
+      EXPECT_TRUE(esperarregistro());
+      EXPECT_EQ(registro(), projeto().string() + "\n");
+      form2()->close();
+    });
+    acionar(janela->Executar1);
+    EXPECT_NE(ler(projeto()).find(c.ola), std::string::npos);
+    r->arquivo(windows() / "prog");
+    acionar(janela->Fazerarquivoexecutvel1);
+    EXPECT_NE(ler(windows() / "prog.bat").find(c.ola), std::string::npos);
+  }
+}
+
+// DOSBox's command line: code page 850 is set up just before the file runs.
+TEST_F(Construir, LinhaDeComandoDoDosbox) {
+  const QString montagem =
+      QStringLiteral("MOUNT C \"%1\"").arg(lumivara::qtdecaminho(
+          std::filesystem::absolute(lumivara::unidadec()).lexically_normal()));
+  const QStringList inicio = {QStringLiteral("-c"), montagem, QStringLiteral("-c"),
+                              QStringLiteral("C:"), QStringLiteral("-c"),
+                              QStringLiteral("CD \\WINDOWS")};
+  const QStringList sem = inicio + QStringList{QStringLiteral("-c"), QStringLiteral("PROJETO.BAT")};
+  const QStringList com = inicio + QStringList{QStringLiteral("-c"), QStringLiteral("KEYB BR 850"),
+                                               QStringLiteral("-c"), QStringLiteral("PROJETO.BAT")};
+  EXPECT_EQ(lumivara::argumentosdodosbox(projeto(), lumivara::PaginaDoLote::Windows1252), sem);
+  EXPECT_EQ(lumivara::argumentosdodosbox(projeto(), lumivara::PaginaDoLote::Dos850), com);
 }
 
 // When c:\windows cannot hold the file: the error, and the build's caption
