@@ -42,6 +42,7 @@
 #include "workbench/tamanho.h"
 #include "workbench/texto.h"
 #include "workbench/verificacao.h"
+#include "workbench/verlote.h"
 
 namespace {
 
@@ -105,6 +106,7 @@ constexpr Item kItens[] = {
     {&TForm1::Projeto1, &TForm1::Verificar1, u"&Verificar", "F7", &TForm1::Verificar1Click},
     {&TForm1::Projeto1, &TForm1::Acentos1, u"Acentos para o &DOS (CP 850)", "",
      &TForm1::Acentos1Click, false, true},
+    {&TForm1::Projeto1, &TForm1::Verlote1, u"Ver arquivo de l&ote", "F8", &TForm1::Verlote1Click},
     {&TForm1::Ajuda1, &TForm1::Ajuda2, u"&Ajuda", "F1", &TForm1::Ajuda2Click},
     {&TForm1::Ajuda1, &TForm1::Sobre1, u"&Sobre", "", &TForm1::Sobre1Click},
 };
@@ -559,6 +561,29 @@ void TForm1::Verificar1Click() {
   janela->raise();
   janela->activateWindow();
   janela->lista->setFocus();
+}
+
+TVerLote* TForm1::verlote() {
+  if (!verlote_) verlote_ = new TVerLote(this);
+  return verlote_;
+}
+
+void TForm1::Verlote1Click() {
+  // A copy builds: the window's own translator keeps the last real build
+  // (its listing is what "Tamanho do projeto..." counts) and its carried state.
+  lumivara::Tradutor copia = tradutor;
+  try {
+    copia.compilarprojeto(lumivara::linhasdoeditor(*programa), lumivara::linhasdoeditor(*ajuda),
+                          lumivara::kPrefixoExecutar);
+  } catch (const lumivara::Erro& e) {
+    if (e.linha() == 0) throw;
+    mostrarfalha(e);
+    return;
+  }
+  TVerLote* janela = verlote();
+  janela->mostrar(copia.compilado().bytes(), copia.pagina());
+  janela->show();
+  janela->raise();
 }
 
 void TForm1::Acentos1Click() {

@@ -33,6 +33,7 @@ class TForm2;
 class TForm3;
 class Ttam;
 class TVerificacao;
+class TVerLote;
 
 class TForm1 : public QMainWindow {
   Q_OBJECT
@@ -63,6 +64,8 @@ class TForm1 : public QMainWindow {
 
   // The diagnostics window, built when first asked for.
   TVerificacao* verificacao();
+  // The batch listing's window, built when first asked for.
+  TVerLote* verlote();
 
   // Whether the editor's text changed since it was last opened, saved or
   // emptied by "&Novo" (or since start-up).
@@ -91,6 +94,7 @@ class TForm1 : public QMainWindow {
   QAction* Tamanhodoarquivo1;
   QAction* Verificar1;
   QAction* Acentos1;
+  QAction* Verlote1;
   QAction* Ajuda2;
   QAction* Sobre1;
 
@@ -123,6 +127,9 @@ class TForm1 : public QMainWindow {
   void Verificar1Click();
   // Builds from now on write code page 850 when checked, Windows-1252 when not.
   void Acentos1Click();
+  // Shows in verlote() the listing F5 would build now, without writing it
+  // and without changing what "Tamanho do projeto..." counts.
+  void Verlote1Click();
   void Ajuda2Click();
   void Sobre1Click();
 
@@ -177,5 +184,6 @@ class TForm1 : public QMainWindow {
   TAboutBox* aboutbox_ = nullptr;
   Ttam* tam_ = nullptr;
   TVerificacao* verificacao_ = nullptr;
+  TVerLote* verlote_ = nullptr;
   QList<QKeySequence> atalhos_;  // the menu's shortcuts, which the editors let through
 };

@@ -13,9 +13,13 @@
 #include <string>
 
 #include "apoio.h"
+#include "util/cp1252.h"
 #include "workbench/executar.h"
 #include "workbench/lancador.h"
 #include "workbench/pastas.h"
+#include "workbench/verlote.h"
+
+#include <QPlainTextEdit>
 #include "workbench/principal.h"
 #include "workbench/quadro.h"
 
@@ -275,6 +279,46 @@ TEST_F(Construir, LinhaDeComandoDoDosbox) {
                                                QStringLiteral("-c"), QStringLiteral("PROJETO.BAT")};
   EXPECT_EQ(lumivara::argumentosdodosbox(projeto(), lumivara::PaginaDoLote::Windows1252), sem);
   EXPECT_EQ(lumivara::argumentosdodosbox(projeto(), lumivara::PaginaDoLote::Dos850), com);
+}
+
+// "Ver arquivo de lote" (F8) shows what F5 would write, read-only, in either
+// code page, and writes no file: "Tamanho do projeto..." still counts the
+// last real build. A failing line is shown as a build shows it.
+TEST_F(Construir, VerArquivoDeLote) {
+  definir(janela->programa, kPrograma);
+  definir(janela->ajuda, kAjuda);
+  r->fazer([&](QWidget*) { form2()->close(); });
+  acionar(janela->Executar1);
+  const std::string feito = ler(projeto());
+  const std::size_t linhas = janela->tradutor.compilado().size();
+
+  definir(janela->programa, QStringLiteral(u"MOSTRAR Bom dia\nMOSTRAR Olá"));
+  const QString esperado =
+      QString::fromStdU16String(lumivara::cp1252parautf16(lote("REM --EM ")))
+          .replace(QStringLiteral(" ECHO Bom dia\r\n"),
+                   QStringLiteral(u" ECHO Bom dia\r\n ECHO Olá\r\n"))
+          .replace(QStringLiteral("\r\n"), QStringLiteral("\n"))
+          .chopped(1);
+  for (const bool cp850 : {false, true}) {
+    SCOPED_TRACE(cp850);
+    if (cp850) acionar(janela->Acentos1);
+    teclar(janela->programa, Qt::Key_F8);
+    QPlainTextEdit* listagem = janela->verlote()->listagem;
+    EXPECT_TRUE(janela->verlote()->isVisible());
+    EXPECT_TRUE(listagem->isReadOnly());
+    EXPECT_EQ(listagem->toPlainText(), esperado);
+    EXPECT_EQ(ler(projeto()), feito);
+    EXPECT_EQ(janela->tradutor.compilado().size(), linhas);
+  }
+
+  definir(janela->programa, QStringLiteral("MOSTRAR a\n$BLOCO"));
+  janela->verlote()->listagem->setPlainText(QStringLiteral("antes"));
+  r->botao(QMessageBox::Ok);
+  acionar(janela->Verlote1);
+  ASSERT_EQ(r->vistos.size(), 2u);
+  EXPECT_EQ(r->vistos.back().texto, QStringLiteral("List index out of bounds (1)"));
+  EXPECT_EQ(janela->programa->cursor(), (lumivara::Posicao{1, 0}));
+  EXPECT_EQ(janela->verlote()->listagem->toPlainText(), QStringLiteral("antes"));
 }
 
 // When c:\windows cannot hold the file: the error, and the build's caption
