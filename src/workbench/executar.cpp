@@ -42,8 +42,9 @@ TObjetoLote::TObjetoLote(QWidget* parent) : QFrame(parent), menu_(new QMenu(this
           [this] { lumivara::executarcomando([this] { editar(); }); });
 }
 
-void TObjetoLote::ligar(const std::filesystem::path& arquivo) {
+void TObjetoLote::ligar(const std::filesystem::path& arquivo, lumivara::PaginaDoLote pagina) {
   arquivo_ = arquivo;
+  pagina_ = pagina;
   setToolTip(lumivara::qtdecaminho(arquivo_));
   update();
 }
@@ -95,7 +96,7 @@ void TObjetoLote::contextMenuEvent(QContextMenuEvent* evento) {
 }
 
 void TObjetoLote::executar() {
-  if (!vazio()) lumivara::executarlote(arquivo_);
+  if (!vazio()) lumivara::executarlote(arquivo_, pagina_);
 }
 
 void TObjetoLote::editar() {

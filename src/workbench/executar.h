@@ -12,6 +12,8 @@
 
 #include <filesystem>
 
+#include "translator/paginadolote.h"
+
 class QAction;
 class QLabel;
 class QMenu;
@@ -23,10 +25,12 @@ class TObjetoLote : public QFrame {
  public:
   explicit TObjetoLote(QWidget* parent = nullptr);
 
-  // Drops any earlier object and holds arquivo.
-  void ligar(const std::filesystem::path& arquivo);
+  // Drops any earlier object and holds arquivo, written in code page pagina.
+  void ligar(const std::filesystem::path& arquivo,
+             lumivara::PaginaDoLote pagina = lumivara::PaginaDoLote::Windows1252);
   bool vazio() const { return arquivo_.empty(); }
   const std::filesystem::path& arquivo() const { return arquivo_; }
+  lumivara::PaginaDoLote pagina() const { return pagina_; }
   // The name shown under the icon.
   QString nome() const;
 
@@ -45,6 +49,7 @@ class TObjetoLote : public QFrame {
   void editar();
 
   std::filesystem::path arquivo_;
+  lumivara::PaginaDoLote pagina_ = lumivara::PaginaDoLote::Windows1252;
   QMenu* menu_;
 };
 

@@ -55,7 +55,18 @@ void abrirnodesktop(const QString& arquivo, const QString& falha) {
   if (!QDesktopServices::openUrl(QUrl::fromLocalFile(arquivo))) throw ErroBancada(falha);
 }
 
-void executarlote(const std::filesystem::path& arquivo) {
+QStringList argumentosdodosbox(const std::filesystem::path& arquivo, PaginaDoLote pagina) {
+  const LocalDos local = localdos(arquivo);
+  QStringList dos = {
+      QStringLiteral("-c"), QStringLiteral("MOUNT C \"%1\"").arg(qtdecaminho(local.montagem)),
+      QStringLiteral("-c"), QStringLiteral("C:"),
+      QStringLiteral("-c"), QStringLiteral("CD %1").arg(local.pasta)};
+  if (pagina == PaginaDoLote::Dos850) dos << QStringLiteral("-c") << QStringLiteral("KEYB BR 850");
+  dos << QStringLiteral("-c") << local.nome;
+  return dos;
+}
+
+void executarlote(const std::filesystem::path& arquivo, PaginaDoLote pagina) {
   const QString nome = qtdecaminho(arquivo);
   if (iniciarpelavariavel("LUMIVARA_EXECUTOR", nome)) return;
 #ifdef Q_OS_WIN
@@ -67,13 +78,7 @@ void executarlote(const std::filesystem::path& arquivo) {
         u"Nenhum programa para executar arquivos de lote do MS-DOS foi encontrado. Instale o "
         u"DOSBox (pacote \"dosbox\", por exemplo com: sudo apt install dosbox) ou indique outro "
         u"programa na variável LUMIVARA_EXECUTOR"));
-  const LocalDos local = localdos(arquivo);
-  const QStringList dos = {
-      QStringLiteral("-c"), QStringLiteral("MOUNT C \"%1\"").arg(qtdecaminho(local.montagem)),
-      QStringLiteral("-c"), QStringLiteral("C:"),
-      QStringLiteral("-c"), QStringLiteral("CD %1").arg(local.pasta),
-      QStringLiteral("-c"), local.nome};
-  if (!QProcess::startDetached(dosbox, dos))
+  if (!QProcess::startDetached(dosbox, argumentosdodosbox(arquivo, pagina)))
     throw ErroBancada(QStringLiteral(u"Não foi possível iniciar o DOSBox (%1)").arg(dosbox));
 #endif
 }

@@ -8,8 +8,11 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 #include <filesystem>
+
+#include "translator/paginadolote.h"
 
 namespace lumivara {
 
@@ -24,8 +27,15 @@ void abrirnodesktop(const QString& arquivo, const QString& falha);
 
 // Starts the batch file: $LUMIVARA_EXECUTOR; otherwise the shell on Windows,
 // DOSBox elsewhere, with drive C mounted on unidadec() when the file lies
-// there, else on the file's folder. Throws ErroBancada when nothing can start it.
-void executarlote(const std::filesystem::path& arquivo);
+// there, else on the file's folder. pagina is the code page the file was
+// written in. Throws ErroBancada when nothing can start it.
+void executarlote(const std::filesystem::path& arquivo,
+                  PaginaDoLote pagina = PaginaDoLote::Windows1252);
+
+// DOSBox's arguments for the batch file: mount C:, go to the file's folder
+// and run it; for a file in code page 850 the keyboard and screen are put in
+// that page first, or its accents show as other letters.
+QStringList argumentosdodosbox(const std::filesystem::path& arquivo, PaginaDoLote pagina);
 
 // Opens the batch file in the system's text editor.
 void editarlote(const std::filesystem::path& arquivo);

@@ -16,6 +16,7 @@
 #include <QScreen>
 #include <QScrollBar>
 #include <QShortcut>
+#include <QTreeWidget>
 
 #include <algorithm>
 #include <cstdint>
@@ -27,6 +28,7 @@
 #include "util/gravacao.h"
 #include "util/cp1252.h"
 #include "util/strnum.h"
+#include "translator/diagnosticos.h"
 #include "workbench/ajuda.h"
 #include "workbench/executar.h"
 #include "workbench/aparencia.h"
@@ -39,6 +41,8 @@
 #include "workbench/sobre.h"
 #include "workbench/tamanho.h"
 #include "workbench/texto.h"
+#include "workbench/verificacao.h"
+#include "workbench/verlote.h"
 
 namespace {
 
@@ -75,6 +79,7 @@ struct Item {
   const char* atalho;  // portable text of QKeySequence; "" for none
   void (TForm1::*manipulador)();
   bool teclanalegenda = false;
+  bool marcavel = false;  // checked and unchecked by each choice
 };
 
 constexpr Item kItens[] = {
@@ -98,6 +103,10 @@ constexpr Item kItens[] = {
     {&TForm1::Projeto1, &TForm1::Executar1, u"&Executar F5", "F5", &TForm1::Executar1Click, true},
     {&TForm1::Projeto1, &TForm1::Tamanhodoarquivo1, u"Tamanho do projeto...", "",
      &TForm1::Tamanhodoarquivo1Click},
+    {&TForm1::Projeto1, &TForm1::Verificar1, u"&Verificar", "F7", &TForm1::Verificar1Click},
+    {&TForm1::Projeto1, &TForm1::Acentos1, u"Acentos para o &DOS (CP 850)", "",
+     &TForm1::Acentos1Click, false, true},
+    {&TForm1::Projeto1, &TForm1::Verlote1, u"Ver arquivo de l&ote", "F8", &TForm1::Verlote1Click},
     {&TForm1::Ajuda1, &TForm1::Ajuda2, u"&Ajuda", "F1", &TForm1::Ajuda2Click},
     {&TForm1::Ajuda1, &TForm1::Sobre1, u"&Sobre", "", &TForm1::Sobre1Click},
 };
@@ -209,6 +218,7 @@ void TForm1::criarmenu() {
     QMenu* menu = this->*i.menu;
     QAction* acao = i.legenda ? menu->addAction(QString::fromUtf16(i.legenda)) : menu->addSeparator();
     this->*i.item = acao;
+    acao->setCheckable(i.marcavel);
     if (*i.atalho) {
       const QKeySequence atalho(QString::fromLatin1(i.atalho), QKeySequence::PortableText);
       if (i.teclanalegenda) {
@@ -387,16 +397,55 @@ void TForm1::Salvarcomo1Click() { salvarcomo(salvar(), programa, ".lum"); }
 
 void TForm1::Salvarcomo2Click() { salvarcomo(svajuda(), ajuda, ".aju"); }
 
-void TForm1::compilar(std::string_view prefixodata) {
+bool TForm1::compilar(std::string_view prefixodata) {
   // The editors cannot change during the build: it runs no event loop.
   lumivara::Progresso progresso(*this, *programa->viewport(), *ajuda->viewport());
   try {
     tradutor.compilarprojeto(lumivara::linhasdoeditor(*programa), lumivara::linhasdoeditor(*ajuda),
                              prefixodata, &progresso);
+    return true;
+  } catch (const lumivara::Erro& e) {
+    progresso.concluir();
+    if (e.linha() == 0) throw;
+    mostrarfalha(e);
+    return false;
   } catch (...) {
     progresso.concluir();  // also for failures that are no Erro
     throw;
   }
+}
+
+void TForm1::mostrarfalha(const lumivara::Erro& erro) {
+  QString mensagem;
+  try {
+    mensagem = qtdecp1252(erro.what());
+  } catch (...) {
+    mensagem = QString::fromLatin1(erro.what());
+  }
+  QStringList detalhes{QStringLiteral("Linha %1").arg(erro.linha())};
+  lumivara::Posicao onde{erro.linha() - 1, 0};
+  // The explanation is a help, not part of the failure: the box is shown even
+  // when it cannot be had.
+  try {
+    const std::vector<lumivara::Diagnostico> lista =
+        lumivara::diagnosticar(lumivara::linhasdoeditor(*programa),
+                               lumivara::linhasdoeditor(*ajuda), &leitor, tradutor.pagina());
+    const lumivara::Diagnostico* escolhido = nullptr;
+    for (const lumivara::Diagnostico& d : lista) {
+      if (d.naajuda || d.linha != erro.linha()) continue;
+      if (!escolhido || (d.gravidade == lumivara::Gravidade::Erro &&
+                         escolhido->gravidade != lumivara::Gravidade::Erro))
+        escolhido = &d;
+    }
+    if (escolhido) {
+      detalhes << qtdecp1252(escolhido->mensagem);
+      onde.coluna = escolhido->coluna - 1;
+    }
+  } catch (...) {
+  }
+  lumivara::mostrarerro(mensagem, detalhes);
+  programa->setFocus();
+  programa->selecionar(onde, onde);
 }
 
 void TForm1::lembrarprograma(const std::filesystem::path& arquivo) {
@@ -410,13 +459,13 @@ void TForm1::restaurarcursores() {
 }
 
 void TForm1::Executar1Click() {
-  compilar(lumivara::kPrefixoExecutar);
+  if (!compilar(lumivara::kPrefixoExecutar)) return;
   const std::filesystem::path destino = lumivara::caminhonaunidadec("c:\\windows\\projeto.bat");
   // Written only now that the build succeeded, and atomically: a failed build
   // or write leaves the earlier file whole.
   lumivara::noarquivo(lumivara::qtdecaminho(destino),
                       [&] { lumivara::gravarconteudo(destino, tradutor.compilado().bytes()); });
-  if (form2_) form2_->OleContainer1->ligar(destino);
+  if (form2_) form2_->OleContainer1->ligar(destino, tradutor.pagina());
   setWindowTitle(legenda());
   restaurarcursores();
   if (form2_) form2_->exec();
@@ -435,7 +484,7 @@ void TForm1::Fazerarquivoexecutvel1Click() {
   // A name that cannot be written fails before the build, as creating the
   // file would, but an existing file keeps its content until the build is done.
   lumivara::noarquivo(*nome, [&] { lumivara::verificargravacao(destino); });
-  compilar(lumivara::kPrefixoArquivoExecutavel);
+  if (!compilar(lumivara::kPrefixoArquivoExecutavel)) return;
   lumivara::noarquivo(*nome,
                       [&] { lumivara::gravarconteudo(destino, tradutor.compilado().bytes()); });
   restaurarcursores();
@@ -486,6 +535,60 @@ void TForm1::Tamanhodoarquivo1Click() {
   tam_->blinha->setText(contagem(lumivara::contarlinhas(*programa)));
   tam_->llinha->setText(contagem(tradutor.compilado().size()));
   tam_->exec();
+}
+
+TVerificacao* TForm1::verificacao() {
+  if (!verificacao_) {
+    verificacao_ = new TVerificacao(this);
+    connect(verificacao_, &TVerificacao::ir, this,
+            [this](bool naajuda, std::size_t linha, std::size_t coluna) {
+              Quadro* editor = naajuda ? ajuda : programa;
+              const lumivara::Posicao onde{linha - 1, coluna > 0 ? coluna - 1 : 0};
+              activateWindow();
+              editor->setFocus();
+              editor->selecionar(onde, onde);
+            });
+  }
+  return verificacao_;
+}
+
+void TForm1::Verificar1Click() {
+  TVerificacao* janela = verificacao();
+  janela->mostrar(lumivara::diagnosticar(lumivara::linhasdoeditor(*programa),
+                                         lumivara::linhasdoeditor(*ajuda), &leitor,
+                                         tradutor.pagina()));
+  janela->show();
+  janela->raise();
+  janela->activateWindow();
+  janela->lista->setFocus();
+}
+
+TVerLote* TForm1::verlote() {
+  if (!verlote_) verlote_ = new TVerLote(this);
+  return verlote_;
+}
+
+void TForm1::Verlote1Click() {
+  // A copy builds: the window's own translator keeps the last real build
+  // (its listing is what "Tamanho do projeto..." counts) and its carried state.
+  lumivara::Tradutor copia = tradutor;
+  try {
+    copia.compilarprojeto(lumivara::linhasdoeditor(*programa), lumivara::linhasdoeditor(*ajuda),
+                          lumivara::kPrefixoExecutar);
+  } catch (const lumivara::Erro& e) {
+    if (e.linha() == 0) throw;
+    mostrarfalha(e);
+    return;
+  }
+  TVerLote* janela = verlote();
+  janela->mostrar(copia.compilado().bytes(), copia.pagina());
+  janela->show();
+  janela->raise();
+}
+
+void TForm1::Acentos1Click() {
+  tradutor.definirpagina(Acentos1->isChecked() ? lumivara::PaginaDoLote::Dos850
+                                               : lumivara::PaginaDoLote::Windows1252);
 }
 
 void TForm1::Ajuda2Click() {

@@ -32,6 +32,8 @@ class TAboutBox;
 class TForm2;
 class TForm3;
 class Ttam;
+class TVerificacao;
+class TVerLote;
 
 class TForm1 : public QMainWindow {
   Q_OBJECT
@@ -60,6 +62,11 @@ class TForm1 : public QMainWindow {
   lumivara::DialogoDeArquivo* svajuda();
   lumivara::DialogoDeArquivo* arqexe();
 
+  // The diagnostics window, built when first asked for.
+  TVerificacao* verificacao();
+  // The batch listing's window, built when first asked for.
+  TVerLote* verlote();
+
   // Whether the editor's text changed since it was last opened, saved or
   // emptied by "&Novo" (or since start-up).
   bool modificado(const Quadro* editor) const;
@@ -85,6 +92,9 @@ class TForm1 : public QMainWindow {
   QAction* Selecionartudo1;
   QAction* Executar1;
   QAction* Tamanhodoarquivo1;
+  QAction* Verificar1;
+  QAction* Acentos1;
+  QAction* Verlote1;
   QAction* Ajuda2;
   QAction* Sobre1;
 
@@ -113,6 +123,13 @@ class TForm1 : public QMainWindow {
   void Selecionartudo1Click();
   void Executar1Click();
   void Tamanhodoarquivo1Click();
+  // Lists the diagnostics of both texts in the window verificacao().
+  void Verificar1Click();
+  // Builds from now on write code page 850 when checked, Windows-1252 when not.
+  void Acentos1Click();
+  // Shows in verlote() the listing F5 would build now, without writing it
+  // and without changing what "Tamanho do projeto..." counts.
+  void Verlote1Click();
   void Ajuda2Click();
   void Sobre1Click();
 
@@ -145,7 +162,10 @@ class TForm1 : public QMainWindow {
   lumivara::Formato& formatode(const Quadro* editor);
 
   // Builds the two texts into tradutor.compilado(), showing the progress.
-  void compilar(std::string_view prefixodata);
+  // False when it failed at a program line: the error box was shown, with
+  // the line's explanation, and the caret stands on that line.
+  bool compilar(std::string_view prefixodata);
+  void mostrarfalha(const lumivara::Erro& erro);
   // The program's file is now nome: TEXTO looks beside it.
   void lembrarprograma(const std::filesystem::path& arquivo);
   void restaurarcursores();
@@ -163,5 +183,7 @@ class TForm1 : public QMainWindow {
   TForm3* form3_ = nullptr;
   TAboutBox* aboutbox_ = nullptr;
   Ttam* tam_ = nullptr;
+  TVerificacao* verificacao_ = nullptr;
+  TVerLote* verlote_ = nullptr;
   QList<QKeySequence> atalhos_;  // the menu's shortcuts, which the editors let through
 };

@@ -13,7 +13,13 @@
 #include <string>
 
 #include "apoio.h"
+#include "util/cp1252.h"
 #include "workbench/executar.h"
+#include "workbench/lancador.h"
+#include "workbench/pastas.h"
+#include "workbench/verlote.h"
+
+#include <QPlainTextEdit>
 #include "workbench/principal.h"
 #include "workbench/quadro.h"
 
@@ -113,6 +119,7 @@ TEST_F(Construir, TecladoExecutaOArquivoNaJanelaDeExecucao) {
   for (const auto& [nome, tecla] : teclas) {
     SCOPED_TRACE(nome);
     std::filesystem::remove(temporaria() / "registro");
+    std::filesystem::remove(windows() / "prog.bat");
     r->fazer([&](QWidget*) {
       teste::ativar(form2());  // as the window system does with a new window
       QWidget* foco = QApplication::focusWidget();
@@ -174,6 +181,144 @@ TEST_F(Construir, ExecutarQueFalhaDeixaOArquivoAnterior) {
   acionar(janela->Executar1);
   EXPECT_EQ(janela->windowTitle(), TForm1::legenda());
   EXPECT_EQ(cursores(), kNormais);
+}
+
+// A failure at a line of a long program: the box adds the line's explanation
+// under "Linha N", and once it closes the caret stands on that line, in view,
+// in the program editor; the same for both build commands.
+TEST_F(Construir, FalhaLevaOCursorALinhaEExplica) {
+  QString longo;
+  for (int i = 0; i < 2499; ++i) longo += QStringLiteral("MOSTRAR linha\n");
+  longo += QStringLiteral("MOSTRAR x\n  COPIAR a\nMOSTRAR fim\n");
+  const lumivara::Posicao falha{2500, 2};
+  for (QAction* comando : {janela->Executar1, janela->Fazerarquivoexecutvel1}) {
+    SCOPED_TRACE(comando->text().toStdString());
+    definir(janela->programa, longo);
+    janela->ajuda->setFocus();
+    if (comando == janela->Fazerarquivoexecutvel1) r->arquivo(windows() / "prog");
+    r->fazer([&](QWidget* caixa) {
+      // Still where it was while the box is open.
+      EXPECT_EQ(janela->programa->cursor(), lumivara::Posicao{});
+      caixa->close();
+    });
+    acionar(comando);
+    ASSERT_EQ(r->vistos.size(), comando == janela->Executar1 ? 1u : 2u);
+    const teste::Modal& caixa = r->vistos.back();
+    EXPECT_EQ(caixa.objeto, QStringLiteral("erro"));
+    EXPECT_EQ(caixa.texto, QStringLiteral("List index out of bounds (2)"));
+    EXPECT_EQ(caixa.informativo,
+              QStringLiteral("Linha 2501\nCOPIAR precisa da origem e do destino: falta a "
+                             "palavra 2 (o destino)"));
+    EXPECT_EQ(janela->programa->cursor(), falha);
+    EXPECT_FALSE(janela->programa->temselecao());
+    EXPECT_TRUE(janela->programa->hasFocus());
+    EXPECT_TRUE(janela->programa->viewport()->rect().contains(janela->programa->caixade(falha)));
+    r->vistos.clear();
+  }
+}
+
+// A failure at no program line (the help text's) keeps the box as it was and
+// leaves the caret alone.
+TEST_F(Construir, FalhaNaAjudaNaoMoveOCursor) {
+  definir(janela->programa, QStringLiteral("MOSTRAR a\nMOSTRAR b\n"));
+  definir(janela->ajuda, QStringLiteral(u"Custa 5 \u20AC"));
+  janela->tradutor.definirpagina(lumivara::PaginaDoLote::Dos850);
+  janela->programa->selecionar({1, 3}, {1, 3});
+  r->botao(QMessageBox::Ok);
+  acionar(janela->Executar1);
+  ASSERT_EQ(r->erros().size(), 1);
+  EXPECT_EQ(janela->programa->cursor(), (lumivara::Posicao{1, 3}));
+}
+
+// "Acentos para o DOS (CP 850)" switches the builds of the run between the
+// code pages, both build commands alike; F5's run window starts the file for
+// the page it was built in, and LUMIVARA_EXECUTOR still gets the file alone.
+TEST_F(Construir, AcentosParaODos) {
+  definir(janela->programa, QStringLiteral(u"MOSTRAR Olá"));
+  ASSERT_TRUE(janela->Acentos1->isCheckable());
+  EXPECT_FALSE(janela->Acentos1->isChecked());
+  const struct {
+    bool marcado;
+    const char* ola;
+    lumivara::PaginaDoLote pagina;
+  } casos[] = {
+      {true, " ECHO Ol\xA0\r\n", lumivara::PaginaDoLote::Dos850},
+      {false, " ECHO Ol\xE1\r\n", lumivara::PaginaDoLote::Windows1252},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.marcado);
+    acionar(janela->Acentos1);
+    EXPECT_EQ(janela->Acentos1->isChecked(), c.marcado);
+    std::filesystem::remove(temporaria() / "registro");
+    std::filesystem::remove(windows() / "prog.bat");
+    r->fazer([&](QWidget*) {
+      EXPECT_EQ(form2()->OleContainer1->pagina(), c.pagina);
+      QTest::mouseDClick(form2()->OleContainer1, Qt::LeftButton);
+      EXPECT_TRUE(esperarregistro());
+      EXPECT_EQ(registro(), projeto().string() + "\n");
+      form2()->close();
+    });
+    acionar(janela->Executar1);
+    EXPECT_NE(ler(projeto()).find(c.ola), std::string::npos);
+    r->arquivo(windows() / "prog");
+    acionar(janela->Fazerarquivoexecutvel1);
+    EXPECT_NE(ler(windows() / "prog.bat").find(c.ola), std::string::npos);
+  }
+}
+
+// DOSBox's command line: code page 850 is set up just before the file runs.
+TEST_F(Construir, LinhaDeComandoDoDosbox) {
+  const QString montagem =
+      QStringLiteral("MOUNT C \"%1\"").arg(lumivara::qtdecaminho(
+          std::filesystem::absolute(lumivara::unidadec()).lexically_normal()));
+  const QStringList inicio = {QStringLiteral("-c"), montagem, QStringLiteral("-c"),
+                              QStringLiteral("C:"), QStringLiteral("-c"),
+                              QStringLiteral("CD \\WINDOWS")};
+  const QStringList sem = inicio + QStringList{QStringLiteral("-c"), QStringLiteral("PROJETO.BAT")};
+  const QStringList com = inicio + QStringList{QStringLiteral("-c"), QStringLiteral("KEYB BR 850"),
+                                               QStringLiteral("-c"), QStringLiteral("PROJETO.BAT")};
+  EXPECT_EQ(lumivara::argumentosdodosbox(projeto(), lumivara::PaginaDoLote::Windows1252), sem);
+  EXPECT_EQ(lumivara::argumentosdodosbox(projeto(), lumivara::PaginaDoLote::Dos850), com);
+}
+
+// "Ver arquivo de lote" (F8) shows what F5 would write, read-only, in either
+// code page, and writes no file: "Tamanho do projeto..." still counts the
+// last real build. A failing line is shown as a build shows it.
+TEST_F(Construir, VerArquivoDeLote) {
+  definir(janela->programa, kPrograma);
+  definir(janela->ajuda, kAjuda);
+  r->fazer([&](QWidget*) { form2()->close(); });
+  acionar(janela->Executar1);
+  const std::string feito = ler(projeto());
+  const std::size_t linhas = janela->tradutor.compilado().size();
+
+  definir(janela->programa, QStringLiteral(u"MOSTRAR Bom dia\nMOSTRAR Olá"));
+  const QString esperado =
+      QString::fromStdU16String(lumivara::cp1252parautf16(lote("REM --EM ")))
+          .replace(QStringLiteral(" ECHO Bom dia\r\n"),
+                   QStringLiteral(u" ECHO Bom dia\r\n ECHO Olá\r\n"))
+          .replace(QStringLiteral("\r\n"), QStringLiteral("\n"))
+          .chopped(1);
+  for (const bool cp850 : {false, true}) {
+    SCOPED_TRACE(cp850);
+    if (cp850) acionar(janela->Acentos1);
+    teclar(janela->programa, Qt::Key_F8);
+    QPlainTextEdit* listagem = janela->verlote()->listagem;
+    EXPECT_TRUE(janela->verlote()->isVisible());
+    EXPECT_TRUE(listagem->isReadOnly());
+    EXPECT_EQ(listagem->toPlainText(), esperado);
+    EXPECT_EQ(ler(projeto()), feito);
+    EXPECT_EQ(janela->tradutor.compilado().size(), linhas);
+  }
+
+  definir(janela->programa, QStringLiteral("MOSTRAR a\n$BLOCO"));
+  janela->verlote()->listagem->setPlainText(QStringLiteral("antes"));
+  r->botao(QMessageBox::Ok);
+  acionar(janela->Verlote1);
+  ASSERT_EQ(r->vistos.size(), 2u);
+  EXPECT_EQ(r->vistos.back().texto, QStringLiteral("List index out of bounds (1)"));
+  EXPECT_EQ(janela->programa->cursor(), (lumivara::Posicao{1, 0}));
+  EXPECT_EQ(janela->verlote()->listagem->toPlainText(), QStringLiteral("antes"));
 }
 
 // When c:\windows cannot hold the file: the error, and the build's caption

@@ -87,6 +87,9 @@ TEST_F(Principal, TabelaDoMenu) {
       {u"&Editar", u"&Selecionar tudo", "Ctrl+T"},
       {u"&Projeto", u"&Executar F5", ""},  // F5 is in the caption, and not shown twice
       {u"&Projeto", u"Tamanho do projeto...", ""},
+      {u"&Projeto", u"&Verificar", "F7"},
+      {u"&Projeto", u"Acentos para o &DOS (CP 850)", ""},
+      {u"&Projeto", u"Ver arquivo de l&ote", "F8"},
       {u"&Ajuda", u"&Ajuda", "F1"},
       {u"&Ajuda", u"&Sobre", ""},
   };
@@ -595,13 +598,16 @@ TEST_F(Principal, CaixaDeErro) {
   EXPECT_EQ(erro.texto, QStringLiteral("File not found."));
   EXPECT_EQ(erro.informativo, QString::fromStdString((windows() / "nada.lum").string()));
 
-  // A translation failure keeps its message and names the line under it.
+  // A translation failure keeps its message, names the line under it and
+  // explains the line below that.
   definir(janela->programa, QStringLiteral("MOSTRAR a\n$BLOCO\nMOSTRAR b"));
   r->botao(QMessageBox::Ok);
   acionar(janela->Executar1);
   ASSERT_EQ(r->vistos.size(), 4u);
   EXPECT_EQ(r->vistos[3].texto, QStringLiteral("List index out of bounds (1)"));
-  EXPECT_EQ(r->vistos[3].informativo, QStringLiteral("Linha 2"));
+  EXPECT_EQ(r->vistos[3].informativo,
+            QStringLiteral("Linha 2\n$BLOCO precisa do nome do bloco: falta a palavra 1 (o nome "
+                           "do bloco)"));
 }
 
 TEST(TextoDoErro, PontoFinalQuandoOUltimoCodigoPassaDoPonto) {

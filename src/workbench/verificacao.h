@@ -1,0 +1,36 @@
+// The diagnostics window of "&Verificar": every diagnostic of the program and
+// its help text, one a row (where, line, column, severity, message), beside
+// the main window and not modal, so that the user can fix one line after
+// another with the list in view. Enter or a double-click on a row asks for
+// the caret at its place through ir(); the window holds no text of its own.
+#pragma once
+
+#include <QWidget>
+
+#include <vector>
+
+#include "translator/diagnosticos.h"
+
+class QLabel;
+class QTreeWidget;
+
+class TVerificacao : public QWidget {
+  Q_OBJECT
+
+ public:
+  explicit TVerificacao(QWidget* parent = nullptr);
+
+  // Replaces the rows with lista, in its order, the first one current.
+  void mostrar(const std::vector<lumivara::Diagnostico>& lista);
+
+  QLabel* resumo;
+  QTreeWidget* lista;
+
+ signals:
+  // The caret to line and column (1-based) of the program, or with naajuda of
+  // the help text.
+  void ir(bool naajuda, std::size_t linha, std::size_t coluna);
+
+ private:
+  std::vector<lumivara::Diagnostico> diagnosticos_;
+};
