@@ -24,9 +24,9 @@
 #include "workbench/executar.h"
 #include "workbench/inicio.h"
 #include "workbench/pastas.h"
-#include "workbench/sorteio.h"
 #include "workbench/principal.h"
 #include "workbench/quadro.h"
+#include "workbench/sorteio.h"
 #include "workbench/texto.h"
 
 namespace fs = std::filesystem;
@@ -56,7 +56,8 @@ void f5(Bancada& bancada) {
 void f5semprogresso(Bancada& bancada) {
   TForm1& janela = *bancada.Form1;
   janela.tradutor.compilarprojeto(lumivara::linhasdoeditor(*janela.programa),
-                                  lumivara::linhasdoeditor(*janela.ajuda), lumivara::kPrefixoExecutar, nullptr);
+                                  lumivara::linhasdoeditor(*janela.ajuda),
+                                  lumivara::kPrefixoExecutar, nullptr);
   const fs::path destino = lumivara::caminhonaunidadec("c:\\windows\\projeto.bat");
   lumivara::gravarconteudo(destino, janela.tradutor.compilado().bytes());
   bancada.Form2->OleContainer1->ligar(destino);
@@ -119,74 +120,96 @@ int main(int argc, char** argv) {
   // Repetitions are interleaved, so each one that needs the program in the
   // editor loads it unless it is already there.
   const auto comprograma = [&] {
-    if (lumivara::contarlinhas(programa) < kLinhas) lumivara::carregareditor(programa, p200k, formato);
+    if (lumivara::contarlinhas(programa) < kLinhas)
+      lumivara::carregareditor(programa, p200k, formato);
   };
 
   // 3: F5 against the command line.
-  registrar("cli_200k", [&](benchmark::State& s) {
-    processo(s, {compilar, p200k}, "", saida, ambiente);
-  }, 10);
-  registrar("f5_200k", [&](benchmark::State& s) {
-    comprograma();
-    for (auto _ : s) cronometrar(s, [&] { f5(*bancada); });
-  }, 20);
-  registrar("f5_200k_sem_progresso", [&](benchmark::State& s) {
-    comprograma();
-    for (auto _ : s) cronometrar(s, [&] { f5semprogresso(*bancada); });
-  }, 20);
+  registrar(
+      "cli_200k",
+      [&](benchmark::State& s) {
+        processo(s, {compilar, p200k}, "", saida, ambiente);
+      },
+      10);
+  registrar(
+      "f5_200k",
+      [&](benchmark::State& s) {
+        comprograma();
+        for (auto _ : s) cronometrar(s, [&] { f5(*bancada); });
+      },
+      20);
+  registrar(
+      "f5_200k_sem_progresso",
+      [&](benchmark::State& s) {
+        comprograma();
+        for (auto _ : s) cronometrar(s, [&] { f5semprogresso(*bancada); });
+      },
+      20);
 
   // 4: start-up, whole processes.
-  registrar("inicio_bancada", [&](benchmark::State& s) {
-    processo(s, {inicio}, "", "", ambiente);
-  }, 30);
-  registrar("inicio_janela_nua", [&](benchmark::State& s) {
-    processo(s, {janela}, "", "", ambiente);
-  }, 30);
+  registrar(
+      "inicio_bancada", [&](benchmark::State& s) { processo(s, {inicio}, "", "", ambiente); }, 30);
+  registrar(
+      "inicio_janela_nua", [&](benchmark::State& s) { processo(s, {janela}, "", "", ambiente); },
+      30);
 
   // 5: opening and saving a document against the file routines alone.
-  registrar("abrir_200k", [&](benchmark::State& s) {
-    for (auto _ : s) {
-      programa.clear();
-      cronometrar(s, [&] { lumivara::carregareditor(programa, p200k, formato); });
-    }
-  }, 10);
+  registrar(
+      "abrir_200k",
+      [&](benchmark::State& s) {
+        for (auto _ : s) {
+          programa.clear();
+          cronometrar(s, [&] { lumivara::carregareditor(programa, p200k, formato); });
+        }
+      },
+      10);
   // Not a figure: how long Qt's own editor takes to hold the same text, the
   // reason the workbench has an editor of its own.
-  registrar("setplaintext_200k", [&](benchmark::State& s) {
-    std::string juntas;
-    lumivara::lerlinhas(p200k, [&](std::string_view l) {
-      juntas += l;
-      juntas += '\r';
-    });
-    const QString texto = lumivara::textodelinhas(juntas);
-    QPlainTextEdit qt;
-    for (auto _ : s) {
-      qt.clear();
-      cronometrar(s, [&] { qt.setPlainText(texto); });
-    }
-  }, 5);
-  registrar("lerlinhas_200k", [&](benchmark::State& s) {
-    for (auto _ : s) {
-      cronometrar(s, [&] {
-        std::size_t bytes = 0;
-        lumivara::lerlinhas(p200k, [&](std::string_view l) { bytes += l.size(); });
-        benchmark::DoNotOptimize(bytes);
-      });
-    }
-  }, 10);
-  registrar("salvar_200k", [&](benchmark::State& s) {
-    comprograma();
-    for (auto _ : s) {
-      cronometrar(s, [&] {
-        lumivara::gravareditor(programa, saida, formato);
-      });
-    }
-  }, 10);
-  registrar("gravartexto_200k", [&](benchmark::State& s) {
-    std::vector<std::string> linhas;
-    lumivara::lerlinhas(p200k, [&](std::string_view l) { linhas.emplace_back(l); });
-    for (auto _ : s) cronometrar(s, [&] { lumivara::gravartexto(saida, linhas); });
-  }, 10);
+  registrar(
+      "setplaintext_200k",
+      [&](benchmark::State& s) {
+        std::string juntas;
+        lumivara::lerlinhas(p200k, [&](std::string_view l) {
+          juntas += l;
+          juntas += '\r';
+        });
+        const QString texto = lumivara::textodelinhas(juntas);
+        QPlainTextEdit qt;
+        for (auto _ : s) {
+          qt.clear();
+          cronometrar(s, [&] { qt.setPlainText(texto); });
+        }
+      },
+      5);
+  registrar(
+      "lerlinhas_200k",
+      [&](benchmark::State& s) {
+        for (auto _ : s) {
+          cronometrar(s, [&] {
+            std::size_t bytes = 0;
+            lumivara::lerlinhas(p200k, [&](std::string_view l) { bytes += l.size(); });
+            benchmark::DoNotOptimize(bytes);
+          });
+        }
+      },
+      10);
+  registrar(
+      "salvar_200k",
+      [&](benchmark::State& s) {
+        comprograma();
+        for (auto _ : s) {
+          cronometrar(s, [&] { lumivara::gravareditor(programa, saida, formato); });
+        }
+      },
+      10);
+  registrar(
+      "gravartexto_200k",
+      [&](benchmark::State& s) {
+        std::vector<std::string> linhas;
+        lumivara::lerlinhas(p200k, [&](std::string_view l) { linhas.emplace_back(l); });
+        for (auto _ : s) cronometrar(s, [&] { lumivara::gravartexto(saida, linhas); });
+      },
+      10);
 
   // 7: a keystroke at the end of a very long line, in an editor of its own
   // with the program editor's font and size.
@@ -198,26 +221,35 @@ int main(int argc, char** argv) {
   longo.activateWindow();
   QApplication::setActiveWindow(&longo);
   longo.setFocus();
-  registrar("tecla_linha_10m", [&](benchmark::State& s) {
-    if (longo.folha().pedaco(1).size() < kLonga) {
-      longo.carregar(linhalonga);
-      fimdalinha(longo);
-    }
-    for (auto _ : s) cronometrar(s, [&] { tecla(longo); });
-  }, 20);
+  registrar(
+      "tecla_linha_10m",
+      [&](benchmark::State& s) {
+        if (longo.folha().pedaco(1).size() < kLonga) {
+          longo.carregar(linhalonga);
+          fimdalinha(longo);
+        }
+        for (auto _ : s) cronometrar(s, [&] { tecla(longo); });
+      },
+      20);
   // Not figures: the same key at the end of a short line, and End on the long
   // line just loaded.
-  registrar("tecla_linha_curta", [&](benchmark::State& s) {
-    longo.carregar("DESLTELA\r\nMOSTRAR Bom dia\r\nPAUSA\r\n");
-    fimdalinha(longo);
-    for (auto _ : s) cronometrar(s, [&] { tecla(longo); });
-  }, 20);
-  registrar("end_linha_10m", [&](benchmark::State& s) {
-    for (auto _ : s) {
-      longo.carregar(linhalonga);
-      cronometrar(s, [&] { fimdalinha(longo); });
-    }
-  }, 5);
+  registrar(
+      "tecla_linha_curta",
+      [&](benchmark::State& s) {
+        longo.carregar("DESLTELA\r\nMOSTRAR Bom dia\r\nPAUSA\r\n");
+        fimdalinha(longo);
+        for (auto _ : s) cronometrar(s, [&] { tecla(longo); });
+      },
+      20);
+  registrar(
+      "end_linha_10m",
+      [&](benchmark::State& s) {
+        for (auto _ : s) {
+          longo.carregar(linhalonga);
+          cronometrar(s, [&] { fimdalinha(longo); });
+        }
+      },
+      5);
 
   argv[3] = argv[0];
   std::map<std::string, double> m;
@@ -244,9 +276,10 @@ int main(int argc, char** argv) {
   const int falhas = imprimir(figuras);
   std::printf("\nQPlainTextEdit::setPlainText do mesmo documento, só o Qt / lerlinhas: %.3f\n",
               m["setplaintext_200k"] / m["lerlinhas_200k"]);
-  std::printf("tecla no fim da linha de 10 000 000 caracteres: %.2f ms; "
-              "numa linha curta: %.2f ms\n",
-              m["tecla_linha_10m"] * 1e3, m["tecla_linha_curta"] * 1e3);
+  std::printf(
+      "tecla no fim da linha de 10 000 000 caracteres: %.2f ms; "
+      "numa linha curta: %.2f ms\n",
+      m["tecla_linha_10m"] * 1e3, m["tecla_linha_curta"] * 1e3);
   std::printf("End na linha de 10 000 000 caracteres recém-aberta: %.2f ms\n",
               m["end_linha_10m"] * 1e3);
   return falhas == 0 ? 0 : 1;

@@ -36,43 +36,70 @@ int main(int argc, char** argv) {
 
   // Figure 1 measures the translation; the warnings of this generated program
   // (100 000 of them) are measured on their own below.
-  registrar("cli_1m", [=](benchmark::State& s) {
-    processo(s, {compilar, "--sem-avisos", p1m}, "", saida);
-  }, 5);
-  registrar("cli_1m_avisos", [=](benchmark::State& s) {
-    processo(s, {"sh", "-c", "exec \"$0\" \"$1\" 2>/dev/null", compilar, p1m}, "", saida);
-  }, 5);
-  registrar("sed_1m", [=](benchmark::State& s) {
-    processo(s, {"sed", "s/MOSTRAR/ECHO/", p1m}, "", saida);
-  }, 5);
-  registrar("lerlinhas_100mb", [=](benchmark::State& s) {
-    for (auto _ : s) {
-      cronometrar(s, [&] {
-        std::size_t bytes = 0;
-        lumivara::lerlinhas(t100, [&](std::string_view l) { bytes += l.size(); });
-        benchmark::DoNotOptimize(bytes);
-      });
-    }
-  }, 5);
-  registrar("gravartexto_100mb", [=](benchmark::State& s) {
-    std::vector<std::string> linhas;
-    lumivara::lerlinhas(t100, [&](std::string_view l) { linhas.emplace_back(l); });
-    for (auto _ : s) cronometrar(s, [&] { lumivara::gravartexto(saida, linhas); });
-  }, 5);
-  registrar("cat_100mb", [=](benchmark::State& s) {
-    processo(s, {"cat", t100}, "", saida);
-  }, 5);
+  registrar(
+      "cli_1m",
+      [=](benchmark::State& s) {
+        processo(s, {compilar, "--sem-avisos", p1m}, "", saida);
+      },
+      5);
+  registrar(
+      "cli_1m_avisos",
+      [=](benchmark::State& s) {
+        processo(s, {"sh", "-c", "exec \"$0\" \"$1\" 2>/dev/null", compilar, p1m}, "", saida);
+      },
+      5);
+  registrar(
+      "sed_1m",
+      [=](benchmark::State& s) {
+        processo(s, {"sed", "s/MOSTRAR/ECHO/", p1m}, "", saida);
+      },
+      5);
+  registrar(
+      "lerlinhas_100mb",
+      [=](benchmark::State& s) {
+        for (auto _ : s) {
+          cronometrar(s, [&] {
+            std::size_t bytes = 0;
+            lumivara::lerlinhas(t100, [&](std::string_view l) { bytes += l.size(); });
+            benchmark::DoNotOptimize(bytes);
+          });
+        }
+      },
+      5);
+  registrar(
+      "gravartexto_100mb",
+      [=](benchmark::State& s) {
+        std::vector<std::string> linhas;
+        lumivara::lerlinhas(t100, [&](std::string_view l) { linhas.emplace_back(l); });
+        for (auto _ : s) cronometrar(s, [&] { lumivara::gravartexto(saida, linhas); });
+      },
+      5);
+  registrar(
+      "cat_100mb",
+      [=](benchmark::State& s) {
+        processo(s, {"cat", t100}, "", saida);
+      },
+      5);
   // The whole-text writer syncs its file; this reference does as well.
-  registrar("cat_sync_100mb", [=](benchmark::State& s) {
-    processo(s, {"sh", "-c", "cat \"$1\" > \"$2\" && sync \"$2\"", "sh", t100, saida}, "",
-             "/dev/null");
-  }, 5);
-  registrar("cli_10", [=](benchmark::State& s) {
-    processo(s, {compilar, p10}, "", saida);
-  }, 200);
-  registrar("cat_10", [=](benchmark::State& s) {
-    processo(s, {"cat", p10}, "", saida);
-  }, 200);
+  registrar(
+      "cat_sync_100mb",
+      [=](benchmark::State& s) {
+        processo(s, {"sh", "-c", "cat \"$1\" > \"$2\" && sync \"$2\"", "sh", t100, saida}, "",
+                 "/dev/null");
+      },
+      5);
+  registrar(
+      "cli_10",
+      [=](benchmark::State& s) {
+        processo(s, {compilar, p10}, "", saida);
+      },
+      200);
+  registrar(
+      "cat_10",
+      [=](benchmark::State& s) {
+        processo(s, {"cat", p10}, "", saida);
+      },
+      200);
 
   // The program's own argument is no option of Google Benchmark.
   argv[1] = argv[0];
@@ -88,9 +115,10 @@ int main(int argc, char** argv) {
   const double saida1m = fs::file_size(saida);
 
   const Figura figuras[] = {
-      {"1  lumivara-compilar, 1 000 000 linhas / sed s/MOSTRAR/ECHO/", m["cli_1m"], m["sed_1m"], 1.0},
-      {"1  pico de memória / 3 x (entrada + saída)", picokb * 1024.0,
-       3 * (entrada1m + saida1m), 1.0},
+      {"1  lumivara-compilar, 1 000 000 linhas / sed s/MOSTRAR/ECHO/", m["cli_1m"], m["sed_1m"],
+       1.0},
+      {"1  pico de memória / 3 x (entrada + saída)", picokb * 1024.0, 3 * (entrada1m + saida1m),
+       1.0},
       {"2  lerlinhas, 100 MB / cat ARQ > SAIDA", m["lerlinhas_100mb"], m["cat_100mb"], 2.0},
       // A document save must reach the disk, so its reference syncs too.
       {"2  gravação do texto inteiro, 100 MB / cat ARQ > SAIDA && sync SAIDA",

@@ -1,6 +1,6 @@
 // Runs a command as a whole process, as a user would, and reports its wall
-// time (its peak memory comes from bench_pico, see pico.cpp). Standard input comes from a file or /dev/null and
-// standard output goes to a file, so `cmd < in > out` needs no shell.
+// time (its peak memory comes from bench_pico, see pico.cpp). Standard input comes from a file or
+// /dev/null and standard output goes to a file, so `cmd < in > out` needs no shell.
 #pragma once
 
 #include <string>
@@ -9,8 +9,8 @@
 namespace lumivara::bench {
 
 struct Execucao {
-  double segundos = 0;     // wall time from spawn to exit
-  int status = 0;          // exit status (0 = success)
+  double segundos = 0;  // wall time from spawn to exit
+  int status = 0;       // exit status (0 = success)
 };
 
 // ambiente holds NAME=value pairs that replace or add to our environment.

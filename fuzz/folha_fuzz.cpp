@@ -220,12 +220,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* dados, size_t tamanho) {
     ++op;
     const uint8_t codigo = l.byte();
     switch (codigo % 12) {
-      case 0: case 1: case 2: {  // a replacement between two places
+      case 0:
+      case 1:
+      case 2: {  // a replacement between two places
         const Posicao a = lugar(l, m), b = lugar(l, m);
         const std::string t = l.texto();
         const bool digitando = codigo & 0x80;
-        const std::size_t fim =
-            m.substituir(m.deslocamento(a), m.deslocamento(b), t, digitando);
+        const std::size_t fim = m.substituir(m.deslocamento(a), m.deslocamento(b), t, digitando);
         if (f.substituir(a, b, t, digitando ? Juntar::digitacao : Juntar::nao) != m.posicao(fim))
           falhar("fim da troca", op);
         break;
@@ -241,7 +242,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* dados, size_t tamanho) {
         }
         break;
       }
-      case 4: case 5: {
+      case 4:
+      case 5: {
         const Modelo::Passo* p = m.desfazer();
         if (f.desfazer(de, ate) != (p != nullptr)) falhar("desfazer", op);
         if (p && (de != m.posicao(p->em) || ate != m.posicao(p->em + p->removido.size())))

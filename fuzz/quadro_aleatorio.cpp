@@ -103,8 +103,7 @@ void receber(QAccessibleEvent* evento) {
       aplicar(e->changePosition(), e->textRemoved(), e->textInserted());
       break;
     }
-    default:
-      break;
+    default: break;
   }
 }
 
@@ -161,8 +160,9 @@ class Rodada {
   // accented letters, the LF mark, and now and then one that the code page
   // lacks.
   QChar caractere() {
-    static const char16_t kOutros[] = {u' ', u' ', u'\t', u'.', u'|', u'$', u'ç', u'ã', u'É',
-                                       u'€', u'\u00A0', u'\u240A', u'\u0081', u'\u0151'};
+    static const char16_t kOutros[] = {u' ',      u' ',      u'\t',     u'.',     u'|',
+                                       u'$',      u'ç',      u'ã',      u'É',     u'€',
+                                       u'\u00A0', u'\u240A', u'\u0081', u'\u0151'};
     if (chance(70)) return QChar(static_cast<char16_t>(u'a' + sorteio(0, 25)));
     return QChar(kOutros[sorteio(0, std::size(kOutros) - 1)]);
   }
@@ -215,8 +215,8 @@ class Rodada {
     if (chance(50)) {
       const QScrollBar* v = quadro_->verticalScrollBar();
       const lumivara::Folha& f = quadro_->folha();
-      const std::size_t linha = std::min(
-          f.pedacos() - 1, static_cast<std::size_t>(v->value()) + sorteio(0, 12));
+      const std::size_t linha =
+          std::min(f.pedacos() - 1, static_cast<std::size_t>(v->value()) + sorteio(0, 12));
       const std::size_t coluna = sorteio(0, std::min<std::size_t>(f.pedaco(linha).size(), 200));
       const QRect caixa = quadro_->caixade({linha, coluna});
       return caixa.center();
@@ -236,21 +236,35 @@ class Rodada {
       const char* nome;
     };
     static const Tecla kTeclas[] = {
-        {Qt::Key_Return, "Enter"},      {Qt::Key_Tab, "Tab"},
-        {Qt::Key_Backtab, "Backtab"},   {Qt::Key_Backspace, "Backspace"},
-        {Qt::Key_Delete, "Delete"},     {Qt::Key_Left, "Left"},
-        {Qt::Key_Right, "Right"},       {Qt::Key_Up, "Up"},
-        {Qt::Key_Down, "Down"},         {Qt::Key_Home, "Home"},
-        {Qt::Key_End, "End"},           {Qt::Key_PageUp, "PageUp"},
-        {Qt::Key_PageDown, "PageDown"}, {Qt::Key_Escape, "Escape"},
-        {Qt::Key_Z, "Z"},               {Qt::Key_Y, "Y"},
-        {Qt::Key_X, "X"},               {Qt::Key_C, "C"},
-        {Qt::Key_V, "V"},               {Qt::Key_A, "A"},
-        {Qt::Key_W, "W"},               {Qt::Key_Space, "Space"},
+        {Qt::Key_Return, "Enter"},
+        {Qt::Key_Tab, "Tab"},
+        {Qt::Key_Backtab, "Backtab"},
+        {Qt::Key_Backspace, "Backspace"},
+        {Qt::Key_Delete, "Delete"},
+        {Qt::Key_Left, "Left"},
+        {Qt::Key_Right, "Right"},
+        {Qt::Key_Up, "Up"},
+        {Qt::Key_Down, "Down"},
+        {Qt::Key_Home, "Home"},
+        {Qt::Key_End, "End"},
+        {Qt::Key_PageUp, "PageUp"},
+        {Qt::Key_PageDown, "PageDown"},
+        {Qt::Key_Escape, "Escape"},
+        {Qt::Key_Z, "Z"},
+        {Qt::Key_Y, "Y"},
+        {Qt::Key_X, "X"},
+        {Qt::Key_C, "C"},
+        {Qt::Key_V, "V"},
+        {Qt::Key_A, "A"},
+        {Qt::Key_W, "W"},
+        {Qt::Key_Space, "Space"},
     };
-    static const Qt::KeyboardModifiers kModificadores[] = {
-        Qt::NoModifier, Qt::NoModifier, Qt::ShiftModifier, Qt::ControlModifier,
-        Qt::ControlModifier | Qt::ShiftModifier, Qt::AltModifier};
+    static const Qt::KeyboardModifiers kModificadores[] = {Qt::NoModifier,
+                                                           Qt::NoModifier,
+                                                           Qt::ShiftModifier,
+                                                           Qt::ControlModifier,
+                                                           Qt::ControlModifier | Qt::ShiftModifier,
+                                                           Qt::AltModifier};
     const Tecla& t = kTeclas[sorteio(0, std::size(kTeclas) - 1)];
     const Qt::KeyboardModifiers m = kModificadores[sorteio(0, std::size(kModificadores) - 1)];
     registro.anotar(std::string("tecla ") + t.nome + " mod " + std::to_string(m.toInt()));
@@ -336,8 +350,8 @@ class Rodada {
   void seta() {
     static const Qt::Key kSetas[] = {Qt::Key_Left, Qt::Key_Right, Qt::Key_Up, Qt::Key_Down};
     static const char* const kNomes[] = {"Left", "Right", "Up", "Down"};
-    static const Qt::KeyboardModifiers kModificadores[] = {
-        Qt::NoModifier, Qt::NoModifier, Qt::ShiftModifier, Qt::ControlModifier};
+    static const Qt::KeyboardModifiers kModificadores[] = {Qt::NoModifier, Qt::NoModifier,
+                                                           Qt::ShiftModifier, Qt::ControlModifier};
     for (std::size_t i = sorteio(1, 3); i > 0; --i) {
       const std::size_t t = sorteio(0, std::size(kSetas) - 1);
       const Qt::KeyboardModifiers m = kModificadores[sorteio(0, std::size(kModificadores) - 1)];
@@ -412,8 +426,7 @@ class Rodada {
           if (QWidget* menu = QApplication::activePopupWidget()) menu->close();
         });
         const QPoint p = ponto();
-        QContextMenuEvent evento(QContextMenuEvent::Mouse, p,
-                                 quadro_->viewport()->mapToGlobal(p));
+        QContextMenuEvent evento(QContextMenuEvent::Mouse, p, quadro_->viewport()->mapToGlobal(p));
         QApplication::sendEvent(quadro_->viewport(), &evento);
         break;
       }
@@ -536,22 +549,35 @@ class Rodada {
 
   void evento() {
     const std::size_t r = sorteio(0, 99);
-    if (r < 25) tecla();
-    else if (r < 38) digitar();
-    else if (r < 46) clique();
-    else if (r < 62) arrasto();
-    else if (r < 66) colar();
-    else if (r < 69) trocartexto();
+    if (r < 25)
+      tecla();
+    else if (r < 38)
+      digitar();
+    else if (r < 46)
+      clique();
+    else if (r < 62)
+      arrasto();
+    else if (r < 66)
+      colar();
+    else if (r < 69)
+      trocartexto();
     else if (r < 76) {
       const bool refazer = chance(40);
       registro.anotar(refazer ? "refazer" : "desfazer");
-      if (refazer) quadro_->redo();
-      else quadro_->undo();
-    } else if (r < 81) metodo();
-    else if (r < 87) leitor();
-    else if (r < 89) modal();
-    else if (r < 92) foco();
-    else vista();
+      if (refazer)
+        quadro_->redo();
+      else
+        quadro_->undo();
+    } else if (r < 81)
+      metodo();
+    else if (r < 87)
+      leitor();
+    else if (r < 89)
+      modal();
+    else if (r < 92)
+      foco();
+    else
+      vista();
   }
 
   // ---- checks ---------------------------------------------------------------
@@ -586,7 +612,7 @@ class Rodada {
   void desfazererefazertudo() {
     registro.anotar("desfazer e refazer tudo");
     QTest::mouseRelease(quadro_->viewport(), Qt::LeftButton);
-      const std::string final = quadro_->folha().tudo();
+    const std::string final = quadro_->folha().tudo();
     const bool pendente = quadro_->folha().poderefazer();  // steps undone in the round
     std::size_t passos = 0;
     while (quadro_->folha().podedesfazer()) {
@@ -619,10 +645,14 @@ int main(int argc, char** argv) {
   for (int i = 1; valido && i + 1 < argc; i += 2) {
     const std::string opcao = argv[i];
     const char* valor = argv[i + 1];
-    if (opcao == "--semente") semente = static_cast<unsigned>(std::strtoul(valor, nullptr, 10));
-    else if (opcao == "--eventos") eventos = std::strtoul(valor, nullptr, 10);
-    else if (opcao == "--segundos") segundos = std::strtod(valor, nullptr);
-    else valido = false;
+    if (opcao == "--semente")
+      semente = static_cast<unsigned>(std::strtoul(valor, nullptr, 10));
+    else if (opcao == "--eventos")
+      eventos = std::strtoul(valor, nullptr, 10);
+    else if (opcao == "--segundos")
+      segundos = std::strtod(valor, nullptr);
+    else
+      valido = false;
   }
   if (!valido) {
     std::fprintf(stderr, "uso: %s [--semente N] [--eventos N] [--segundos S]\n", argv[0]);

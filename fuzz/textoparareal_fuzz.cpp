@@ -28,7 +28,10 @@ bool sintaxevalida(std::string_view t) {
   while (i < t.size() && t[i] == ' ') ++i;
   if (i < t.size() && (t[i] == '+' || t[i] == '-')) ++i;
   bool algum = false;
-  while (i < t.size() && digito(t[i])) { ++i; algum = true; }
+  while (i < t.size() && digito(t[i])) {
+    ++i;
+    algum = true;
+  }
   if (i < t.size() && t[i] == '.') {
     ++i;
     algum = true;  // a lone full stop is 0
@@ -75,8 +78,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* dados, size_t tamanho) {
   if (sintaxevalida(normal)) {
     // A lone full stop (and its signed forms) is 0; strtold wants a digit.
     std::string c = normal;
-    if (auto p = c.find('.'); p != std::string::npos &&
-        (p == 0 || !digito(c[p - 1])) && (p + 1 == c.size() || !digito(c[p + 1])))
+    if (auto p = c.find('.'); p != std::string::npos && (p == 0 || !digito(c[p - 1])) &&
+                              (p + 1 == c.size() || !digito(c[p + 1])))
       c.insert(p, "0");
     errno = 0;
     long double r = std::strtold(c.c_str(), nullptr);
@@ -93,8 +96,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* dados, size_t tamanho) {
   const long double relido = lumivara::textoparareal(paraleitura(escrito));
   if (mesmosbits(relido, falha) && !mesmosbits(valor, falha))
     falhar("releitura de realparatexto", escrito, relido, valor);
-  if (std::fabs(valor) >= LDBL_MIN &&
-      std::fabs(relido - valor) > std::fabs(valor) * 5.0001e-15L)
+  if (std::fabs(valor) >= LDBL_MIN && std::fabs(relido - valor) > std::fabs(valor) * 5.0001e-15L)
     falhar("precisao de realparatexto", escrito, relido, valor);
   if (lumivara::realparatexto(relido) != escrito)
     falhar("realparatexto nao idempotente", escrito, relido, valor);

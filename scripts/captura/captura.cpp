@@ -12,9 +12,9 @@
 
 #include "workbench/inicio.h"
 #include "workbench/pastas.h"
-#include "workbench/sorteio.h"
 #include "workbench/principal.h"
 #include "workbench/quadro.h"
+#include "workbench/sorteio.h"
 #include "workbench/texto.h"
 
 int main(int argc, char* argv[]) {

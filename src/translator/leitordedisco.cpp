@@ -73,8 +73,9 @@ void LeitorDeDisco::definirpasta(std::filesystem::path pastadoprograma) {
 std::filesystem::path LeitorDeDisco::caminho(std::string_view nome) const {
   if (nome.empty() || nome.find('\0') != std::string_view::npos) return {};
   std::filesystem::path caminho;
-  if (nome.size() >= 2 && nome[1] == ':' && (maiuscula(static_cast<unsigned char>(nome[0])) >= 'A' &&
-                                             maiuscula(static_cast<unsigned char>(nome[0])) <= 'Z')) {
+  if (nome.size() >= 2 && nome[1] == ':' &&
+      (maiuscula(static_cast<unsigned char>(nome[0])) >= 'A' &&
+       maiuscula(static_cast<unsigned char>(nome[0])) <= 'Z')) {
     if (maiuscula(static_cast<unsigned char>(nome[0])) != 'C') return {};
     caminho = unidadec();
     nome.remove_prefix(2);

@@ -29,8 +29,7 @@ class LeitorDeDisco : public Leitor {
   std::filesystem::path caminho(std::string_view nome) const;
 
   bool existe(std::string_view nome) override;
-  void lerlinhas(std::string_view nome,
-                 const std::function<void(std::string_view)>& acao) override;
+  void lerlinhas(std::string_view nome, const std::function<void(std::string_view)>& acao) override;
 
  private:
   std::filesystem::path pasta_;

@@ -43,9 +43,7 @@ class Linhas {
       case Tipo::Vistas:
         for (std::string_view linha : vistas_) acao(linha);
         break;
-      case Tipo::Texto:
-        separarlinhas(texto_, acao);
-        break;
+      case Tipo::Texto: separarlinhas(texto_, acao); break;
     }
   }
 

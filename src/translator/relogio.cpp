@@ -85,7 +85,11 @@ std::string utf8comsubstituicao(std::string_view texto) {
   std::size_t i = 0;
   while (i < texto.size()) {
     auto lider = static_cast<unsigned char>(texto[i]);
-    std::size_t tamanho = lider < 0x80 ? 1 : lider >= 0xF0 ? 4 : lider >= 0xE0 ? 3 : lider >= 0xC0 ? 2 : 1;
+    std::size_t tamanho = lider < 0x80    ? 1
+                          : lider >= 0xF0 ? 4
+                          : lider >= 0xE0 ? 3
+                          : lider >= 0xC0 ? 2
+                                          : 1;
     std::size_t n = 1;
     while (n < tamanho && i + n < texto.size() &&
            (static_cast<unsigned char>(texto[i + n]) & 0xC0) == 0x80) {

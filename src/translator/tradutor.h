@@ -37,8 +37,8 @@ class Tradutor {
   // Builds the listing, reporting to observador when given. On failure
   // `compilado` keeps what was appended and `palavras` the words of the
   // failing line.
-  void compilarprojeto(const Linhas& programa, const Linhas& ajuda,
-                       std::string_view prefixodata, Observador* observador = nullptr);
+  void compilarprojeto(const Linhas& programa, const Linhas& ajuda, std::string_view prefixodata,
+                       Observador* observador = nullptr);
 
   // Translates the words in `palavras` (at least one) into `compilado` and
   // empties `palavras`. On failure `palavras` keeps the words as the rules

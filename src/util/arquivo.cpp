@@ -49,8 +49,8 @@ void lerlinhas(const std::filesystem::path& nome,
   }
   const std::unique_ptr<char[]> bloco(new char[tamanho]);
 
-  std::string partida;       // start of a line that runs past the block
-  bool pularlf = false;      // the block before ended with a CR
+  std::string partida;   // start of a line that runs past the block
+  bool pularlf = false;  // the block before ended with a CR
   bool entregou = false;
   for (bool fimdotexto = false; !fimdotexto;) {
     ssize_t lido = ::read(fd.get(), bloco.get(), tamanho);

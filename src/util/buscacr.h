@@ -52,8 +52,8 @@ class BuscaCR {
     std::uint64_t m = 0;
     for (int i = 0; i < 4; ++i) {
       const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * i));
-      m |= static_cast<std::uint64_t>(static_cast<std::uint16_t>(
-               _mm_movemask_epi8(_mm_cmpeq_epi8(v, cr))))
+      m |= static_cast<std::uint64_t>(
+               static_cast<std::uint16_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, cr))))
            << (16 * i);
     }
     return m;

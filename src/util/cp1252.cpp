@@ -37,7 +37,8 @@ constexpr std::array<Par, 32> montarinversa() {
   std::array<Par, 32> t{};
   for (unsigned b = 0; b < 32; ++b) t[b] = {kAltos[b], static_cast<unsigned char>(0x80 + b)};
   for (std::size_t i = 1; i < t.size(); ++i)
-    for (std::size_t j = i; j > 0 && t[j].caractere < t[j - 1].caractere; --j) std::swap(t[j], t[j - 1]);
+    for (std::size_t j = i; j > 0 && t[j].caractere < t[j - 1].caractere; --j)
+      std::swap(t[j], t[j - 1]);
   return t;
 }
 
@@ -179,11 +180,11 @@ std::string utf16paracp1252(std::u16string_view texto) {
     const char16_t u = texto[i];
     if (u >= 0xD800 && u <= 0xDFFF) {
       // A pair is a character beyond the code page; a lone half is invalid.
-      const bool par = u <= 0xDBFF && i + 1 < texto.size() && texto[i + 1] >= 0xDC00 &&
-                       texto[i + 1] <= 0xDFFF;
+      const bool par =
+          u <= 0xDBFF && i + 1 < texto.size() && texto[i + 1] >= 0xDC00 && texto[i + 1] <= 0xDFFF;
       if (!par) throw ErroCodificacao(kSubstituto, posicao);
-      throw ErroCodificacao(0x10000 + ((char32_t(u) - 0xD800) << 10) + (char32_t(texto[i + 1]) - 0xDC00),
-                            posicao);
+      throw ErroCodificacao(
+          0x10000 + ((char32_t(u) - 0xD800) << 10) + (char32_t(texto[i + 1]) - 0xDC00), posicao);
     }
     const int b = parabyte(u);
     if (b < 0) throw ErroCodificacao(u, posicao);

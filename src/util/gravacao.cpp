@@ -143,9 +143,9 @@ std::string nometemporario(const std::filesystem::path& final) {
   static std::atomic<unsigned> contador{0};
   struct timespec agora;
   clock_gettime(CLOCK_REALTIME, &agora);
-  const unsigned long long semente =
-      (static_cast<unsigned long long>(agora.tv_nsec) << 20) ^
-      (static_cast<unsigned long long>(::getpid()) << 8) ^ contador.fetch_add(1);
+  const unsigned long long semente = (static_cast<unsigned long long>(agora.tv_nsec) << 20) ^
+                                     (static_cast<unsigned long long>(::getpid()) << 8) ^
+                                     contador.fetch_add(1);
   char sufixo[32];
   std::snprintf(sufixo, sizeof sufixo, ".%llx.tmp", semente & 0xFFFFFFFFFFFFull);
   // Room for the suffix within the 255 bytes a name may take.
@@ -331,11 +331,11 @@ void acrescentarlinha(std::string& conteudo, std::string_view linha) {
 namespace {
 
 // Builds a text as acrescentarlinha would, line after line (ended by fim_,
-// CR LF unless a document had another), but through one buffer of about kBloco bytes that goes out in pieces. Its last
-// 128 bytes stay behind for the next line's Ctrl-Z cut; and so that no cut
-// can ever reach back into what went out, nothing goes out while a Ctrl-Z lies
-// among the 128 bytes before them. Only the place of the last Ctrl-Z is kept:
-// the common text has none, and then a line costs two copies.
+// CR LF unless a document had another), but through one buffer of about kBloco bytes that goes out
+// in pieces. Its last 128 bytes stay behind for the next line's Ctrl-Z cut; and so that no cut can
+// ever reach back into what went out, nothing goes out while a Ctrl-Z lies among the 128 bytes
+// before them. Only the place of the last Ctrl-Z is kept: the common text has none, and then a line
+// costs two copies.
 class Montador {
  public:
   Montador(Saida& saida, std::string_view fimdelinha) : saida_(saida), fim_(fimdelinha) {
@@ -405,8 +405,10 @@ void verificargravacao(const std::filesystem::path& nome) {
   bool porelenome = false;
   const Destino d = destinode(nome, porelenome);
   int numero = 0;
-  if (!porelenome) verificar(d);
-  else if (!podeescrever(nome, numero)) falhar(numero);
+  if (!porelenome)
+    verificar(d);
+  else if (!podeescrever(nome, numero))
+    falhar(numero);
 }
 
 void gravardescritor(int fd, std::string_view bytes) { escrevertudo(fd, bytes); }

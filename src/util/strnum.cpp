@@ -60,8 +60,8 @@ class Inteirogrande {
   std::string primeiros(int n) const {
     std::string s = std::to_string(limbs_.back());
     char bloco[10];
-    for (auto it = limbs_.rbegin() + 1;
-         it != limbs_.rend() && static_cast<int>(s.size()) < n; ++it) {
+    for (auto it = limbs_.rbegin() + 1; it != limbs_.rend() && static_cast<int>(s.size()) < n;
+         ++it) {
       std::snprintf(bloco, sizeof bloco, "%09u", static_cast<unsigned>(*it));
       s += bloco;
     }
@@ -117,8 +117,7 @@ std::string cientifico(Estendido x) {
   const std::string d = !x.zero() ? std::to_string(digitos) : std::string(15, '0');
   char r[32];
   std::snprintf(r, sizeof r, "%c%c.%sE%c%04d", !x.zero() && x.negativo() ? '-' : ' ', d[0],
-                d.c_str() + 1, expoente < 0 ? '-' : '+',
-                expoente < 0 ? -expoente : expoente);
+                d.c_str() + 1, expoente < 0 ? '-' : '+', expoente < 0 ? -expoente : expoente);
   return r;
 }
 
@@ -369,9 +368,7 @@ long double emhardware(const Numero& n) {
 
 }  // namespace
 
-std::string inteiroparatexto(std::int32_t valor) {
-  return std::to_string(valor).substr(0, 11);
-}
+std::string inteiroparatexto(std::int32_t valor) { return std::to_string(valor).substr(0, 11); }
 
 Estendido textoparaestendido(std::string_view texto) {
   const std::string t = compontodecimal(texto);

@@ -136,9 +136,9 @@ size_t lumivara_diagnosticar(LumivaraTradutor* t, const char* programa, size_t t
   const lumivara::Linhas textoajuda =
       ajuda != nullptr ? lumivara::Linhas::detexto(std::string_view(ajuda, tamanhoajuda))
                        : lumivara::Linhas{};
-  t->diagnosticos = lumivara::diagnosticar(
-      lumivara::Linhas::detexto(std::string_view(programa, tamanhoprograma)), textoajuda,
-      &t->leitor);
+  t->diagnosticos =
+      lumivara::diagnosticar(lumivara::Linhas::detexto(std::string_view(programa, tamanhoprograma)),
+                             textoajuda, &t->leitor);
   t->codigos.clear();
   t->codigos.reserve(t->diagnosticos.size());
   for (const lumivara::Diagnostico& d : t->diagnosticos) {
@@ -181,7 +181,7 @@ size_t lumivara_colorir(LumivaraTradutor* t, const char* programa, size_t tamanh
             i = texto.size();
           } else if (chave != nullptr) {
             cor = chave->chave.find("VAR->") != std::string_view::npos ? LUMIVARA_PARAMETRO
-                                                                        : LUMIVARA_CHAVE;
+                                                                       : LUMIVARA_CHAVE;
           } else if (primeira) {
             cor = lumivara::comando(palavra) != nullptr ? LUMIVARA_COMANDO : LUMIVARA_DESCONHECIDA;
           } else {

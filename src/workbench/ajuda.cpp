@@ -83,8 +83,8 @@ void TObjetoAjuda::paintEvent(QPaintEvent* evento) {
   const QRect legenda(area.left(), lugar.bottom() + 3, area.width(), alturatexto);
   pintor.drawText(legenda, Qt::AlignHCenter | Qt::AlignTop, QStringLiteral("Ajuda"));
   if (hasFocus()) {
-    QRect foco = pintor.boundingRect(legenda, Qt::AlignHCenter | Qt::AlignTop,
-                                     QStringLiteral("Ajuda"));
+    QRect foco =
+        pintor.boundingRect(legenda, Qt::AlignHCenter | Qt::AlignTop, QStringLiteral("Ajuda"));
     pintor.drawRect(foco.adjusted(-2, 0, 1, 0));
   }
 }
@@ -98,19 +98,16 @@ void TObjetoAjuda::keyPressEvent(QKeyEvent* evento) {
   switch (evento->key()) {
     case Qt::Key_Return:
     case Qt::Key_Enter:
-    case Qt::Key_Space:
-      lumivara::executarcomando([this] { abrir(); });
-      return;
-    default:
-      QFrame::keyPressEvent(evento);
+    case Qt::Key_Space: lumivara::executarcomando([this] { abrir(); }); return;
+    default: QFrame::keyPressEvent(evento);
   }
 }
 
 TForm3::TForm3(QWidget* parent) : QDialog(parent) {
-  lumivara::prepararjanela(*this, QStringLiteral("Ajuda"),
-                           Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
-                               Qt::WindowCloseButtonHint,
-                           {403, 139});
+  lumivara::prepararjanela(
+      *this, QStringLiteral("Ajuda"),
+      Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint,
+      {403, 139});
 
   OleContainer1 = new TObjetoAjuda(this);
   OleContainer1->setGeometry(1, 9, 121, 121);

@@ -31,9 +31,7 @@ void prepararjanela(QWidget& janela, const QString& legenda, Qt::WindowFlags bot
   janela.setFixedSize(tamanho);
 }
 
-void alargar(QLabel& rotulo) {
-  rotulo.resize(rotulo.size().expandedTo(rotulo.sizeHint()));
-}
+void alargar(QLabel& rotulo) { rotulo.resize(rotulo.size().expandedTo(rotulo.sizeHint())); }
 
 void centrar(QWidget& janela) {
   if (const QScreen* tela = janela.screen()) {

@@ -21,8 +21,7 @@ void prepararfontes();
 
 // The frame every secondary window shares: its caption, a dialog border with
 // the title-bar buttons given, the dialog font, and a fixed size.
-void prepararjanela(QWidget& janela, const QString& legenda, Qt::WindowFlags botoes,
-                    QSize tamanho);
+void prepararjanela(QWidget& janela, const QString& legenda, Qt::WindowFlags botoes, QSize tamanho);
 
 // Grows rotulo, never shrinks it, until its one-line text fits.
 void alargar(QLabel& rotulo);

@@ -205,8 +205,10 @@ std::size_t Diagrama::trechoem(std::size_t linha, qreal x) const {
   std::size_t de = 0, ate = trechos(folha_.pedaco(linha).size());
   while (ate - de > 1) {
     const std::size_t meio = de + (ate - de) / 2;
-    if (inicio(linha, meio) <= x) de = meio;
-    else ate = meio;
+    if (inicio(linha, meio) <= x)
+      de = meio;
+    else
+      ate = meio;
   }
   return de;
 }
@@ -241,8 +243,7 @@ void Diagrama::desenhar(QPainter& pintor, std::size_t linha, QPointF onde, qreal
   const std::size_t tamanho = folha_.pedaco(linha).size();
   // Each part is drawn from the place it starts at: the x given to Qt stay
   // within the view, however far into a long line it looks.
-  const auto parte = [&](const QTextLayout& layout, std::size_t base, std::size_t fim,
-                         QPointF em) {
+  const auto parte = [&](const QTextLayout& layout, std::size_t base, std::size_t fim, QPointF em) {
     QList<QTextLayout::FormatRange> selecoes;
     const std::size_t a = std::max(selde, base), b = std::min(selate, fim);
     if (b > a) {

@@ -104,12 +104,12 @@ class Diagrama {
   std::size_t dolayout(std::size_t linha, int n, std::size_t base) const;
   // Lays out n bytes of the line from de; a stretch of a long line lies
   // between the x inicio and fim.
-  void montar(QTextLayout& layout, std::size_t linha, std::size_t de, std::size_t n,
-              qreal inicio, qreal fim) const;
+  void montar(QTextLayout& layout, std::size_t linha, std::size_t de, std::size_t n, qreal inicio,
+              qreal fim) const;
 
   const lumivara::Folha& folha_;
-  QFont fonte_;       // short lines, shaped as Qt shapes them
-  QFont semformas_;   // the stretches of long lines
+  QFont fonte_;                        // short lines, shaped as Qt shapes them
+  QFont semformas_;                    // the stretches of long lines
   std::array<qreal, 256> larguras_{};  // of each byte's character in semformas_
   QString preedicao_;
   lumivara::Posicao compondo_;

@@ -19,7 +19,7 @@ DialogoDeArquivo::DialogoDeArquivo(QWidget* pai, const char* nome, const QString
   QStringList entradas;
   for (const Filtro& f : filtros)
     entradas << QStringLiteral("%1 (%2)").arg(QString::fromUtf16(f.descricao),
-                                             QString::fromLatin1(f.padroes));
+                                              QString::fromLatin1(f.padroes));
   setNameFilters(entradas);
   setOptions(QFileDialog::DontUseNativeDialog | QFileDialog::DontConfirmOverwrite |
              QFileDialog::HideNameFilterDetails);

@@ -69,8 +69,8 @@ void TObjetoLote::paintEvent(QPaintEvent* evento) {
     // Where the keyboard acts, as a selected icon shows it.
     QStyleOptionFocusRect foco;
     foco.initFrom(this);
-    foco.rect = pintor.boundingRect(legenda, Qt::AlignHCenter | Qt::AlignTop, texto)
-                    .adjusted(-1, 0, 1, 0);
+    foco.rect =
+        pintor.boundingRect(legenda, Qt::AlignHCenter | Qt::AlignTop, texto).adjusted(-1, 0, 1, 0);
     style()->drawPrimitive(QStyle::PE_FrameFocusRect, &foco, &pintor, this);
   }
 }
@@ -104,10 +104,10 @@ void TObjetoLote::editar() {
 }
 
 TForm2::TForm2(QWidget* parent) : QDialog(parent) {
-  lumivara::prepararjanela(*this, QStringLiteral("Executar"),
-                           Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
-                               Qt::WindowCloseButtonHint,
-                           kTamanho);
+  lumivara::prepararjanela(
+      *this, QStringLiteral("Executar"),
+      Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint,
+      kTamanho);
 
   Label1 = new QLabel(QStringLiteral("Duplo-clique ali para executar:"), this);
   Label1->setGeometry(kRotulo);
@@ -120,9 +120,9 @@ void TForm2::showEvent(QShowEvent* evento) {
   // with the margin the label had on its right.
   lumivara::alargar(*Label1);
   OleContainer1->move(kObjeto.left(), std::max(kObjeto.top(), Label1->geometry().bottom() + 1));
-  setFixedSize(kTamanho.expandedTo(
-      {Label1->geometry().right() + 1 + kTamanho.width() - kRotulo.right() - 1,
-       OleContainer1->geometry().bottom() + 1}));
+  setFixedSize(
+      kTamanho.expandedTo({Label1->geometry().right() + 1 + kTamanho.width() - kRotulo.right() - 1,
+                           OleContainer1->geometry().bottom() + 1}));
   QDialog::showEvent(evento);
   lumivara::centrar(*this);
 }

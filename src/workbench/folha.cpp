@@ -31,7 +31,8 @@ void partir(std::string_view texto, std::vector<std::string_view>& pedacos) {
 Posicao fimdotexto(Posicao de, std::string_view texto) {
   const std::size_t ultima = texto.rfind(Folha::kQuebra);
   if (ultima == std::string_view::npos) return {de.linha, de.coluna + texto.size()};
-  const auto quebras = static_cast<std::size_t>(std::count(texto.begin(), texto.end(), Folha::kQuebra));
+  const auto quebras =
+      static_cast<std::size_t>(std::count(texto.begin(), texto.end(), Folha::kQuebra));
   return {de.linha + quebras, texto.size() - ultima - 1};
 }
 
@@ -89,7 +90,8 @@ std::string Folha::trecho(Posicao de, Posicao ate) const {
   de = limitar(de);
   ate = limitar(ate);
   if (ate < de) std::swap(de, ate);
-  if (de.linha == ate.linha) return std::string(pedacos_[de.linha].substr(de.coluna, ate.coluna - de.coluna));
+  if (de.linha == ate.linha)
+    return std::string(pedacos_[de.linha].substr(de.coluna, ate.coluna - de.coluna));
   std::size_t total = pedacos_[de.linha].size() - de.coluna + 1 + ate.coluna;
   for (std::size_t i = de.linha + 1; i < ate.linha; ++i) total += pedacos_[i].size() + 1;
   std::string texto;
@@ -139,7 +141,8 @@ Posicao Folha::trocar(Posicao de, Posicao ate, std::string_view texto) {
   // memcpy must not be given even for zero bytes.
   if (!antes.empty()) std::memcpy(dados, antes.data(), antes.size());
   if (!texto.empty()) std::memcpy(dados + antes.size(), texto.data(), texto.size());
-  if (!depois.empty()) std::memcpy(dados + antes.size() + texto.size(), depois.data(), depois.size());
+  if (!depois.empty())
+    std::memcpy(dados + antes.size() + texto.size(), depois.data(), depois.size());
 
   std::vector<std::string_view> novos;
   partir(std::string_view(dados, n), novos);

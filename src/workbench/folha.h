@@ -81,8 +81,7 @@ class Folha {
 
   // Replaces the text between de and ate (in either order) with texto
   // (pieces separated by kQuebra); returns the end of the inserted text.
-  Posicao substituir(Posicao de, Posicao ate, std::string_view texto,
-                     Juntar juntar = Juntar::nao);
+  Posicao substituir(Posicao de, Posicao ate, std::string_view texto, Juntar juntar = Juntar::nao);
 
   bool podedesfazer() const noexcept { return desfeitos_ < historico_.size(); }
   bool poderefazer() const noexcept { return desfeitos_ > 0; }

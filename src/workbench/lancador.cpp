@@ -90,8 +90,8 @@ void editarlote(const std::filesystem::path& arquivo) {
   if (!QProcess::startDetached(QStringLiteral("notepad.exe"), {nome}))
     throw ErroBancada(QStringLiteral(u"Não foi possível abrir o Bloco de Notas"));
 #else
-  abrirnodesktop(nome,
-                 QStringLiteral(u"Nenhum editor de textos foi encontrado para abrir \"%1\"").arg(nome));
+  abrirnodesktop(
+      nome, QStringLiteral(u"Nenhum editor de textos foi encontrado para abrir \"%1\"").arg(nome));
 #endif
 }
 

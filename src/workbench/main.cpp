@@ -15,9 +15,7 @@
 
 namespace {
 
-std::vector<std::string_view> argumentos(int argc, char* argv[]) {
-  return {argv + 1, argv + argc};
-}
+std::vector<std::string_view> argumentos(int argc, char* argv[]) { return {argv + 1, argv + argc}; }
 
 // Writes the text a request other than opening asks for and gives the exit
 // code; nothing for opening.

@@ -37,10 +37,10 @@ int perguntar(QWidget* dono, const QString& texto, const QString& nome) {
 }
 
 bool confirmarsubstituicao(QWidget* dono, const QString& titulo, const QString& arquivo) {
-  QMessageBox caixa(QMessageBox::Warning, titulo,
-                    QStringLiteral(u"%1 já existe.\nDeseja substituí-lo?")
-                        .arg(QFileInfo(arquivo).fileName()),
-                    QMessageBox::Yes | QMessageBox::No, dono);
+  QMessageBox caixa(
+      QMessageBox::Warning, titulo,
+      QStringLiteral(u"%1 já existe.\nDeseja substituí-lo?").arg(QFileInfo(arquivo).fileName()),
+      QMessageBox::Yes | QMessageBox::No, dono);
   caixa.setObjectName(QStringLiteral("substituir"));
   portugues(caixa);
   caixa.setDefaultButton(QMessageBox::No);

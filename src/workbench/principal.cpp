@@ -24,21 +24,21 @@
 #include <string>
 #include <vector>
 
-#include "util/arquivo.h"
-#include "util/gravacao.h"
-#include "util/cp1252.h"
-#include "util/strnum.h"
 #include "translator/diagnosticos.h"
+#include "util/arquivo.h"
+#include "util/cp1252.h"
+#include "util/gravacao.h"
+#include "util/strnum.h"
 #include "workbench/ajuda.h"
-#include "workbench/executar.h"
 #include "workbench/aparencia.h"
 #include "workbench/caixadeerro.h"
+#include "workbench/executar.h"
 #include "workbench/pastas.h"
 #include "workbench/pergunta.h"
 #include "workbench/progresso.h"
-#include "workbench/sorteio.h"
 #include "workbench/quadro.h"
 #include "workbench/sobre.h"
+#include "workbench/sorteio.h"
 #include "workbench/tamanho.h"
 #include "workbench/texto.h"
 #include "workbench/verificacao.h"
@@ -90,8 +90,8 @@ constexpr Item kItens[] = {
      &TForm1::Salvarcomo1Click},
     {&TForm1::Arquivo1, &TForm1::Salvarcomo2, u"&Salvar ajuda como...", "Ctrl+U",
      &TForm1::Salvarcomo2Click},
-    {&TForm1::Arquivo1, &TForm1::Fazerarquivoexecutvel1, u"&Fazer arquivo executável...",
-     "Ctrl+E", &TForm1::Fazerarquivoexecutvel1Click},
+    {&TForm1::Arquivo1, &TForm1::Fazerarquivoexecutvel1, u"&Fazer arquivo executável...", "Ctrl+E",
+     &TForm1::Fazerarquivoexecutvel1Click},
     {&TForm1::Arquivo1, &TForm1::N1, nullptr, "", nullptr},
     {&TForm1::Arquivo1, &TForm1::Imprimir1, u"&Imprimir", "Ctrl+I", nullptr},
     {&TForm1::Arquivo1, &TForm1::Sair1, u"&Sair", "Alt+F4", &TForm1::Sair1Click},
@@ -216,7 +216,8 @@ void TForm1::criarmenu() {
   }
   for (const Item& i : kItens) {
     QMenu* menu = this->*i.menu;
-    QAction* acao = i.legenda ? menu->addAction(QString::fromUtf16(i.legenda)) : menu->addSeparator();
+    QAction* acao =
+        i.legenda ? menu->addAction(QString::fromUtf16(i.legenda)) : menu->addSeparator();
     this->*i.item = acao;
     acao->setCheckable(i.marcavel);
     if (*i.atalho) {
@@ -267,8 +268,8 @@ lumivara::DialogoDeArquivo* TForm1::dialogopronto(lumivara::DialogoDeArquivo*& d
 }
 
 lumivara::DialogoDeArquivo* TForm1::abrir() {
-  return dialogopronto(abrir_, "abrir", QStringLiteral(u"Abrir Código Lumivara"),
-                       kFiltroPrograma, false);
+  return dialogopronto(abrir_, "abrir", QStringLiteral(u"Abrir Código Lumivara"), kFiltroPrograma,
+                       false);
 }
 
 lumivara::DialogoDeArquivo* TForm1::salvar() {
@@ -287,8 +288,8 @@ lumivara::DialogoDeArquivo* TForm1::svajuda() {
 }
 
 lumivara::DialogoDeArquivo* TForm1::arqexe() {
-  return dialogopronto(arqexe_, "arqexe", QStringLiteral(u"Salvar Arquivo Executável"),
-                       kFiltroLote, true);
+  return dialogopronto(arqexe_, "arqexe", QStringLiteral(u"Salvar Arquivo Executável"), kFiltroLote,
+                       true);
 }
 
 bool TForm1::modificado(const Quadro* editor) const {
@@ -318,8 +319,7 @@ bool TForm1::salvardapergunta() {
   // The extension is drawn before the file is written, so that the dialog can
   // ask about the very file that will be replaced.
   const std::optional<QString> nome = salvar()->escolher([](const QString& escolhido) {
-    return escolhido +
-           kExtensoesSorteadas[lumivara::sortearbit()];
+    return escolhido + kExtensoesSorteadas[lumivara::sortearbit()];
   });
   if (!nome) return false;
   gravar(*programa, *nome);
@@ -336,8 +336,7 @@ void TForm1::Novo1Click() {
       programamodificado_ = false;
       formatodoprograma_ = {};  // a new text is saved in the system's own format
       break;
-    default:
-      break;
+    default: break;
   }
 }
 
@@ -348,11 +347,8 @@ void TForm1::abrirdocumento(lumivara::DialogoDeArquivo* dialogo, Quadro* editor)
     case QMessageBox::Yes:
       if (!salvardapergunta()) return;
       [[fallthrough]];
-    case QMessageBox::No:
-      carregar(editor, lumivara::caminhodeqt(*nome));
-      break;
-    default:
-      break;
+    case QMessageBox::No: carregar(editor, lumivara::caminhodeqt(*nome)); break;
+    default: break;
   }
 }
 
@@ -376,8 +372,7 @@ void TForm1::Abrir1Click() { abrirdocumento(abrir(), programa); }
 
 void TForm1::Abrir2Click() { abrirdocumento(abajuda(), ajuda); }
 
-bool TForm1::salvarcomo(lumivara::DialogoDeArquivo* dialogo, Quadro* editor,
-                        const char* extensao) {
+bool TForm1::salvarcomo(lumivara::DialogoDeArquivo* dialogo, Quadro* editor, const char* extensao) {
   // A name of no existing file gets the extension.
   const std::optional<QString> nome = dialogo->escolher([extensao](const QString& escolhido) {
     return lumivara::arquivoexiste(lumivara::caminhodeqt(escolhido))
@@ -510,10 +505,8 @@ bool TForm1::podefechar() {
       if (programamodificado_ && !salvardapergunta()) return false;
       if (ajudamodificada_ && !salvarcomo(svajuda(), ajuda, ".aju")) return false;
       return true;
-    case QMessageBox::No:
-      return true;
-    default:
-      return false;
+    case QMessageBox::No: return true;
+    default: return false;
   }
 }
 

@@ -141,9 +141,9 @@ class TForm1 : public QMainWindow {
  private:
   void criarmenu();
   // dialogo, built first if it has not been yet.
-  lumivara::DialogoDeArquivo* dialogopronto(lumivara::DialogoDeArquivo*& dialogo,
-                                            const char* nome, const QString& titulo,
-                                            const lumivara::Filtro& filtro, bool salva);
+  lumivara::DialogoDeArquivo* dialogopronto(lumivara::DialogoDeArquivo*& dialogo, const char* nome,
+                                            const QString& titulo, const lumivara::Filtro& filtro,
+                                            bool salva);
 
   // The save question; Yes, No or Cancel.
   int perguntar();

@@ -404,8 +404,9 @@ void Quadro::atualizarbarras() {
   }
   const int visiveis = linhasvisiveis();
   QScrollBar* vertical = verticalScrollBar();
-  vertical->setRange(0, std::max(0, static_cast<int>(std::min<std::size_t>(
-                                        folha_.pedacos(), INT_MAX)) - visiveis));
+  vertical->setRange(
+      0,
+      std::max(0, static_cast<int>(std::min<std::size_t>(folha_.pedacos(), INT_MAX)) - visiveis));
   vertical->setPageStep(visiveis);
   vertical->setSingleStep(1);
   QScrollBar* horizontal = horizontalScrollBar();
@@ -428,8 +429,10 @@ void Quadro::mostrar(Posicao p) {
   p = folha_.limitar(p);
   QScrollBar* vertical = verticalScrollBar();
   const int linha = static_cast<int>(std::min<std::size_t>(p.linha, INT_MAX));
-  if (linha < vertical->value()) vertical->setValue(linha);
-  else if (linha >= vertical->value() + linhasvisiveis()) vertical->setValue(linha - linhasvisiveis() + 1);
+  if (linha < vertical->value())
+    vertical->setValue(linha);
+  else if (linha >= vertical->value() + linhasvisiveis())
+    vertical->setValue(linha - linhasvisiveis() + 1);
 
   const qreal x = diagrama_.x(p);
   const qreal largura = viewport()->width() - 2 * kMargem - 1;
@@ -439,8 +442,10 @@ void Quadro::mostrar(Posicao p) {
     atualizarbarras();
   }
   const qreal agora = rolagemx();
-  if (x < agora) rolarx(std::max<qreal>(0, x - largura / 3));
-  else if (x > agora + largura) rolarx(x - largura + largura / 3);
+  if (x < agora)
+    rolarx(std::max<qreal>(0, x - largura / 3));
+  else if (x > agora + largura)
+    rolarx(x - largura + largura / 3);
 }
 
 void Quadro::scrollContentsBy(int, int) { viewport()->update(); }
@@ -492,9 +497,9 @@ void Quadro::paintEvent(QPaintEvent*) {
       selate = i == ate.linha ? ate.coluna : folha_.pedaco(i).size();
       if (i < ate.linha) {
         // The selected line break, as a blank after the line.
-        pintor.fillRect(QRectF(onde.x() + largura, onde.y(), fontMetrics().horizontalAdvance(u' '),
-                               altura),
-                        palette().brush(QPalette::Highlight));
+        pintor.fillRect(
+            QRectF(onde.x() + largura, onde.y(), fontMetrics().horizontalAdvance(u' '), altura),
+            palette().brush(QPalette::Highlight));
       }
     }
     const bool cursor = i == cursor_.linha && cursorvisivel_ && hasFocus();
@@ -509,8 +514,10 @@ void Quadro::piscar(bool ligar) {
   if (ligar) {
     cursorvisivel_ = true;
     const int periodo = QApplication::styleHints()->cursorFlashTime();
-    if (periodo > 0) pisca_.start(periodo / 2, this);
-    else pisca_.stop();
+    if (periodo > 0)
+      pisca_.start(periodo / 2, this);
+    else
+      pisca_.stop();
   } else {
     pisca_.stop();
     cursorvisivel_ = false;
@@ -527,8 +534,8 @@ void Quadro::timerEvent(QTimerEvent* evento) {
       return;
     }
     const QPoint ponto = viewport()->mapFromGlobal(QCursor::pos());
-    QMouseEvent movimento(QEvent::MouseMove, ponto, viewport()->mapToGlobal(ponto),
-                          Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    QMouseEvent movimento(QEvent::MouseMove, ponto, viewport()->mapToGlobal(ponto), Qt::NoButton,
+                          Qt::LeftButton, Qt::NoModifier);
     mouseMoveEvent(&movimento);
   } else {
     QAbstractScrollArea::timerEvent(evento);
@@ -558,12 +565,16 @@ Posicao Quadro::destino(Mover para) const {
   const std::size_t ultima = folha_.pedacos() - 1;
   switch (para) {
     case Mover::CharAnterior:
-      if (p.coluna > 0) --p.coluna;
-      else if (p.linha > 0) p = {p.linha - 1, folha_.pedaco(p.linha - 1).size()};
+      if (p.coluna > 0)
+        --p.coluna;
+      else if (p.linha > 0)
+        p = {p.linha - 1, folha_.pedaco(p.linha - 1).size()};
       break;
     case Mover::CharSeguinte:
-      if (p.coluna < linha.size()) ++p.coluna;
-      else if (p.linha < ultima) p = {p.linha + 1, 0};
+      if (p.coluna < linha.size())
+        ++p.coluna;
+      else if (p.linha < ultima)
+        p = {p.linha + 1, 0};
       break;
     case Mover::PalavraAnterior:
       if (p.coluna == 0) {
@@ -592,24 +603,16 @@ Posicao Quadro::destino(Mover para) const {
       // start or end of the text.
       if (sobe && p.linha == 0) return passo == 1 ? p : Posicao{};
       if (!sobe && p.linha == ultima) return passo == 1 ? p : folha_.fim();
-      const std::size_t alvo = sobe ? p.linha - std::min(p.linha, passo)
-                                    : std::min(ultima, p.linha + passo);
+      const std::size_t alvo =
+          sobe ? p.linha - std::min(p.linha, passo) : std::min(ultima, p.linha + passo);
       const qreal x = xdesejado_ >= 0 ? xdesejado_ : diagrama_.x(p);
       p = {alvo, diagrama_.coluna(alvo, x)};
       break;
     }
-    case Mover::InicioDaLinha:
-      p.coluna = 0;
-      break;
-    case Mover::FimDaLinha:
-      p.coluna = linha.size();
-      break;
-    case Mover::InicioDoTexto:
-      p = {};
-      break;
-    case Mover::FimDoTexto:
-      p = folha_.fim();
-      break;
+    case Mover::InicioDaLinha: p.coluna = 0; break;
+    case Mover::FimDaLinha: p.coluna = linha.size(); break;
+    case Mover::InicioDoTexto: p = {}; break;
+    case Mover::FimDoTexto: p = folha_.fim(); break;
   }
   return p;
 }
@@ -640,8 +643,8 @@ void Quadro::mover(Mover para, bool estender) {
 bool Quadro::event(QEvent* evento) {
   const auto tipo = evento->type();
   // The mouse is gone from the editor: its release will not come here.
-  if (tipo == QEvent::WindowBlocked || tipo == QEvent::WindowDeactivate ||
-      tipo == QEvent::Hide || tipo == QEvent::UngrabMouse)
+  if (tipo == QEvent::WindowBlocked || tipo == QEvent::WindowDeactivate || tipo == QEvent::Hide ||
+      tipo == QEvent::UngrabMouse)
     terminararrasto();
   if (tipo == QEvent::KeyPress || tipo == QEvent::ShortcutOverride) {
     auto* tecla = static_cast<QKeyEvent*>(evento);
@@ -658,11 +661,10 @@ bool Quadro::event(QEvent* evento) {
       // menu), and is typed when none takes it.
       const Qt::KeyboardModifiers m = tecla->modifiers();
       const bool soalt = (m & Qt::AltModifier) && !(m & Qt::ControlModifier);
-      const bool nossa =
-          tab || (digitavel(tecla) && !soalt) || refaz(tecla) ||
-          std::any_of(std::begin(kTeclas), std::end(kTeclas),
-                      [tecla](const Tecla& t) { return tecla->matches(t.tecla); }) ||
-          tecla->key() == Qt::Key_Return || tecla->key() == Qt::Key_Enter;
+      const bool nossa = tab || (digitavel(tecla) && !soalt) || refaz(tecla) ||
+                         std::any_of(std::begin(kTeclas), std::end(kTeclas),
+                                     [tecla](const Tecla& t) { return tecla->matches(t.tecla); }) ||
+                         tecla->key() == Qt::Key_Return || tecla->key() == Qt::Key_Enter;
       if (nossa) {
         tecla->accept();
         return true;
@@ -700,9 +702,7 @@ void Quadro::keyPressEvent(QKeyEvent* evento) {
       apagar(Mover::CharAnterior);
       evento->accept();
       return;
-    case Qt::Key_Backtab:
-      evento->accept();
-      return;
+    case Qt::Key_Backtab: evento->accept(); return;
     case Qt::Key_Tab:
       // With Ctrl or Alt, Tab is no typing: it is left to the window.
       if (evento->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) {
@@ -712,8 +712,7 @@ void Quadro::keyPressEvent(QKeyEvent* evento) {
       substituirselecao("\t", Juntar::digitacao);
       evento->accept();
       return;
-    default:
-      break;
+    default: break;
   }
   if (digitavel(evento)) {
     if (const std::optional<std::string> bytes = bytesde(evento->text()))
@@ -740,12 +739,9 @@ void Quadro::inputMethodEvent(QInputMethodEvent* evento) {
 QVariant Quadro::inputMethodQuery(Qt::InputMethodQuery consulta) const {
   const std::size_t arredor = cursor_.coluna - std::min(cursor_.coluna, kArredor);
   switch (consulta) {
-    case Qt::ImEnabled:
-      return true;
-    case Qt::ImHints:
-      return static_cast<int>(Qt::ImhMultiLine);
-    case Qt::ImFont:
-      return font();
+    case Qt::ImEnabled: return true;
+    case Qt::ImHints: return static_cast<int>(Qt::ImhMultiLine);
+    case Qt::ImFont: return font();
     case Qt::ImCursorRectangle: {
       const QPointF o = origem();
       const int x = inteiro(o.x() + diagrama_.x(cursor_));
@@ -753,18 +749,15 @@ QVariant Quadro::inputMethodQuery(Qt::InputMethodQuery consulta) const {
       return QRect(x, y, 1, alturadalinha()).translated(viewport()->pos());
     }
     // The cursor's line around the cursor; positions count from its start.
-    case Qt::ImCursorPosition:
-      return static_cast<int>(cursor_.coluna - arredor);
+    case Qt::ImCursorPosition: return static_cast<int>(cursor_.coluna - arredor);
     case Qt::ImAnchorPosition: {
       const std::size_t a = ancora_.linha == cursor_.linha ? ancora_.coluna : cursor_.coluna;
       return static_cast<int>(std::clamp(a, arredor, arredor + 2 * kArredor) - arredor);
     }
     case Qt::ImSurroundingText:
       return lumivara::textodelinhas(folha_.pedaco(cursor_.linha).substr(arredor, 2 * kArredor));
-    case Qt::ImCurrentSelection:
-      return selectedText();
-    default:
-      return QAbstractScrollArea::inputMethodQuery(consulta);
+    case Qt::ImCurrentSelection: return selectedText();
+    default: return QAbstractScrollArea::inputMethodQuery(consulta);
   }
 }
 
@@ -782,7 +775,8 @@ void Quadro::mousePressEvent(QMouseEvent* evento) {
     arrastando_ = true;
     porpalavras_ = false;
     cursormudou();
-  } else if (evento->button() == Qt::MiddleButton && QApplication::clipboard()->supportsSelection()) {
+  } else if (evento->button() == Qt::MiddleButton &&
+             QApplication::clipboard()->supportsSelection()) {
     const QString texto = QApplication::clipboard()->text(QClipboard::Selection);
     if (!texto.isEmpty()) {
       cursor_ = ancora_ = p;
@@ -815,8 +809,10 @@ void Quadro::mouseMoveEvent(QMouseEvent* evento) {
   } else {
     cursor_ = p;
   }
-  if (viewport()->rect().contains(ponto)) rolagem_.stop();
-  else if (!rolagem_.isActive()) rolagem_.start(50, this);
+  if (viewport()->rect().contains(ponto))
+    rolagem_.stop();
+  else if (!rolagem_.isActive())
+    rolagem_.start(50, this);
   cursormudou();
 }
 
@@ -864,8 +860,10 @@ void Quadro::contextMenuEvent(QContextMenuEvent* evento) {
   item(QStringLiteral("Recor&tar"), QKeySequence::Cut, temselecao(), [this] { cut(); });
   item(QStringLiteral("&Copiar"), QKeySequence::Copy, temselecao(), [this] { copy(); });
   item(QStringLiteral("C&olar"), QKeySequence::Paste, texto, [this] { paste(); });
-  item(QStringLiteral("&Excluir"), QKeySequence::Delete, temselecao(),
-       [this] { folha_.fecharpasso(); substituirselecao({}); });
+  item(QStringLiteral("&Excluir"), QKeySequence::Delete, temselecao(), [this] {
+    folha_.fecharpasso();
+    substituirselecao({});
+  });
   menu.addSeparator();
   // The window takes Ctrl+A for opening a file; its Ctrl+T selects all.
   item(QStringLiteral("Selecionar &tudo"), QKeySequence(Qt::CTRL | Qt::Key_T), true,

@@ -117,8 +117,18 @@ class Quadro : public QAbstractScrollArea {
 
  private:
   enum class Mover {
-    CharAnterior, CharSeguinte, PalavraAnterior, PalavraSeguinte, LinhaAnterior, LinhaSeguinte,
-    InicioDaLinha, FimDaLinha, InicioDoTexto, FimDoTexto, PaginaAnterior, PaginaSeguinte
+    CharAnterior,
+    CharSeguinte,
+    PalavraAnterior,
+    PalavraSeguinte,
+    LinhaAnterior,
+    LinhaSeguinte,
+    InicioDaLinha,
+    FimDaLinha,
+    InicioDoTexto,
+    FimDoTexto,
+    PaginaAnterior,
+    PaginaSeguinte
   };
   struct Tecla;
   static const Tecla kTeclas[];
@@ -160,7 +170,7 @@ class Quadro : public QAbstractScrollArea {
   QString preedicao_;     // an input method's text being composed
   QBasicTimer pisca_;
   bool cursorvisivel_ = false;
-  QBasicTimer rolagem_;   // scrolls while the mouse drags a selection outside
+  QBasicTimer rolagem_;  // scrolls while the mouse drags a selection outside
   bool arrastando_ = false;
   bool porpalavras_ = false;  // a double click started the drag
   lumivara::Posicao palavra_[2];

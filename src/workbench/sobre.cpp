@@ -1,10 +1,10 @@
 #include "workbench/sobre.h"
 
+#include <qdrawutil.h>
 #include <QFont>
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
-#include <qdrawutil.h>
 
 #include <algorithm>
 
@@ -19,8 +19,7 @@ constexpr QRect kOK{111, 164, 75, 25};
 constexpr int kMargem = 8;
 
 // A label of the logo: fixed size, centred text on black.
-QLabel* rotulodologo(const QString& texto, const QFont& fonte, const QColor& cor,
-                     QWidget* pai) {
+QLabel* rotulodologo(const QString& texto, const QFont& fonte, const QColor& cor, QWidget* pai) {
   QLabel* rotulo = new QLabel(texto, pai);
   rotulo->setFont(fonte);
   rotulo->setAlignment(Qt::AlignCenter);
@@ -48,9 +47,7 @@ void encaixar(QLabel* rotulo) {
 
 }  // namespace
 
-TPainel::TPainel(QWidget* parent) : QFrame(parent) {
-  setContentsMargins(2, 2, 2, 2);
-}
+TPainel::TPainel(QWidget* parent) : QFrame(parent) { setContentsMargins(2, 2, 2, 2); }
 
 void TPainel::paintEvent(QPaintEvent*) {
   QPainter pintor(this);

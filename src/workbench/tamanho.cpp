@@ -80,8 +80,8 @@ void Ttam::showEvent(QShowEvent* evento) {
   // between them; the button spans the width as before.
   encaixar(*GroupBox1, *blinha, kGrupo1);
   encaixar(*GroupBox2, *llinha,
-           kGrupo2.translated(0, std::max(0, GroupBox1->geometry().bottom() + 1 + kEntre -
-                                                  kGrupo2.top())));
+           kGrupo2.translated(
+               0, std::max(0, GroupBox1->geometry().bottom() + 1 + kEntre - kGrupo2.top())));
   const int direita = std::max(GroupBox1->geometry().right(), GroupBox2->geometry().right()) + 1;
   const int largura = std::max(kTamanho.width(), direita + kDireita);
   BitBtn1->setGeometry(kBotao.left(),

@@ -3,9 +3,9 @@
 #include <string>
 
 #include "util/arquivo.h"
-#include "util/gravacao.h"
 #include "util/cp1252.h"
 #include "util/formato.h"
+#include "util/gravacao.h"
 #include "workbench/quadro.h"
 
 namespace lumivara {

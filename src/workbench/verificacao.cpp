@@ -27,9 +27,8 @@ TVerificacao::TVerificacao(QWidget* parent) : QWidget(parent, Qt::Window) {
   lista->setObjectName(QStringLiteral("lista"));
   lista->setRootIsDecorated(false);
   lista->setAllColumnsShowFocus(true);
-  lista->setHeaderLabels({QStringLiteral("Onde"), QStringLiteral("Linha"),
-                          QStringLiteral("Coluna"), QStringLiteral("Tipo"),
-                          QStringLiteral("Mensagem")});
+  lista->setHeaderLabels({QStringLiteral("Onde"), QStringLiteral("Linha"), QStringLiteral("Coluna"),
+                          QStringLiteral("Tipo"), QStringLiteral("Mensagem")});
   lista->header()->setStretchLastSection(true);
   coluna->addWidget(lista);
   resumo->setBuddy(lista);

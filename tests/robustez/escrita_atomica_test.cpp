@@ -141,7 +141,8 @@ class EscritaAtomica : public ::testing::Test {
   std::vector<std::string> sobras(const std::set<std::string>& conhecidos) {
     std::vector<std::string> r;
     for (const auto& e : fs::directory_iterator(saida_))
-      if (!conhecidos.count(e.path().filename().string())) r.push_back(e.path().filename().string());
+      if (!conhecidos.count(e.path().filename().string()))
+        r.push_back(e.path().filename().string());
     return r;
   }
 
@@ -178,17 +179,17 @@ TEST_F(EscritaAtomica, SigkillDeixaConteudoVelhoOuNovoInteiro) {
   struct stat st {};
   ASSERT_EQ(::stat(out.c_str(), &st), 0);
   EXPECT_EQ(st.st_mode & 07777, kModo) << "the replaced file keeps its permissions";
-  EXPECT_EQ(sobras({"SAIDA.BAT"}), std::vector<std::string>{}) << "a completed run leaves no temporary file";
+  EXPECT_EQ(sobras({"SAIDA.BAT"}), std::vector<std::string>{})
+      << "a completed run leaves no temporary file";
 
   const double total = Segundos(t1 - t0).count();
-  const double escrita = inicioescrita == Relogio::time_point{}
-                             ? total / 4
-                             : Segundos(t1 - inicioescrita).count();
+  const double escrita =
+      inicioescrita == Relogio::time_point{} ? total / 4 : Segundos(t1 - inicioescrita).count();
 
   std::random_device dispositivo;
   const char* semente_env = std::getenv("LUMIVARA_SEMENTE");
-  const unsigned semente = semente_env ? static_cast<unsigned>(std::strtoul(semente_env, nullptr, 10))
-                                       : dispositivo();
+  const unsigned semente =
+      semente_env ? static_cast<unsigned>(std::strtoul(semente_env, nullptr, 10)) : dispositivo();
   std::mt19937 gerador(semente);
   SCOPED_TRACE("LUMIVARA_SEMENTE=" + std::to_string(semente));
 
@@ -200,8 +201,8 @@ TEST_F(EscritaAtomica, SigkillDeixaConteudoVelhoOuNovoInteiro) {
   int mortes = 0, mortesnaescrita = 0, velhos = 0, novos = 0, ausentes = 0;
   std::vector<std::string> restos;
 
-  for (int i = 0; i < maximo && (i < minimo || Relogio::now() < limite ||
-                                 mortesnaescrita < minimonaescrita);
+  for (int i = 0;
+       i < maximo && (i < minimo || Relogio::now() < limite || mortesnaescrita < minimonaescrita);
        ++i) {
     const Alvo forma = i % 4 == 3 ? Alvo::Ausente : i % 4 == 1 ? Alvo::Elo : Alvo::Existente;
     const bool mirarescrita = i % 2 == 1;
@@ -234,8 +235,10 @@ TEST_F(EscritaAtomica, SigkillDeixaConteudoVelhoOuNovoInteiro) {
     const auto alvo = (mirarescrita ? Relogio::now() : inicio) + espera;
     while (!terminou && Relogio::now() < alvo) {
       if (::waitpid(pid, &estado, WNOHANG) != 0) terminou = true;
-      if (!mirarescrita && !viuescrita) viuescrita = escrevendoem(pid, saida_.string());
-      else std::this_thread::sleep_for(std::chrono::microseconds(100));
+      if (!mirarescrita && !viuescrita)
+        viuescrita = escrevendoem(pid, saida_.string());
+      else
+        std::this_thread::sleep_for(std::chrono::microseconds(100));
     }
     if (!terminou) {
       ::kill(pid, SIGKILL);
@@ -249,7 +252,8 @@ TEST_F(EscritaAtomica, SigkillDeixaConteudoVelhoOuNovoInteiro) {
     mortesnaescrita += morto && viuescrita;
 
     // The one thing that matters: old or new, whole.
-    SCOPED_TRACE("iteracao " + std::to_string(i) + ", espera " + std::to_string(espera.count()) + " s");
+    SCOPED_TRACE("iteracao " + std::to_string(i) + ", espera " + std::to_string(espera.count()) +
+                 " s");
     if (forma == Alvo::Elo) {
       EXPECT_TRUE(fs::is_symlink(out)) << "the link was replaced by a file";
     }
@@ -260,8 +264,9 @@ TEST_F(EscritaAtomica, SigkillDeixaConteudoVelhoOuNovoInteiro) {
       const std::string agora = ler(guarda);
       const bool eh_velho = forma != Alvo::Ausente && agora == velho;
       const bool eh_novo = agora == novo;
-      EXPECT_TRUE(eh_velho || eh_novo) << "the file holds " << agora.size() << " bytes: neither the old ("
-                                       << velho.size() << ") nor the new (" << novo.size() << ") content";
+      EXPECT_TRUE(eh_velho || eh_novo)
+          << "the file holds " << agora.size() << " bytes: neither the old (" << velho.size()
+          << ") nor the new (" << novo.size() << ") content";
       velhos += eh_velho;
       novos += eh_novo;
       if (forma != Alvo::Ausente) {
@@ -274,7 +279,8 @@ TEST_F(EscritaAtomica, SigkillDeixaConteudoVelhoOuNovoInteiro) {
     // (only a completed rename removes it); it must be recognisable as such:
     // hidden and named after the file it was meant to replace.
     for (const auto& resto : sobras({"SAIDA.BAT", "REAL.BAT"})) {
-      EXPECT_TRUE(resto.rfind("." + guarda.filename().string(), 0) == 0) << "unrecognisable leftover " << resto;
+      EXPECT_TRUE(resto.rfind("." + guarda.filename().string(), 0) == 0)
+          << "unrecognisable leftover " << resto;
       EXPECT_TRUE(morto) << "a run that was not killed left " << resto;
       restos.push_back(resto);
       fs::remove(saida_ / resto, e);
@@ -282,9 +288,10 @@ TEST_F(EscritaAtomica, SigkillDeixaConteudoVelhoOuNovoInteiro) {
     if (HasFatalFailure()) return;
   }
 
-  std::cout << "[ robustez ] execucao completa " << total << " s, escrita " << escrita << " s; " << mortes
-            << " mortes (" << mortesnaescrita << " durante a escrita): " << velhos << " conteudo velho, " << novos
-            << " novo, " << ausentes << " sem arquivo; " << restos.size() << " temporario(s) deixado(s)\n";
+  std::cout << "[ robustez ] execucao completa " << total << " s, escrita " << escrita << " s; "
+            << mortes << " mortes (" << mortesnaescrita << " durante a escrita): " << velhos
+            << " conteudo velho, " << novos << " novo, " << ausentes << " sem arquivo; "
+            << restos.size() << " temporario(s) deixado(s)\n";
   // Unless some kills came while the new content was being written, the run
   // proved nothing about the write.
   EXPECT_GE(mortesnaescrita, minimonaescrita);

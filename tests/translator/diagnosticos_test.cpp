@@ -247,8 +247,8 @@ TEST(Diagnosticos, PulosEBlocos) {
 }
 
 TEST(Diagnosticos, Menus) {
-  const std::vector<std::string> certo = {"OPÇÕES SN RESP", "OPÇÃO: 2", "FIMDAOPÇÃO 2",
-                                          "OPÇÃO: 1", "FIMDAOPÇÃO 1", "FIMDASOPÇÕES",
+  const std::vector<std::string> certo = {"OPÇÕES SN RESP", "OPÇÃO: 2",     "FIMDAOPÇÃO 2",
+                                          "OPÇÃO: 1",       "FIMDAOPÇÃO 1", "FIMDASOPÇÕES",
                                           "VÁPARA RESP"};
   conferir({
       {certo, {}},

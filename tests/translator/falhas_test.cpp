@@ -12,7 +12,7 @@ namespace lumivara::teste {
 namespace {
 
 struct Falha {
-  std::string linha;                  // UTF-8, program line 3
+  std::string linha;  // UTF-8, program line 3
   std::size_t indice;
   std::vector<std::string> palavras;  // UTF-8, as the failing line leaves them
   std::vector<std::string> emitidas;  // UTF-8, appended by the failing line

@@ -80,7 +80,7 @@ TEST_F(LeitorDeDiscoTeste, NomesRelativosAPastaDoPrograma) {
   criar("prog/AÇÃO.TXT", "achou");
   criar("prog/sub/b.txt", "achou");
   criar("fora.txt", "achou");
-  const std::vector<std::string> achados = {"LEIAME.TXT", "AÇÃO.TXT", "sub/b.txt",
+  const std::vector<std::string> achados = {"LEIAME.TXT", "AÇÃO.TXT",         "sub/b.txt",
                                             "sub\\b.txt", ".\\sub\\.\\b.txt", "..\\fora.txt"};
   for (const std::string& nome : achados) EXPECT_EQ(texto(nome), kAchou) << nome;
   // The working folder is not where relative names start.
@@ -93,8 +93,8 @@ TEST_F(LeitorDeDiscoTeste, NomesRelativosAPastaDoPrograma) {
 TEST_F(LeitorDeDiscoTeste, QualquerCaixa) {
   criar("prog/Textos/LeiaMe.txt", "achou");
   criar("prog/ação.txt", "achou");
-  for (const char* nome : {"TEXTOS\\LEIAME.TXT", "textos/leiame.txt", "Textos\\LeiaMe.txt",
-                                  "AÇÃO.TXT", "Ação.Txt"}) {
+  for (const char* nome :
+       {"TEXTOS\\LEIAME.TXT", "textos/leiame.txt", "Textos\\LeiaMe.txt", "AÇÃO.TXT", "Ação.Txt"}) {
     EXPECT_EQ(texto(nome), kAchou) << nome;
   }
   EXPECT_EQ(texto("TEXTOS\\LEIAME.DOC"), naoachou("TEXTOS\\LEIAME.DOC"));
@@ -104,7 +104,7 @@ TEST_F(LeitorDeDiscoTeste, UnidadeC) {
   criar("c/textos/leiame.txt", "achou");
   criar("prog/TEXTOS/LEIAME.TXT", "errado");
   for (const char* nome : {"C:\\TEXTOS\\LEIAME.TXT", "c:\\textos\\leiame.txt",
-                                  "C:/Textos/Leiame.txt", "C:TEXTOS\\LEIAME.TXT"}) {
+                           "C:/Textos/Leiame.txt", "C:TEXTOS\\LEIAME.TXT"}) {
     EXPECT_EQ(texto(nome), kAchou) << nome;
   }
   EXPECT_EQ(leitor_.caminho("C:\\TEXTOS\\LEIAME.TXT"), raiz_ / "c" / "textos" / "leiame.txt");
@@ -116,10 +116,10 @@ TEST_F(LeitorDeDiscoTeste, UnidadeC) {
 
 TEST_F(LeitorDeDiscoTeste, NomeQueNaoEArquivo) {
   fs::create_directory(raiz_ / "prog" / "PASTA.TXT");
-  for (const std::string& nome : {std::string("NADA.TXT"), std::string("PASTA.TXT"),
-                                  (raiz_ / "prog" / "PASTA.TXT").string(), std::string("/dev/null"),
-                                  std::string("/dev/zero"), std::string("/"), std::string("C:"),
-                                  std::string("C:\\")}) {
+  for (const std::string& nome :
+       {std::string("NADA.TXT"), std::string("PASTA.TXT"), (raiz_ / "prog" / "PASTA.TXT").string(),
+        std::string("/dev/null"), std::string("/dev/zero"), std::string("/"), std::string("C:"),
+        std::string("C:\\")}) {
     EXPECT_EQ(texto(nome), naoachou(nome)) << nome;
   }
 }

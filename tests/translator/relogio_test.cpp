@@ -21,7 +21,8 @@ namespace {
 using lumivara::DataHora;
 using lumivara::relogiodosistema;
 
-constexpr std::array variaveis = {"SOURCE_DATE_EPOCH", "TZ", "LC_ALL", "LC_TIME", "LANG", "LOCPATH"};
+constexpr std::array variaveis = {"SOURCE_DATE_EPOCH", "TZ",   "LC_ALL",
+                                  "LC_TIME",           "LANG", "LOCPATH"};
 
 // Sets the environment a case asks for and puts the test process's back.
 class Relogio : public ::testing::Test {
@@ -68,9 +69,11 @@ TEST_F(Relogio, LocaleCEmDiaMesAnoEVinteEQuatroHoras) {
       // The zone moves the date back over midnight.
       {{"SOURCE_DATE_EPOCH=983750400", "TZ=<-03>3", "LC_ALL=C"}, "04/03/2001", "21:00:00"},
       // LC_ALL before LC_TIME before LANG, empty values skipped.
-      {{"SOURCE_DATE_EPOCH=983783742", "TZ=UTC", "LC_TIME=C", "LANG=pt_BR.UTF-8"}, "05/03/2001",
+      {{"SOURCE_DATE_EPOCH=983783742", "TZ=UTC", "LC_TIME=C", "LANG=pt_BR.UTF-8"},
+       "05/03/2001",
        "09:15:42"},
-      {{"SOURCE_DATE_EPOCH=983783742", "TZ=UTC", "LC_ALL=", "LC_TIME=", "LANG="}, "05/03/2001",
+      {{"SOURCE_DATE_EPOCH=983783742", "TZ=UTC", "LC_ALL=", "LC_TIME=", "LANG="},
+       "05/03/2001",
        "09:15:42"},
       {{"SOURCE_DATE_EPOCH=983783742", "TZ=UTC"}, "05/03/2001", "09:15:42"},
       {{"SOURCE_DATE_EPOCH=983783742", "TZ=UTC", "LC_ALL=C.UTF-8"}, "05/03/2001", "09:15:42"},
@@ -145,8 +148,8 @@ TEST_F(Relogio, FormatosRegionaisEmWindows1252) {
     }
     if (!std::filesystem::exists(pasta / nome / "LC_TIME")) continue;
     ++compilados;
-    ambiente({"SOURCE_DATE_EPOCH=983783742", "TZ=UTC", "LOCPATH=" + pasta.string(),
-              "LC_ALL=" + nome});
+    ambiente(
+        {"SOURCE_DATE_EPOCH=983783742", "TZ=UTC", "LOCPATH=" + pasta.string(), "LC_ALL=" + nome});
     DataHora agora = relogiodosistema()();
     EXPECT_EQ(agora.data, caso.data);
     EXPECT_EQ(agora.hora, caso.hora);

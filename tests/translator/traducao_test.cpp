@@ -129,8 +129,8 @@ TEST(PalavrasDeComando, SoAPalavraInteiraNoCasoCerto) {
 // Each rule line is "ECHO", eleven blanks and 59 characters of its pattern.
 TEST(PalavrasDeComando, LinhasDeEnfeite) {
   const std::vector<std::pair<std::string, std::string>> linhas = {
-      {"LINHA", "_"},     {"LINHA-", "-"},   {"LINHA.", "."},  {"LINHA-.", "-."},
-      {"LINHA-:", "-:"},  {"LINHA--:", "--:"}, {"LINHA-O", "-O"},
+      {"LINHA", "_"},    {"LINHA-", "-"},     {"LINHA.", "."},   {"LINHA-.", "-."},
+      {"LINHA-:", "-:"}, {"LINHA--:", "--:"}, {"LINHA-O", "-O"},
   };
   for (const auto& [comando, padrao] : linhas) {
     std::string enfeite;
@@ -209,15 +209,11 @@ TEST(Letrao, TabelaDeGlifos) {
 
 TEST(MenuDeOpcoes, MenuInteiro) {
   verificar({
-      {{"OPÇÕES SN RESPOSTA", "OPÇÃO: 2", "MOSTRAR Não", "FIMDAOPÇÃO 2", "OPÇÃO: 1",
-        "MOSTRAR Sim", "FIMDAOPÇÃO 1", "FIMDASOPÇÕES"},
-       {" CHOICE /C:SN  ",
-        "IF ERRORLEVEL == 2 GOTO ARESPOSTA2", "GOTO BRESPOSTA2", ":ARESPOSTA2", "  ",
-        " ECHO Não",
-        "GOTO RESPOSTA", " :BRESPOSTA2 ",
-        "IF ERRORLEVEL == 1 GOTO ARESPOSTA1", "GOTO BRESPOSTA1", ":ARESPOSTA1", "  ",
-        " ECHO Sim",
-        "GOTO RESPOSTA", " :BRESPOSTA1 ",
+      {{"OPÇÕES SN RESPOSTA", "OPÇÃO: 2", "MOSTRAR Não", "FIMDAOPÇÃO 2", "OPÇÃO: 1", "MOSTRAR Sim",
+        "FIMDAOPÇÃO 1", "FIMDASOPÇÕES"},
+       {" CHOICE /C:SN  ", "IF ERRORLEVEL == 2 GOTO ARESPOSTA2", "GOTO BRESPOSTA2", ":ARESPOSTA2",
+        "  ", " ECHO Não", "GOTO RESPOSTA", " :BRESPOSTA2 ", "IF ERRORLEVEL == 1 GOTO ARESPOSTA1",
+        "GOTO BRESPOSTA1", ":ARESPOSTA1", "  ", " ECHO Sim", "GOTO RESPOSTA", " :BRESPOSTA1 ",
         " :RESPOSTA"}},
   });
 }
@@ -231,8 +227,8 @@ TEST(MenuDeOpcoes, Margens) {
       {{"OPÇÕES SN RESPOSTA", "FIMDAOPÇÃO 2 X"},
        {" CHOICE /C:SN  ", "GOTO RESPOSTA", " :BRESPOSTA2  X"}},
       {{"OPÇÕES SN RESPOSTA", "OPÇÃO: 3 X Y"},
-       {" CHOICE /C:SN  ", "IF ERRORLEVEL == 3 GOTO ARESPOSTA3", "GOTO BRESPOSTA3",
-        ":ARESPOSTA3", "   X Y"}},
+       {" CHOICE /C:SN  ", "IF ERRORLEVEL == 3 GOTO ARESPOSTA3", "GOTO BRESPOSTA3", ":ARESPOSTA3",
+        "   X Y"}},
       {{"OPÇÕES SN A", "FIMDASOPÇÕES X", "OPÇÕES XY B", "FIMDASOPÇÕES"},
        {" CHOICE /C:SN  ", " :A X", " CHOICE /C:XY  ", " :B"}},
       // The name is word 2 after stage 1.

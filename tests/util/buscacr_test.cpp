@@ -28,7 +28,8 @@ TEST(BuscaCR, AchaTodosEmOrdemSemPassarDoFim) {
         if (texto[i] == '\r') esperados.push_back(i);
       std::vector<std::size_t> achados;
       BuscaCR busca(texto.get(), texto.get() + n);
-      while (const char* cr = busca.proximo()) achados.push_back(static_cast<std::size_t>(cr - texto.get()));
+      while (const char* cr = busca.proximo())
+        achados.push_back(static_cast<std::size_t>(cr - texto.get()));
       EXPECT_EQ(achados, esperados) << "n=" << n << " rodada=" << rodada;
       EXPECT_EQ(busca.proximo(), nullptr);
     }

@@ -14,13 +14,18 @@ TEST(ErroES, MapeiaErrnoParaATabela) {
     const char* mensagem;
   };
   const Caso casos[] = {
-      {ENOENT, 2, "File not found"},      {ENOTDIR, 3, "Invalid filename"},
-      {EMFILE, 4, "Too many open files"}, {ENFILE, 4, "Too many open files"},
-      {EACCES, 5, "File access denied"},  {EPERM, 5, "File access denied"},
-      {EISDIR, 5, "File access denied"},  {EROFS, 5, "File access denied"},
+      {ENOENT, 2, "File not found"},
+      {ENOTDIR, 3, "Invalid filename"},
+      {EMFILE, 4, "Too many open files"},
+      {ENFILE, 4, "Too many open files"},
+      {EACCES, 5, "File access denied"},
+      {EPERM, 5, "File access denied"},
+      {EISDIR, 5, "File access denied"},
+      {EROFS, 5, "File access denied"},
       {ENOSPC, ENOSPC, "I/O error 28"},
       // errnos whose numbers equal a code of the table keep their own message
-      {EIO, EIO, "I/O error 5"},          {EINTR, EINTR, "I/O error 4"},
+      {EIO, EIO, "I/O error 5"},
+      {EINTR, EINTR, "I/O error 4"},
       {ESRCH, ESRCH, "I/O error 3"},
   };
   for (const auto& c : casos) {

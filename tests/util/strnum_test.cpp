@@ -98,16 +98,17 @@ TEST(Inteiroparatexto, EscreveEmDecimal) {
     std::int32_t valor;
     const char* texto;
   } casos[] = {
-      {0, "0"},          {-1, "-1"},        {7, "7"},
-      {1000, "1000"},    {2147483647, "2147483647"},
+      {0, "0"},
+      {-1, "-1"},
+      {7, "7"},
+      {1000, "1000"},
+      {2147483647, "2147483647"},
       {-2147483647 - 1, "-2147483648"},
   };
   for (const auto& c : casos) EXPECT_EQ(inteiroparatexto(c.valor), c.texto);
 }
 
-TEST(Valordefalha, TemOPadraoDeBits) {
-  EXPECT_EQ(hex(Estendido(valordefalha())), kFalha);
-}
+TEST(Valordefalha, TemOPadraoDeBits) { EXPECT_EQ(hex(Estendido(valordefalha())), kFalha); }
 
 TYPED_TEST(Reais, AFalhaEOValorMaisProximoDoNumeroQueRepresenta) {
   using C = TypeParam;
@@ -145,9 +146,9 @@ TYPED_TEST(Reais, TextoparaRealLeNumeros) {
       {"9.999999999999996", {9999999999999996, 1000000000000000}},
       {"1.18973149535723176502e+4932", "7FFE FFFFFFFFFFFFFFFF"},  // the largest value
       {"1.18973149535723176504e+4932", "7FFE FFFFFFFFFFFFFFFF"},  // still below its half ulp
-      {"3.6451995318824746025e-4951", "0000 0000000000000001"},  // the smallest denormal
-      {"1.9e-4951", "0000 0000000000000001"},  // above half of it
-      {"1.8e-4951", 0},                         // below half of it
+      {"3.6451995318824746025e-4951", "0000 0000000000000001"},   // the smallest denormal
+      {"1.9e-4951", "0000 0000000000000001"},                     // above half of it
+      {"1.8e-4951", 0},                                           // below half of it
   };
   for (const auto& c : casos) {
     EXPECT_EQ(bits<C>(C::ler(c.texto)), bits<C>(c.valor)) << '"' << c.texto << '"';
@@ -200,12 +201,17 @@ TYPED_TEST(Reais, InteirosDeAte19AlgarismosSaoExatos) {
 
 TYPED_TEST(Reais, TextoparaRealRecusaOQueNaoSegueASintaxe) {
   using C = TypeParam;
-  const char* const casos[] = {
-      "",       " ",     "   ",   "-",     "+",      "1E",    "1e+",   "1e-",
-      "E5",     "e5",    "12 ",   "1,5,0", "1.5.0",  "1,5.0", "1.5,0", ",,",
-      "\t12",   "12\t",  "1 2",   "+-1",   "--1",    "0x10",  "0X1p3", "inf",
-      "-inf",   "nan",   "1e5.0", "1d5",   "1.0f",   "1\xB2",  "1e99999",
-      "-1e5000", "1.18973149535723176506e+4932"};
+  const char* const casos[] = {"",        " ",       "   ",
+                               "-",       "+",       "1E",
+                               "1e+",     "1e-",     "E5",
+                               "e5",      "12 ",     "1,5,0",
+                               "1.5.0",   "1,5.0",   "1.5,0",
+                               ",,",      "\t12",    "12\t",
+                               "1 2",     "+-1",     "--1",
+                               "0x10",    "0X1p3",   "inf",
+                               "-inf",    "nan",     "1e5.0",
+                               "1d5",     "1.0f",    "1\xB2",
+                               "1e99999", "-1e5000", "1.18973149535723176506e+4932"};
   for (const char* c : casos) EXPECT_EQ(bits<C>(C::ler(c)), kFalha) << '"' << c << '"';
   // An embedded NUL ends nothing: the whole text must be a number.
   EXPECT_EQ(bits<C>(C::ler(std::string_view("12\0", 3))), kFalha);
@@ -234,16 +240,16 @@ TYPED_TEST(Reais, RealparatextoExemplosTrabalhados) {
       {123456789012345678, "123456789012346000"},
       {{9999999999999996, 1000000000000000}, "10"},
       {{-9999999999999996, 1000000000000000}, "- 10"},
-      {"4062 C9F2C9CD04674EDF", "1" + repetir('0', 30)},        // 1e30
-      {"40A1 DAF3F04651D47B4C", "1" + repetir('0', 49)},        // 1e49
-      {"40A5 88D8762BF324CD10", " 1.00000000000000E+0050"},     // 1e50
-      {"3F5F BB127C53B17EC159", "0," + repetir('0', 47) + "1"},  // 1e-48
-      {"3F5C 95A8637627989AAE", " 1.00000000000000E-0049"},     // 1e-49
-      {"C09B 8C213D9DA502DE45", "- 1" + repetir('0', 47)},       // -1e47
-      {"C09E AF298D050E4395D7", "-1.00000000000000E+0048"},     // -1e48
+      {"4062 C9F2C9CD04674EDF", "1" + repetir('0', 30)},           // 1e30
+      {"40A1 DAF3F04651D47B4C", "1" + repetir('0', 49)},           // 1e49
+      {"40A5 88D8762BF324CD10", " 1.00000000000000E+0050"},        // 1e50
+      {"3F5F BB127C53B17EC159", "0," + repetir('0', 47) + "1"},    // 1e-48
+      {"3F5C 95A8637627989AAE", " 1.00000000000000E-0049"},        // 1e-49
+      {"C09B 8C213D9DA502DE45", "- 1" + repetir('0', 47)},         // -1e47
+      {"C09E AF298D050E4395D7", "-1.00000000000000E+0048"},        // -1e48
       {"BF66 9226712162AB070E", "- 0," + repetir('0', 45) + "1"},  // -1e-46
-      {"BF62 E9D71B689DDE71B0", "-1.00000000000000E-0047"},     // -1e-47
-      {"7FFE FFFFFFFFFFFFFFFF", " 1.18973149535723E+4932"},     // the largest value
+      {"BF62 E9D71B689DDE71B0", "-1.00000000000000E-0047"},        // -1e-47
+      {"7FFE FFFFFFFFFFFFFFFF", " 1.18973149535723E+4932"},        // the largest value
       {"FFFE FFFFFFFFFFFFFFFF", "-1.18973149535723E+4932"},
       {"0001 8000000000000000", " 3.36210314311209E-4932"},  // the smallest normal
       {"0000 0000000000000001", " 3.64519953188247E-4951"},  // the smallest denormal
@@ -305,11 +311,11 @@ TYPED_TEST(Reais, PercentagensDoProgresso) {
       {3, {"33,3333333333333", "66,6666666666667", "100"}},
       {4, {"25", "50", "75", "100"}},
       {6,
-       {"16,6666666666667", "33,3333333333333", "50", "66,6666666666667",
-        "83,3333333333333", "100"}},
+       {"16,6666666666667", "33,3333333333333", "50", "66,6666666666667", "83,3333333333333",
+        "100"}},
       {7,
-       {"14,2857142857143", "28,5714285714286", "42,8571428571429",
-        "57,1428571428571", "71,4285714285714", "85,7142857142857", "100"}},
+       {"14,2857142857143", "28,5714285714286", "42,8571428571429", "57,1428571428571",
+        "71,4285714285714", "85,7142857142857", "100"}},
   };
   for (const auto& c : casos) {
     const R q = R(100) / C::ler(inteiroparatexto(c.linhas));
@@ -329,7 +335,10 @@ TYPED_TEST(Reais, PercentagensDoProgresso) {
 // Text written by realparatexto reads back to the same 15 digits.
 TYPED_TEST(Reais, RealparatextoVoltaPorTextoparareal) {
   using C = TypeParam;
-  const Valor valores[] = {{100, 3}, {-9, 4}, {5, 100}, {123456789, 1000},
+  const Valor valores[] = {{100, 3},
+                           {-9, 4},
+                           {5, 100},
+                           {123456789, 1000},
                            "3F7A 8B61313BBABCE2C6",   // 1e-40
                            "4097 9CF20791D788551A"};  // 7e45
   for (const Valor& v : valores) {

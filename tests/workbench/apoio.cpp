@@ -237,11 +237,12 @@ void TesteBancada::SetUp() {
   ASSERT_TRUE(pasta_.isValid());
   qputenv("LUMIVARA_UNIDADE_C", QFile::encodeName(pasta_.filePath(QStringLiteral("c"))));
   const std::filesystem::path executor = temporaria() / "executor.sh";
-  escrever(executor,
-           "#!/bin/sh\n"
-           "# Records its arguments, one a line, all at once.\n"
-           "d=$(dirname \"$0\")\n"
-           "printf '%s\\n' \"$@\" > \"$d/registro.tmp\" && mv \"$d/registro.tmp\" \"$d/registro\"\n");
+  escrever(
+      executor,
+      "#!/bin/sh\n"
+      "# Records its arguments, one a line, all at once.\n"
+      "d=$(dirname \"$0\")\n"
+      "printf '%s\\n' \"$@\" > \"$d/registro.tmp\" && mv \"$d/registro.tmp\" \"$d/registro\"\n");
   std::filesystem::permissions(executor, std::filesystem::perms::owner_all);
   // Quoted: the temporary folder's name, after the application's, has blanks.
   const QString comando = QStringLiteral("\"%1\"").arg(QString::fromStdString(executor.string()));

@@ -53,15 +53,15 @@ struct Modal {
   QMessageBox::StandardButton escape = QMessageBox::NoButton;
   QMap<QMessageBox::StandardButton, QString> legendas;  // each button's text
   // File dialogs.
-  QString pasta;         // the folder it opened in
-  QString nome;          // the text of its name box
+  QString pasta;  // the folder it opened in
+  QString nome;   // the text of its name box
   QStringList filtros;
-  QStringList tipos;     // what its list of file types shows
+  QStringList tipos;  // what its list of file types shows
   QFileDialog::AcceptMode modo = QFileDialog::AcceptOpen;
   QFileDialog::FileMode modoarquivo = QFileDialog::AnyFile;
   QFileDialog::Options opcoes;
-  QString sufixo;       // the default suffix
-  bool alca = false;    // the size grip
+  QString sufixo;     // the default suffix
+  bool alca = false;  // the size grip
 };
 
 // Makes janela the active window, as a user's click would.
@@ -131,9 +131,9 @@ class TesteBancada : public ::testing::Test {
   void SetUp() override;
   void TearDown() override;
 
-  std::filesystem::path unidade() const;   // stands for "c:"
-  std::filesystem::path windows() const;   // "c:\windows"
-  std::filesystem::path projeto() const;   // "c:\windows\projeto.bat"
+  std::filesystem::path unidade() const;  // stands for "c:"
+  std::filesystem::path windows() const;  // "c:\windows"
+  std::filesystem::path projeto() const;  // "c:\windows\projeto.bat"
   std::filesystem::path temporaria() const { return pasta_.path().toStdString(); }
 
   // Chooses a menu item (or presses its shortcut on onde) and lets the

@@ -5,12 +5,12 @@
 // Ttam; and texts that cross the editors without losing a byte.
 #include <gtest/gtest.h>
 
+#include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
-#include <QKeyEvent>
-#include <QAbstractItemView>
 #include <QClipboard>
 #include <QComboBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QTest>
 
@@ -20,9 +20,9 @@
 
 #include "apoio.h"
 #include "workbench/executar.h"
-#include "workbench/sorteio.h"
 #include "workbench/principal.h"
 #include "workbench/quadro.h"
+#include "workbench/sorteio.h"
 #include "workbench/tamanho.h"
 #include "workbench/texto.h"
 
@@ -48,22 +48,21 @@ TEST_F(Documentos, Dialogos) {
     QAction* TForm1::*item;
     const char* objeto;
     const char16_t* titulo;
-    const char16_t* tipo;     // what the list of types shows
-    const char16_t* filtro;   // the entry Qt reads its patterns from
+    const char16_t* tipo;    // what the list of types shows
+    const char16_t* filtro;  // the entry Qt reads its patterns from
     QFileDialog::AcceptMode modo;
   };
   const Caso casos[] = {
       {&TForm1::Abrir1, "abrir", u"Abrir Código Lumivara", u"Código Lumivara (*.lum;*.clu)",
        u"Código Lumivara (*.lum;*.clu) (*.lum *.clu)", QFileDialog::AcceptOpen},
-      {&TForm1::Salvarcomo1, "salvar", u"Salvar Código Lumivara",
-       u"Código Lumivara (*.lum;*.clu)", u"Código Lumivara (*.lum;*.clu) (*.lum *.clu)",
-       QFileDialog::AcceptSave},
+      {&TForm1::Salvarcomo1, "salvar", u"Salvar Código Lumivara", u"Código Lumivara (*.lum;*.clu)",
+       u"Código Lumivara (*.lum;*.clu) (*.lum *.clu)", QFileDialog::AcceptSave},
       {&TForm1::Abrir2, "abajuda", u"Abrir ajuda Lumivara",
-       u"Arquivos de ajuda do Lumivara (*.aju)",
-       u"Arquivos de ajuda do Lumivara (*.aju) (*.aju)", QFileDialog::AcceptOpen},
+       u"Arquivos de ajuda do Lumivara (*.aju)", u"Arquivos de ajuda do Lumivara (*.aju) (*.aju)",
+       QFileDialog::AcceptOpen},
       {&TForm1::Salvarcomo2, "svajuda", u"Abrir ajuda Lumivara",
-       u"Arquivos de ajuda do Lumivara (*.aju)",
-       u"Arquivos de ajuda do Lumivara (*.aju) (*.aju)", QFileDialog::AcceptSave},
+       u"Arquivos de ajuda do Lumivara (*.aju)", u"Arquivos de ajuda do Lumivara (*.aju) (*.aju)",
+       QFileDialog::AcceptSave},
   };
   for (int vez = 0; vez < 2; ++vez) {
     for (const Caso& c : casos) {
@@ -77,8 +76,8 @@ TEST_F(Documentos, Dialogos) {
       EXPECT_EQ(d.titulo, QString::fromUtf16(c.titulo));
       EXPECT_EQ(d.filtros, (QStringList{QString::fromUtf16(c.filtro),
                                         QStringLiteral("Todos os arquivos (*) (*)")}));
-      EXPECT_EQ(d.tipos, (QStringList{QString::fromUtf16(c.tipo),
-                                      QStringLiteral("Todos os arquivos (*)")}));
+      EXPECT_EQ(d.tipos,
+                (QStringList{QString::fromUtf16(c.tipo), QStringLiteral("Todos os arquivos (*)")}));
       EXPECT_EQ(d.modo, c.modo);
       EXPECT_EQ(d.modoarquivo, QFileDialog::AnyFile);
       EXPECT_EQ(std::filesystem::path(d.pasta.toStdString()), windows());
@@ -185,9 +184,17 @@ TEST_F(Documentos, NovoComCadaResposta) {
     bool esvazia;
   };
   const Caso casos[] = {
-      {"Sim", [](auto& r, auto& p) { r.botao(QMessageBox::Yes); r.arquivo(p / "prog"); }, true,
-       true},
-      {"Sim, diálogo cancelado", [](auto& r, auto&) { r.botao(QMessageBox::Yes); r.cancelar(); },
+      {"Sim",
+       [](auto& r, auto& p) {
+         r.botao(QMessageBox::Yes);
+         r.arquivo(p / "prog");
+       },
+       true, true},
+      {"Sim, diálogo cancelado",
+       [](auto& r, auto&) {
+         r.botao(QMessageBox::Yes);
+         r.cancelar();
+       },
        false, false},
       {"Não", [](auto& r, auto&) { r.botao(QMessageBox::No); }, false, true},
       {"Cancelar", [](auto& r, auto&) { r.botao(QMessageBox::Cancel); }, false, false},
@@ -260,22 +267,45 @@ TEST_F(Documentos, AbrirComCadaResposta) {
   const QStringList aj = {QStringLiteral("abajuda"), QStringLiteral("pergunta")};
   const auto mais = [](QStringList l, const char* s) { return l << QString::fromLatin1(s); };
   const Caso casos[] = {
-      {"cancelado no diálogo", false, [](auto& r) { r.cancelar(); }, {QStringLiteral("abrir")},
-       false, false},
+      {"cancelado no diálogo",
+       false,
+       [](auto& r) { r.cancelar(); },
+       {QStringLiteral("abrir")},
+       false,
+       false},
       {"Não", false, [](auto& r) { r.botao(QMessageBox::No); }, ap, true, false},
       {"Cancelar", false, [](auto& r) { r.botao(QMessageBox::Cancel); }, ap, false, false},
       {"Sim, salvar cancelado", false,
-       [](auto& r) { r.botao(QMessageBox::Yes); r.cancelar(); }, mais(ap, "salvar"), false, false},
-      {"Sim", false, [this](auto& r) { r.botao(QMessageBox::Yes); r.arquivo(windows() / "salvo"); },
+       [](auto& r) {
+         r.botao(QMessageBox::Yes);
+         r.cancelar();
+       },
+       mais(ap, "salvar"), false, false},
+      {"Sim", false,
+       [this](auto& r) {
+         r.botao(QMessageBox::Yes);
+         r.arquivo(windows() / "salvo");
+       },
        mais(ap, "salvar"), true, true},
-      {"ajuda: cancelada no diálogo", true, [](auto& r) { r.cancelar(); },
-       {QStringLiteral("abajuda")}, false, false},
+      {"ajuda: cancelada no diálogo",
+       true,
+       [](auto& r) { r.cancelar(); },
+       {QStringLiteral("abajuda")},
+       false,
+       false},
       {"ajuda: Não", true, [](auto& r) { r.botao(QMessageBox::No); }, aj, true, false},
       {"ajuda: Cancelar", true, [](auto& r) { r.botao(QMessageBox::Cancel); }, aj, false, false},
       {"ajuda: Sim, salvar cancelado", true,
-       [](auto& r) { r.botao(QMessageBox::Yes); r.cancelar(); }, mais(aj, "salvar"), false, false},
+       [](auto& r) {
+         r.botao(QMessageBox::Yes);
+         r.cancelar();
+       },
+       mais(aj, "salvar"), false, false},
       {"ajuda: Sim", true,
-       [this](auto& r) { r.botao(QMessageBox::Yes); r.arquivo(windows() / "salvo"); },
+       [this](auto& r) {
+         r.botao(QMessageBox::Yes);
+         r.arquivo(windows() / "salvo");
+       },
        mais(aj, "salvar"), true, true},
   };
   for (const Caso& c : casos) {
@@ -293,7 +323,8 @@ TEST_F(Documentos, AbrirComCadaResposta) {
     Quadro* carregado = c.ajuda ? janela->ajuda : janela->programa;
     Quadro* outro = c.ajuda ? janela->programa : janela->ajuda;
     const QString antes = c.ajuda ? QStringLiteral("Uso: meu") : QStringLiteral("MOSTRAR meu");
-    const QString novo = c.ajuda ? QStringLiteral("Uso: outro\n") : QStringLiteral("MOSTRAR outro\n");
+    const QString novo =
+        c.ajuda ? QStringLiteral("Uso: outro\n") : QStringLiteral("MOSTRAR outro\n");
     EXPECT_EQ(texto(carregado), c.carrega ? novo : antes);
     EXPECT_EQ(texto(outro), c.ajuda ? QStringLiteral("MOSTRAR meu") : QStringLiteral("Uso: meu"));
     // A Yes saves the program text, whichever editor is loaded.
@@ -370,18 +401,54 @@ TEST_F(Documentos, SalvarSobreUmArquivoPerguntaAntes) {
     const char* gravado;             // what it then holds, from its start
   };
   const Caso casos[] = {
-      {"Salvar como", &TForm1::Salvarcomo1, false, u"Salvar Código Lumivara", {"prog.lum"}, "prog",
-       {"prog.lum"}, "MOSTRAR meu\r\n"},
-      {"Salvar como, nome com extensão", &TForm1::Salvarcomo1, false, u"Salvar Código Lumivara",
-       {"prog.lum"}, "prog.lum", {"prog.lum"}, "MOSTRAR meu\r\n"},
-      {"pergunta do Novo", &TForm1::Novo1, true, u"Salvar Código Lumivara",
-       {"prog.lum", "prog.clu"}, "prog", {"prog.lum", "prog.clu"}, "MOSTRAR meu\r\n"},
-      {"Salvar ajuda como", &TForm1::Salvarcomo2, false, u"Abrir ajuda Lumivara", {"notas.aju"},
-       "notas", {"notas.aju"}, "Uso\r\n"},
-      {"Fazer arquivo executável", &TForm1::Fazerarquivoexecutvel1, false,
-       u"Salvar Arquivo Executável", {"prog.bat"}, "prog", {"prog.bat"}, "ECHO OFF\r\n"},
-      {"Fazer arquivo executável, em maiúsculas", &TForm1::Fazerarquivoexecutvel1, false,
-       u"Salvar Arquivo Executável", {"PROG.BAT"}, "PROG.BAT", {"PROG.BAT"}, "ECHO OFF\r\n"},
+      {"Salvar como",
+       &TForm1::Salvarcomo1,
+       false,
+       u"Salvar Código Lumivara",
+       {"prog.lum"},
+       "prog",
+       {"prog.lum"},
+       "MOSTRAR meu\r\n"},
+      {"Salvar como, nome com extensão",
+       &TForm1::Salvarcomo1,
+       false,
+       u"Salvar Código Lumivara",
+       {"prog.lum"},
+       "prog.lum",
+       {"prog.lum"},
+       "MOSTRAR meu\r\n"},
+      {"pergunta do Novo",
+       &TForm1::Novo1,
+       true,
+       u"Salvar Código Lumivara",
+       {"prog.lum", "prog.clu"},
+       "prog",
+       {"prog.lum", "prog.clu"},
+       "MOSTRAR meu\r\n"},
+      {"Salvar ajuda como",
+       &TForm1::Salvarcomo2,
+       false,
+       u"Abrir ajuda Lumivara",
+       {"notas.aju"},
+       "notas",
+       {"notas.aju"},
+       "Uso\r\n"},
+      {"Fazer arquivo executável",
+       &TForm1::Fazerarquivoexecutvel1,
+       false,
+       u"Salvar Arquivo Executável",
+       {"prog.bat"},
+       "prog",
+       {"prog.bat"},
+       "ECHO OFF\r\n"},
+      {"Fazer arquivo executável, em maiúsculas",
+       &TForm1::Fazerarquivoexecutvel1,
+       false,
+       u"Salvar Arquivo Executável",
+       {"PROG.BAT"},
+       "PROG.BAT",
+       {"PROG.BAT"},
+       "ECHO OFF\r\n"},
   };
   int n = 0;
   for (const Caso& c : casos) {
@@ -415,8 +482,8 @@ TEST_F(Documentos, SalvarSobreUmArquivoPerguntaAntes) {
                                     {QMessageBox::No, QStringLiteral(u"&Não")}}));
       std::string alvo;
       for (const char* a : c.alvos)
-        if (caixa.texto == QStringLiteral(u"%1 já existe.\nDeseja substituí-lo?")
-                               .arg(QString::fromLatin1(a)))
+        if (caixa.texto ==
+            QStringLiteral(u"%1 já existe.\nDeseja substituí-lo?").arg(QString::fromLatin1(a)))
           alvo = a;
       ASSERT_FALSE(alvo.empty()) << caixa.texto.toStdString();
 
@@ -448,23 +515,49 @@ TEST_F(Documentos, FalhaNomeiaOArquivo) {
     std::vector<std::filesystem::path> arquivos;  // the file named: one of these
   };
   const Caso casos[] = {
-      {"Abrir", &TForm1::Abrir1,
-       [&](auto& r) { r.arquivo(windows() / "sumido.lum"); r.botao(QMessageBox::No); },
-       u"File not found.", {windows() / "sumido.lum"}},
-      {"Abrir ajuda", &TForm1::Abrir2,
-       [&](auto& r) { r.arquivo(windows() / "sumido.aju"); r.botao(QMessageBox::No); },
-       u"File not found.", {windows() / "sumido.aju"}},
-      {"Salvar como", &TForm1::Salvarcomo1, [&](auto& r) { r.arquivo(nada / "prog"); },
-       u"Invalid filename.", {nada / "prog.lum"}},
-      {"Salvar ajuda como", &TForm1::Salvarcomo2, [&](auto& r) { r.arquivo(nada / "prog"); },
-       u"Invalid filename.", {nada / "prog.aju"}},
-      {"pergunta do Novo", &TForm1::Novo1,
-       [&](auto& r) { r.botao(QMessageBox::Yes); r.arquivo(nada / "prog"); },
-       u"Invalid filename.", {nada / "prog.lum", nada / "prog.clu"}},
-      {"Fazer arquivo executável", &TForm1::Fazerarquivoexecutvel1,
-       [&](auto& r) { r.arquivo(nada / "prog"); }, u"Invalid filename.", {nada / "prog.bat"}},
-      {"Executar", &TForm1::Executar1,
-       [&](auto&) { std::filesystem::remove_all(windows()); }, u"Invalid filename.",
+      {"Abrir",
+       &TForm1::Abrir1,
+       [&](auto& r) {
+         r.arquivo(windows() / "sumido.lum");
+         r.botao(QMessageBox::No);
+       },
+       u"File not found.",
+       {windows() / "sumido.lum"}},
+      {"Abrir ajuda",
+       &TForm1::Abrir2,
+       [&](auto& r) {
+         r.arquivo(windows() / "sumido.aju");
+         r.botao(QMessageBox::No);
+       },
+       u"File not found.",
+       {windows() / "sumido.aju"}},
+      {"Salvar como",
+       &TForm1::Salvarcomo1,
+       [&](auto& r) { r.arquivo(nada / "prog"); },
+       u"Invalid filename.",
+       {nada / "prog.lum"}},
+      {"Salvar ajuda como",
+       &TForm1::Salvarcomo2,
+       [&](auto& r) { r.arquivo(nada / "prog"); },
+       u"Invalid filename.",
+       {nada / "prog.aju"}},
+      {"pergunta do Novo",
+       &TForm1::Novo1,
+       [&](auto& r) {
+         r.botao(QMessageBox::Yes);
+         r.arquivo(nada / "prog");
+       },
+       u"Invalid filename.",
+       {nada / "prog.lum", nada / "prog.clu"}},
+      {"Fazer arquivo executável",
+       &TForm1::Fazerarquivoexecutvel1,
+       [&](auto& r) { r.arquivo(nada / "prog"); },
+       u"Invalid filename.",
+       {nada / "prog.bat"}},
+      {"Executar",
+       &TForm1::Executar1,
+       [&](auto&) { std::filesystem::remove_all(windows()); },
+       u"Invalid filename.",
        {projeto()}},
   };
   for (const Caso& c : casos) {

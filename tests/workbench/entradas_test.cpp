@@ -164,8 +164,8 @@ TEST_F(Entradas, PastaDoDestinoSumiu) {
   const auto sumir = [pasta] { std::filesystem::remove_all(pasta); };
   definir(janela->programa, QStringLiteral("MOSTRAR meu"));
   definir(janela->ajuda, QStringLiteral("Uso"));
-  for (QAction* comando : {janela->Salvarcomo1, janela->Salvarcomo2,
-                           janela->Fazerarquivoexecutvel1}) {
+  for (QAction* comando :
+       {janela->Salvarcomo1, janela->Salvarcomo2, janela->Fazerarquivoexecutvel1}) {
     std::filesystem::create_directory(pasta);
     r->arquivo(pasta / "prog", sumir);
     r->botao(QMessageBox::Ok);
@@ -191,7 +191,8 @@ TEST_F(Entradas, DiscoCheio) {
   r->botao(QMessageBox::Ok);
   acionar(janela->Executar1);
   ASSERT_EQ(r->erros().size(), 1);
-  EXPECT_TRUE(r->erros()[0].startsWith(QStringLiteral("I/O error "))) << r->erros()[0].toStdString();
+  EXPECT_TRUE(r->erros()[0].startsWith(QStringLiteral("I/O error ")))
+      << r->erros()[0].toStdString();
   EXPECT_EQ(janela->windowTitle(), QStringLiteral(u"Código Lumivara - Compilando (100%)"));
   EXPECT_EQ(janela->cursor().shape(), Qt::WaitCursor);
   EXPECT_TRUE(bancada->Form2->OleContainer1->vazio());

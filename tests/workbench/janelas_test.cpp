@@ -61,8 +61,7 @@ std::string conteudo(const std::filesystem::path& caminho) {
 }
 
 std::filesystem::path documentonafonte() {
-  return std::filesystem::path(__FILE__).parent_path() / ".." / ".." / "doc" /
-         "ajuda-lumivara.txt";
+  return std::filesystem::path(__FILE__).parent_path() / ".." / ".." / "doc" / "ajuda-lumivara.txt";
 }
 
 TEST_F(Janelas, TamanhoTemOLayoutDoProjeto) {
@@ -154,11 +153,10 @@ TEST_F(Janelas, TextosAparecemInteiros) {
     EXPECT_EQ(sobre.Version->geometry().topLeft(), QPoint(88, 40));
     EXPECT_EQ(sobre.Comments->geometry(), QRect(8, 80, 273, 57));
     // The panel ends where the product's name does, with the logo's margin.
-    EXPECT_EQ(sobre.Panel1->width(),
-              std::max(289, 88 + sobre.ProductName->sizeHint().width() + 8));
+    EXPECT_EQ(sobre.Panel1->width(), std::max(289, 88 + sobre.ProductName->sizeHint().width() + 8));
     EXPECT_EQ(sobre.width(), sobre.Panel1->width() + 16);
-    EXPECT_EQ(sobre.OKButton->geometry().center().x(), QRect(111, 164, 75, 25).center().x() +
-                                                            (sobre.width() - 305) / 2);
+    EXPECT_EQ(sobre.OKButton->geometry().center().x(),
+              QRect(111, 164, 75, 25).center().x() + (sobre.width() - 305) / 2);
 
     TForm2 form2;
     preparar(form2);
@@ -238,12 +236,13 @@ TEST_F(Janelas, SobreTemOLayoutDoProjeto) {
   EXPECT_EQ(sobre.Version->text(), QStringLiteral(u"Versão 1.0"));
   EXPECT_EQ(sobre.Comments->geometry(), QRect(8, 80, 273, 57));
   EXPECT_TRUE(sobre.Comments->wordWrap());
-  EXPECT_EQ(sobre.Comments->text(),
-            QStringLiteral(u"A linguagem mais fácil para aprender a programar. Com poucos comandos "
-                           u"em português, você aprenderá rápido a fazer seus programas para "
-                           u"MS-DOS. Um comando apenas deve ser digitado para fazer muitas coisas."));
-  for (QLabel* rotulo : {sobre.ProductName, sobre.Version, sobre.Comments, sobre.Label1,
-                         sobre.Label2})
+  EXPECT_EQ(
+      sobre.Comments->text(),
+      QStringLiteral(u"A linguagem mais fácil para aprender a programar. Com poucos comandos "
+                     u"em português, você aprenderá rápido a fazer seus programas para "
+                     u"MS-DOS. Um comando apenas deve ser digitado para fazer muitas coisas."));
+  for (QLabel* rotulo :
+       {sobre.ProductName, sobre.Version, sobre.Comments, sobre.Label1, sobre.Label2})
     EXPECT_EQ(rotulo->parentWidget(), sobre.Panel1);
   EXPECT_EQ(sobre.Label1->geometry(), QRect(8, 8, 73, 57));
   EXPECT_EQ(sobre.Label2->geometry(), QRect(8, 40, 73, 25));
@@ -280,10 +279,8 @@ TEST_F(Janelas, SobreCabeNosRotulos) {
 
 TEST_F(Janelas, SobreFechaComEnter) {
   TAboutBox sobre;
-  EXPECT_EQ(executar(&sobre, [&] { QTest::keyClick(&sobre, Qt::Key_Return); }),
-            QDialog::Accepted);
-  EXPECT_EQ(executar(&sobre, [&] { QTest::keyClick(&sobre, Qt::Key_Escape); }),
-            QDialog::Rejected);
+  EXPECT_EQ(executar(&sobre, [&] { QTest::keyClick(&sobre, Qt::Key_Return); }), QDialog::Accepted);
+  EXPECT_EQ(executar(&sobre, [&] { QTest::keyClick(&sobre, Qt::Key_Escape); }), QDialog::Rejected);
 }
 
 TEST_F(Janelas, AjudaTemOLayoutDoProjeto) {

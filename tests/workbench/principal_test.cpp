@@ -8,11 +8,11 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
-#include <QGroupBox>
-#include <QMenu>
 #include <QContextMenuEvent>
 #include <QDialogButtonBox>
+#include <QGroupBox>
 #include <QLocale>
+#include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QTest>
@@ -31,9 +31,9 @@
 
 namespace {
 
-using teste::TesteBancada;
 using teste::escrever;
 using teste::ler;
+using teste::TesteBancada;
 
 class Principal : public TesteBancada {};
 
@@ -263,8 +263,7 @@ TEST_F(Principal, MenuDoEditorMostraAsTeclasQueFuncionam) {
     const auto tecla = [&](const char* item) {
       const QKeySequence s = atalhos.value(QString::fromLatin1(item));
       EXPECT_EQ(s.count(), 1) << item;
-      if (s.count() == 1)
-        teclar(editor, s[0].key(), s[0].keyboardModifiers());
+      if (s.count() == 1) teclar(editor, s[0].key(), s[0].keyboardModifiers());
     };
     tecla("&Refazer");
     EXPECT_EQ(editor->toPlainText(), QStringLiteral("abc"));
@@ -318,8 +317,7 @@ TEST_F(Principal, CtrlINaoFazNada) {
   definir(janela->ajuda, QStringLiteral("xyz"));
   for (Quadro* editor : {janela->programa, janela->ajuda}) {
     editor->setFocus();
-    QTest::sendKeyEvent(QTest::Press, editor, Qt::Key_I, QStringLiteral("\t"),
-                        Qt::ControlModifier);
+    QTest::sendKeyEvent(QTest::Press, editor, Qt::Key_I, QStringLiteral("\t"), Qt::ControlModifier);
     QTest::sendKeyEvent(QTest::Release, editor, Qt::Key_I, QStringLiteral("\t"),
                         Qt::ControlModifier);
   }
@@ -349,7 +347,8 @@ TEST_F(Principal, SemAlteracoesFechaSemPerguntar) {
   escrever(windows() / "prog.aju", "Uso\r\n");
   const std::pair<const char*, std::function<void()>> casos[] = {
       {"início", [] {}},
-      {"Abrir e Abrir ajuda", [&] {
+      {"Abrir e Abrir ajuda",
+       [&] {
          definir(janela->programa, QStringLiteral("x"));
          definir(janela->ajuda, QStringLiteral("y"));
          r->arquivo(windows() / "prog.lum");
@@ -359,7 +358,8 @@ TEST_F(Principal, SemAlteracoesFechaSemPerguntar) {
          r->botao(QMessageBox::No);
          acionar(janela->Abrir2);
        }},
-      {"Salvar como e Salvar ajuda como", [&] {
+      {"Salvar como e Salvar ajuda como",
+       [&] {
          std::filesystem::remove(windows() / "novo.lum");
          std::filesystem::remove(windows() / "novo.aju");
          definir(janela->programa, QStringLiteral("x"));
@@ -369,12 +369,14 @@ TEST_F(Principal, SemAlteracoesFechaSemPerguntar) {
          r->arquivo(windows() / "novo");
          acionar(janela->Salvarcomo2);
        }},
-      {"Novo, Não", [&] {
+      {"Novo, Não",
+       [&] {
          definir(janela->programa, QStringLiteral("x"));
          r->botao(QMessageBox::No);
          acionar(janela->Novo1);
        }},
-      {"Novo, Sim", [&] {
+      {"Novo, Sim",
+       [&] {
          std::filesystem::remove(windows() / "outro.lum");
          std::filesystem::remove(windows() / "outro.clu");
          definir(janela->programa, QStringLiteral("x"));
@@ -382,7 +384,8 @@ TEST_F(Principal, SemAlteracoesFechaSemPerguntar) {
          r->arquivo(windows() / "outro");
          acionar(janela->Novo1);
        }},
-      {"Abrir ajuda que falha", [&] {
+      {"Abrir ajuda que falha",
+       [&] {
          definir(janela->ajuda, QStringLiteral("y"));
          r->arquivo(windows() / "sumido.aju");
          r->botao(QMessageBox::No);
@@ -412,7 +415,8 @@ TEST_F(Principal, FecharComTextoAlteradoPergunta) {
   const std::pair<const char*, std::function<void()>> mudancas[] = {
       {"digitado no programa", [&] { QTest::keyClicks(janela->programa, QStringLiteral("a")); }},
       {"digitado na ajuda", [&] { QTest::keyClicks(janela->ajuda, QStringLiteral("a")); }},
-      {"programa salvo e então apagado", [&] {
+      {"programa salvo e então apagado",
+       [&] {
          std::filesystem::remove(windows() / "salvo.lum");
          definir(janela->programa, QStringLiteral("x"));
          r->arquivo(windows() / "salvo");
@@ -420,7 +424,8 @@ TEST_F(Principal, FecharComTextoAlteradoPergunta) {
          janela->programa->setFocus();
          teclar(janela->programa, Qt::Key_Delete);
        }},
-      {"Fazer arquivo executável não salva", [&] {
+      {"Fazer arquivo executável não salva",
+       [&] {
          std::filesystem::remove(windows() / "lote.bat");
          definir(janela->programa, QStringLiteral("MOSTRAR a"));
          r->arquivo(windows() / "lote");
@@ -482,35 +487,63 @@ TEST_F(Principal, FecharComCadaResposta) {
       {"Não", true, true, [](R& r, const P&) { r.botao(QMessageBox::No); }, true, {}},
       {"Cancelar", true, true, [](R& r, const P&) { r.botao(QMessageBox::Cancel); }, false, {}},
       {"Escape", true, false, [](R& r, const P&) { r.tecla(Qt::Key_Escape); }, false, {}},
-      {"Sim, programa", true, false,
-       [](R& r, const P& p) { r.botao(QMessageBox::Yes); r.arquivo(p / "prog"); }, true,
+      {"Sim, programa",
+       true,
+       false,
+       [](R& r, const P& p) {
+         r.botao(QMessageBox::Yes);
+         r.arquivo(p / "prog");
+       },
+       true,
        {"prog"}},
-      {"Sim, ajuda", false, true,
-       [](R& r, const P& p) { r.botao(QMessageBox::Yes); r.arquivo(p / "notas"); }, true,
+      {"Sim, ajuda",
+       false,
+       true,
+       [](R& r, const P& p) {
+         r.botao(QMessageBox::Yes);
+         r.arquivo(p / "notas");
+       },
+       true,
        {"notas.aju"}},
-      {"Sim, os dois", true, true,
+      {"Sim, os dois",
+       true,
+       true,
        [](R& r, const P& p) {
          r.botao(QMessageBox::Yes);
          r.arquivo(p / "prog");
          r.arquivo(p / "notas");
        },
-       true, {"notas.aju", "prog"}},
-      {"Sim, programa cancelado", true, true,
-       [](R& r, const P&) { r.botao(QMessageBox::Yes); r.cancelar(); }, false, {}},
-      {"Sim, ajuda cancelada", true, true,
+       true,
+       {"notas.aju", "prog"}},
+      {"Sim, programa cancelado",
+       true,
+       true,
+       [](R& r, const P&) {
+         r.botao(QMessageBox::Yes);
+         r.cancelar();
+       },
+       false,
+       {}},
+      {"Sim, ajuda cancelada",
+       true,
+       true,
        [](R& r, const P& p) {
          r.botao(QMessageBox::Yes);
          r.arquivo(p / "prog");
          r.cancelar();
        },
-       false, {"prog"}},
-      {"Sim, programa que falha", true, false,
+       false,
+       {"prog"}},
+      {"Sim, programa que falha",
+       true,
+       false,
        [](R& r, const P& p) {
          r.botao(QMessageBox::Yes);
          r.arquivo(p / "nada" / "prog");
          r.botao(QMessageBox::Ok);
        },
-       false, {}},
+       false,
+       {}},
   };
   int n = 0;
   for (const Caso& c : casos) {
@@ -616,8 +649,8 @@ TEST(TextoDoErro, PontoFinalQuandoOUltimoCodigoPassaDoPonto) {
       {u"I/O error 28", u"I/O error 28."},
       {u"List index out of bounds (1)", u"List index out of bounds (1)"},
       {u"Fim.", u"Fim."},
-      {u"traço-", u"traço-"},      // "-" comes before "."
-      {u"barra/", u"barra/."},     // "/" comes after it
+      {u"traço-", u"traço-"},   // "-" comes before "."
+      {u"barra/", u"barra/."},  // "/" comes after it
       {u"não há solução", u"não há solução."},
       {u"", u""},
   };

@@ -105,8 +105,7 @@ void receber(QAccessibleEvent* evento) {
       a.inserido = e->textInserted();
       break;
     }
-    default:
-      break;
+    default: break;
   }
   avisos.push_back(std::move(a));
 }

@@ -37,11 +37,9 @@ TEST_F(Verificar, ListaEVaiAoLugar) {
        QStringLiteral("aviso"),
        QStringLiteral(u"Você quis dizer MOSTRAR? Os comandos são escritos em maiúsculas e com "
                       u"acento (veja a seção 3 da ajuda).")},
-      {QStringLiteral("Programa"), QStringLiteral("3"), QStringLiteral("3"),
-       QStringLiteral("erro"),
+      {QStringLiteral("Programa"), QStringLiteral("3"), QStringLiteral("3"), QStringLiteral("erro"),
        QStringLiteral("COPIAR precisa da origem e do destino: falta a palavra 2 (o destino)")},
-      {QStringLiteral("Ajuda"), QStringLiteral("1"), QStringLiteral("8"),
-       QStringLiteral("aviso"),
+      {QStringLiteral("Ajuda"), QStringLiteral("1"), QStringLiteral("8"), QStringLiteral("aviso"),
        QStringLiteral(u"O DOS entende % como o começo de uma variável: o sinal some da tela, às "
                       u"vezes com o texto depois dele. Para mostrar um %, escreva %% (veja a "
                       u"seção 18.3 da ajuda).")},
