@@ -472,3 +472,29 @@ TEST_F(Construir, FazerExecutavelEmPastaQueNaoExisteFalhaAntesDeCompilar) {
 }
 
 }  // namespace
+
+namespace lumivara {
+namespace {
+
+// TEXTO finds a name on drive C: inside the folder that stands for it, and a
+// relative name beside the program file last opened, not in the working folder.
+TEST_F(Construir, TextoAchaODiscoCEAPastaDoPrograma) {
+  namespace fs = std::filesystem;
+  fs::create_directories(unidade() / "textos");
+  teste::escrever(unidade() / "textos" / "leiame.txt", "do disco C\r\n");
+  const fs::path turma = temporaria() / "turma";
+  fs::create_directories(turma);
+  teste::escrever(turma / "notas.txt", "da pasta do programa\r\n");
+  teste::escrever(turma / "ana.lum", "TEXTO C:\\TEXTOS\\LEIAME.TXT\r\nTEXTO NOTAS.TXT\r\n");
+  r->arquivo(turma / "ana.lum");
+  r->botao(QMessageBox::No);
+  acionar(janela->Abrir1);
+  r->arquivo(windows() / "ana");
+  acionar(janela->Fazerarquivoexecutvel1);
+  const std::string lote = teste::ler(windows() / "ana.bat");
+  EXPECT_NE(lote.find("\r\nECHO do disco C\r\n"), std::string::npos) << lote;
+  EXPECT_NE(lote.find("\r\nECHO da pasta do programa\r\n"), std::string::npos) << lote;
+}
+
+}  // namespace
+}  // namespace lumivara
