@@ -30,6 +30,18 @@ function lumivaraCopiar(bytes) {
   return p;
 }
 
+// Copies made for one call, all freed together by liberar().
+function lumivaraCopias() {
+  const copias = [];
+  const copiar = (bytes) => {
+    const p = lumivaraCopiar(bytes);
+    copias.push(p);
+    return p;
+  };
+  copiar.liberar = () => copias.forEach(_free);
+  return copiar;
+}
+
 function LumivaraTradutor() {
   this.ponteiro = _lumivara_novotradutor();
   if (!this.ponteiro) throw new Error('sem memória para o tradutor');
@@ -44,12 +56,7 @@ LumivaraTradutor.prototype['traduzir'] = function(pedido) {
   const programa = lumivaraBytes(pedido['programa']);
   const ajuda = pedido['ajuda'] == null ? null : lumivaraBytes(pedido['ajuda']);
   const comando = pedido['comando'] == null ? 1 : pedido['comando'];
-  const copias = [];
-  const copiar = (bytes) => {
-    const p = lumivaraCopiar(bytes);
-    copias.push(p);
-    return p;
-  };
+  const copiar = lumivaraCopias();
   try {
     const falhou = _lumivara_traduzir(
         this.ponteiro, copiar(programa), programa.length, ajuda ? copiar(ajuda) : 0,
@@ -65,16 +72,13 @@ LumivaraTradutor.prototype['traduzir'] = function(pedido) {
         'mapa': mapa,
       };
     }
-    const p = _lumivara_mensagemdafalha(this.ponteiro);
-    let fim = p;
-    while (HEAPU8[fim] !== 0) ++fim;
     return {
       'mapa': mapa,
       'linha': _lumivara_linhadafalha(this.ponteiro),
-      'mensagem': new TextDecoder('windows-1252').decode(HEAPU8.subarray(p, fim)),
+      'mensagem': lumivaraTexto(_lumivara_mensagemdafalha(this.ponteiro)),
     };
   } finally {
-    copias.forEach(_free);
+    copiar.liberar();
   }
 };
 
@@ -91,12 +95,7 @@ function lumivaraTexto(p) {
 LumivaraTradutor.prototype['diagnosticar'] = function(pedido) {
   const programa = lumivaraBytes(pedido['programa']);
   const ajuda = pedido['ajuda'] == null ? null : lumivaraBytes(pedido['ajuda']);
-  const copias = [];
-  const copiar = (bytes) => {
-    const p = lumivaraCopiar(bytes);
-    copias.push(p);
-    return p;
-  };
+  const copiar = lumivaraCopias();
   try {
     const n = _lumivara_diagnosticar(
         this.ponteiro, copiar(programa), programa.length, ajuda ? copiar(ajuda) : 0,
@@ -117,7 +116,7 @@ LumivaraTradutor.prototype['diagnosticar'] = function(pedido) {
     }
     return lista;
   } finally {
-    copias.forEach(_free);
+    copiar.liberar();
   }
 };
 
