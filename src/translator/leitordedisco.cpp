@@ -68,6 +68,8 @@ LeitorDeDisco::LeitorDeDisco(std::filesystem::path pastadoprograma)
 
 void LeitorDeDisco::definirpasta(std::filesystem::path pastadoprograma) {
   pasta_ = std::move(pastadoprograma);
+  ultimonome_.clear();
+  ultimocaminho_.clear();
 }
 
 std::filesystem::path LeitorDeDisco::caminho(std::string_view nome) const {
@@ -99,13 +101,18 @@ std::filesystem::path LeitorDeDisco::caminho(std::string_view nome) const {
 }
 
 bool LeitorDeDisco::existe(std::string_view nome) {
-  const std::filesystem::path achado = caminho(nome);
-  return !achado.empty() && arquivoexiste(achado);
+  ultimonome_ = nome;
+  ultimocaminho_ = caminho(nome);
+  return !ultimocaminho_.empty() && arquivoexiste(ultimocaminho_);
 }
 
 void LeitorDeDisco::lerlinhas(std::string_view nome,
                               const std::function<void(std::string_view)>& acao) {
-  lumivara::lerlinhas(caminho(nome), acao);
+  if (nome != ultimonome_) {
+    ultimonome_ = nome;
+    ultimocaminho_ = caminho(nome);
+  }
+  lumivara::lerlinhas(ultimocaminho_, acao);
 }
 
 }  // namespace lumivara

@@ -11,6 +11,7 @@
 #pragma once
 
 #include <filesystem>
+#include <string>
 #include <string_view>
 
 #include "translator/leitor.h"
@@ -33,6 +34,10 @@ class LeitorDeDisco : public Leitor {
 
  private:
   std::filesystem::path pasta_;
+  // The last name looked up and its path: TEXTO asks existe, then lerlinhas,
+  // for the same name, and resolving one may read whole folders.
+  std::string ultimonome_;
+  std::filesystem::path ultimocaminho_;
 };
 
 }  // namespace lumivara
