@@ -300,9 +300,6 @@ const std::vector<DiagnosticoEnsinado>& ensinados() {
       {"$SE (VAR->A) $= \"SIM\" $ENTÃO VÁPARA OK", {"rotulo-inexistente"}, "trecho"},
       {"$BLOCO X", {"bloco-sem-fim"}, "trecho"},
       {"$BLOCO COPIAS", {"bloco-sem-fim"}, "trecho"},
-      // Not on purpose: the help line's VAR->A is not translated, and its ">"
-      // sends the line to a file when the batch file shows its help.
-      {"MOSTRAR Bom dia + ajuda", {"sinal-do-dos"}, "engano do documento"},
   };
   return tabela;
 }
@@ -384,6 +381,77 @@ TEST(DocumentoAjuda, DiagnosticosCitamSecoesQueExistem) {
                          "palavras-depois-do-bloco", "parametro-sem-parenteses", "parece-comando",
                          "rotulo-confundido", "rotulo-inexistente", "sinal-do-dos", "tab",
                          "texto-sem-arquivo", "vapara-fim"}));
+}
+
+// Every file but NADA.TXT is there and cannot be read, for "texto-ilegivel".
+class LeitorQueFalha : public Leitor {
+ public:
+  bool existe(std::string_view nome) override { return nome != "NADA.TXT"; }
+  void lerlinhas(std::string_view, const std::function<void(std::string_view)>&) override {
+    throw ErroES(CodigoES::AcessoNegado);
+  }
+};
+
+// The document lists every diagnostic code, so that a teacher who greps a
+// class's output for one finds what it means. Each row is a small program
+// that makes its code.
+TEST(DocumentoAjuda, ExplicaCadaCodigoDeDiagnostico) {
+  struct Linha {
+    std::string_view codigo;
+    std::vector<std::string> programa;  // UTF-8
+  };
+  const std::vector<Linha> tabela = {
+      {"falta-palavra", {"APAGAR"}},
+      {"texto-ilegivel", {"TEXTO A.TXT"}},
+      {"parece-comando", {"mostrar a"}},
+      {"parece-palavra-chave", {"MOSTRAR $se"}},
+      {"comando-desconhecido", {"FAZERCAFE"}},
+      {"tab", {"MOSTRAR\tOla"}},
+      {"comando-depois-de-entao", {"$SE $EXISTE A $ENTÃO MOSTRAR x"}},
+      {"parametro-sem-parenteses", {"$SE VAR->A $= B $ENTÃO $FIM"}},
+      {"vapara-fim", {"VÁPARA $FIM"}},
+      {"vapara-sem-rotulo", {"VÁPARA"}},
+      {"rotulo-inexistente", {"VÁPARA LONGE"}},
+      {"letrao-sem-desenho", {"LETRÃO O ç"}},
+      {"apagar-com-ponto", {"APAGAR ..\\V"}},
+      {"texto-sem-arquivo", {"TEXTO NADA.TXT"}},
+      {"sinal-do-dos", {"MOSTRAR 10%"}},
+      {"mostrar-vazio", {"MOSTRAR"}},
+      {"mostrar-on-off", {"MOSTRAR OFF"}},
+      {"bloco-sem-fim", {"$BLOCO X"}},
+      {"bloco-sem-abertura", {"/BLOCO X"}},
+      {"bloco-fechado-duas-vezes", {"$BLOCO X", "/BLOCO X", "/BLOCO X"}},
+      {"bloco-repetido", {"$BLOCO X", "/BLOCO X", "$BLOCO X", "/BLOCO X"}},
+      {"palavras-depois-do-bloco", {"$BLOCO X y", "/BLOCO X"}},
+      {"menu-sem-fim", {"OPÇÕES SN R", "OPÇÃO: 1", "FIMDAOPÇÃO 1"}},
+      {"menu-sem-abertura", {"FIMDASOPÇÕES"}},
+      {"menu-repetido",
+       {"OPÇÕES SN R", "OPÇÃO: 1", "FIMDAOPÇÃO 1", "FIMDASOPÇÕES", "OPÇÕES SN R", "OPÇÃO: 1",
+        "FIMDAOPÇÃO 1", "FIMDASOPÇÕES"}},
+      {"opcao-fora-do-menu", {"OPÇÃO: 1", "FIMDAOPÇÃO 1"}},
+      {"opcao-sem-fim", {"OPÇÕES SN R", "OPÇÃO: 1", "FIMDASOPÇÕES"}},
+      {"opcao-repetida",
+       {"OPÇÕES SN R", "OPÇÃO: 1", "FIMDAOPÇÃO 1", "OPÇÃO: 1", "FIMDAOPÇÃO 1", "FIMDASOPÇÕES"}},
+      {"opcao-trocada", {"OPÇÕES SN R", "OPÇÃO: 2", "FIMDAOPÇÃO 1", "FIMDASOPÇÕES"}},
+      {"fim-de-opcao-sem-opcao", {"OPÇÕES SN R", "FIMDAOPÇÃO 1", "FIMDASOPÇÕES"}},
+      {"opcoes-fora-de-ordem",
+       {"OPÇÕES SN R", "OPÇÃO: 1", "FIMDAOPÇÃO 1", "OPÇÃO: 2", "FIMDAOPÇÃO 2", "FIMDASOPÇÕES"}},
+      {"rotulo-confundido", {"$BLOCO COPIAS1", "/BLOCO COPIAS1", "$BLOCO COPIAS2",
+                             "/BLOCO COPIAS2"}},
+  };
+  std::string documento;
+  for (const std::string& linha : linhasdodocumento()) documento += linha + "\n";
+  for (const Linha& linha : tabela) {
+    SCOPED_TRACE(std::string(linha.codigo));
+    LeitorQueFalha leitor;
+    std::set<std::string_view> codigos;
+    for (const Diagnostico& d : diagnosticar(cp(linha.programa), {}, &leitor)) {
+      codigos.insert(d.codigo);
+    }
+    EXPECT_TRUE(codigos.count(linha.codigo)) << "o programa da tabela não dá o código";
+    const std::regex palavra("(^|[^a-z-])" + std::string(linha.codigo) + "([^a-z-]|$)");
+    EXPECT_TRUE(std::regex_search(documento, palavra)) << "o documento não explica o código";
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Documento, ExemploDaAjuda, ::testing::ValuesIn(casos()), nomedocaso);
