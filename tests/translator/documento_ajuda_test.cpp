@@ -449,8 +449,16 @@ TEST(DocumentoAjuda, ExplicaCadaCodigoDeDiagnostico) {
       codigos.insert(d.codigo);
     }
     EXPECT_TRUE(codigos.count(linha.codigo)) << "o programa da tabela não dá o código";
-    const std::regex palavra("(^|[^a-z-])" + std::string(linha.codigo) + "([^a-z-]|$)");
-    EXPECT_TRUE(std::regex_search(documento, palavra)) << "o documento não explica o código";
+    // The code as a whole word: "opcao-sem-fim" is not found in "opcao-sem-fim-x".
+    const auto parte = [](char c) { return (c >= 'a' && c <= 'z') || c == '-'; };
+    bool achou = false;
+    for (std::size_t i = documento.find(linha.codigo); i != std::string::npos && !achou;
+         i = documento.find(linha.codigo, i + 1)) {
+      const std::size_t fim = i + linha.codigo.size();
+      achou = (i == 0 || !parte(documento[i - 1])) &&
+              (fim == documento.size() || !parte(documento[fim]));
+    }
+    EXPECT_TRUE(achou) << "o documento não explica o código";
   }
 }
 
