@@ -607,6 +607,7 @@ void TForm1::Verlote1Click() {
   TVerLote* janela = verlote();
   janela->show();
   janela->raise();
+  ligarprograma();  // the view links only while it is shown
 }
 
 void TForm1::construirlote(bool comcaixa) {

@@ -65,11 +65,14 @@ class VerLote : public teste::TesteBancada {
 
 TEST_F(VerLote, DoProgramaParaOLote) {
   definir(janela->programa, kPrograma);
+  janela->programa->selecionar({3, 2}, {3, 2});
   teclar(janela->programa, Qt::Key_F8);
   ASSERT_TRUE(v()->isVisible());
   const std::size_t oi = linhade(QStringLiteral(" ECHO Oi"));
   const std::size_t fim = linhade(QStringLiteral(" ECHO Fim"));
   ASSERT_GT(fim, oi + 2);  // LETRÃO makes several lines
+  // The view opens marking the cursor's line.
+  EXPECT_EQ(v()->destacadas(), (LinhasDoLote{fim, fim + 1}));
 
   struct Caso {
     std::size_t de, ate;  // program lines, from 0
