@@ -33,8 +33,7 @@ std::array<char16_t, 256> tabela850() {
   return tabela;
 }
 
-// The lines a few lines of context above the marked ones when they are
-// scrolled into view.
+// Lines of context kept above the marked ones when they are scrolled into view.
 constexpr int kContexto = 2;
 
 }  // namespace
