@@ -1,7 +1,7 @@
 // What a build reports while it runs, for a front end that shows its
-// progress: it started, each program line is done, it ended or failed. The
-// translator says only what happened; how it looks (a caption, a cursor, a
-// bar) is the front end's.
+// progress or maps its listing: it started, the header is done, each program
+// line is done, it ended or failed. The translator says only what happened;
+// how it looks (a caption, a cursor, a bar) is the front end's.
 #pragma once
 
 #include <cstddef>
@@ -15,6 +15,9 @@ class Observador {
   virtual ~Observador() = default;
   // The build starts, before any line of the listing is made.
   virtual void inicio() {}
+  // The header is done: it is the listing's first `linhas` lines, and the
+  // program's lines come next.
+  virtual void cabecalho(std::size_t /*linhas*/) {}
   // Program line k of n (1 <= k <= n) is translated, blank lines included.
   virtual void progresso(std::size_t /*k*/, std::size_t /*n*/) {}
   // The listing is complete.

@@ -70,6 +70,7 @@ void Tradutor::compilarprojeto(const Linhas& programa, const Linhas& ajuda,
   }
   if (!ajuda.empty()) compilado_.push_back("IF \"%1\"==\"/?\" GOTO AJUDALUMIVARA");
   compilado_.push_back("ECHO ON");
+  if (observador != nullptr) observador->cabecalho(compilado_.size());
 
   palavras_.clear();
   semarquivo_.clear();

@@ -9,6 +9,7 @@
 
 #include "translator/diagnosticos.h"
 #include "translator/leitordedisco.h"
+#include "translator/mapadolote.h"
 #include "translator/palavras.h"
 #include "translator/tradutor.h"
 #include "translator/vocabulario.h"
@@ -37,34 +38,13 @@ class LeitorDaPasta : public lumivara::Leitor {
   std::optional<lumivara::LeitorDeDisco> disco_;
 };
 
-// Where each program line ends in the listing, noted as the build goes.
-class Mapa : public lumivara::Observador {
- public:
-  explicit Mapa(const lumivara::Tradutor& tradutor) : tradutor_(tradutor) {}
-  void inicio() override { fins.clear(); }
-  void progresso(std::size_t k, std::size_t) override {
-    // The header ends with its ECHO ON, a line no program line comes before.
-    if (k == 1) {
-      const lumivara::Listagem& l = tradutor_.compilado();
-      std::size_t i = 0;
-      while (i < l.size() && l[i] != "ECHO ON") ++i;
-      fins.push_back(i + 1);
-    }
-    fins.push_back(tradutor_.compilado().size());
-  }
-  std::vector<std::size_t> fins;
-
- private:
-  const lumivara::Tradutor& tradutor_;
-};
-
 }  // namespace
 
 struct LumivaraTradutor {
   lumivara::DataHora agora;
   LeitorDaPasta leitor;
   lumivara::Tradutor tradutor{[this] { return agora; }, &leitor};
-  Mapa mapa{tradutor};
+  lumivara::MapaDoLote mapa{tradutor};
   std::vector<lumivara::Diagnostico> diagnosticos;
   std::vector<std::string> codigos;  // NUL-terminated copies of the diagnostics' codes
   std::vector<LumivaraDiagnostico> vistas;
@@ -86,7 +66,7 @@ int lumivara_traduzir(LumivaraTradutor* t, const char* programa, size_t tamanhop
   t->feito = false;
   t->linha = 0;
   t->mensagem.clear();
-  t->mapa.fins.clear();
+  t->mapa.inicio();
   try {
     if (comando != LUMIVARA_EXECUTAR && comando != LUMIVARA_ARQUIVO_EXECUTAVEL) {
       t->mensagem = "comando desconhecido: " + std::to_string(comando);
@@ -125,9 +105,9 @@ const char* lumivara_mensagemdafalha(const LumivaraTradutor* t) { return t->mens
 
 size_t lumivara_linhadafalha(const LumivaraTradutor* t) { return t->linha; }
 
-const size_t* lumivara_mapa(const LumivaraTradutor* t) { return t->mapa.fins.data(); }
+const size_t* lumivara_mapa(const LumivaraTradutor* t) { return t->mapa.fins().data(); }
 
-size_t lumivara_tamanhodomapa(const LumivaraTradutor* t) { return t->mapa.fins.size(); }
+size_t lumivara_tamanhodomapa(const LumivaraTradutor* t) { return t->mapa.fins().size(); }
 
 size_t lumivara_diagnosticar(LumivaraTradutor* t, const char* programa, size_t tamanhoprograma,
                              const char* ajuda, size_t tamanhoajuda, const char* pasta) {

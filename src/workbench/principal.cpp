@@ -16,6 +16,7 @@
 #include <QScreen>
 #include <QScrollBar>
 #include <QShortcut>
+#include <QTimer>
 #include <QTreeWidget>
 
 #include <algorithm>
@@ -33,6 +34,7 @@
 #include "workbench/aparencia.h"
 #include "workbench/caixadeerro.h"
 #include "workbench/executar.h"
+#include "workbench/exemplos.h"
 #include "workbench/pastas.h"
 #include "workbench/pergunta.h"
 #include "workbench/progresso.h"
@@ -54,6 +56,9 @@ const QString kAjuda = QStringLiteral("na ajuda do programa");
 constexpr lumivara::Filtro kFiltroPrograma{u"Código Lumivara (*.lum;*.clu)", "*.lum *.clu"};
 constexpr lumivara::Filtro kFiltroAjuda{u"Arquivos de ajuda do Lumivara (*.aju)", "*.aju"};
 constexpr lumivara::Filtro kFiltroLote{u"Arquivos de lote (*.bat)", "*.bat"};
+// The pause in typing after which the open batch view is built again: long
+// enough not to build on every key, short enough to follow the typing.
+constexpr int kPausaDoLote = 500;
 
 // The four menus of the bar, in order.
 struct Menu {
@@ -184,6 +189,18 @@ TForm1::TForm1(QWidget* parent)
           [](char32_t c) { lumivara::mostrarerro(lumivara::mensagemsemcodigo(c, kAjuda)); });
   connect(programa, &Quadro::textChanged, this, [this] { programamodificado_ = true; });
   connect(ajuda, &Quadro::textChanged, this, [this] { ajudamodificada_ = true; });
+  atualizarlote_ = new QTimer(this);
+  atualizarlote_->setSingleShot(true);
+  atualizarlote_->setInterval(kPausaDoLote);
+  connect(atualizarlote_, &QTimer::timeout, this, [this] {
+    if (verlote_ && verlote_->isVisible())
+      lumivara::executarcomando([this] { construirlote(false); });
+  });
+  connect(programa, &Quadro::textChanged, this, &TForm1::lotemudou);
+  connect(ajuda, &Quadro::textChanged, this, &TForm1::lotemudou);
+  connect(programa, &Quadro::cursorPositionChanged, this, &TForm1::ligarprograma);
+  pastadeexemplos =
+      lumivara::pastadeexemplos(lumivara::caminhodeqt(QCoreApplication::applicationDirPath()));
 
   criarmenu();
   programa->installEventFilter(this);
@@ -236,6 +253,12 @@ void TForm1::criarmenu() {
       });
     }
   }
+  // The examples come after the two ways of opening a file.
+  Exemplos1 = new QMenu(QStringLiteral("&Exemplos"), this);
+  Exemplos1->setObjectName(QStringLiteral("exemplos"));
+  Exemplos1->setToolTipsVisible(true);
+  Arquivo1->insertMenu(Salvarcomo1, Exemplos1);
+  connect(Exemplos1, &QMenu::aboutToShow, this, &TForm1::preencherexemplos);
   for (const char* tecla : kTrocarFoco) {
     const QKeySequence atalho(QString::fromLatin1(tecla), QKeySequence::PortableText);
     connect(new QShortcut(atalho, this), &QShortcut::activated, this, &TForm1::trocarfoco);
@@ -309,6 +332,7 @@ int TForm1::perguntar() {
 
 void TForm1::gravar(Quadro& editor, const QString& nome) {
   lumivara::noarquivo(nome, [&] {
+    protegerexemplos(lumivara::caminhodeqt(nome));
     lumivara::gravareditor(editor, lumivara::caminhodeqt(nome), formatode(&editor));
   });
   (&editor == ajuda ? ajudamodificada_ : programamodificado_) = false;
@@ -410,17 +434,17 @@ bool TForm1::compilar(std::string_view prefixodata) {
   }
 }
 
-void TForm1::mostrarfalha(const lumivara::Erro& erro) {
-  QString mensagem;
+TForm1::Explicacao TForm1::explicar(const lumivara::Erro& erro) {
+  Explicacao explicacao;
   try {
-    mensagem = qtdecp1252(erro.what());
+    explicacao.mensagem = qtdecp1252(erro.what());
   } catch (...) {
-    mensagem = QString::fromLatin1(erro.what());
+    explicacao.mensagem = QString::fromLatin1(erro.what());
   }
-  QStringList detalhes{QStringLiteral("Linha %1").arg(erro.linha())};
-  lumivara::Posicao onde{erro.linha() - 1, 0};
-  // The explanation is a help, not part of the failure: the box is shown even
-  // when it cannot be had.
+  explicacao.detalhes << QStringLiteral("Linha %1").arg(erro.linha());
+  explicacao.onde = {erro.linha() - 1, 0};
+  // The explanation is a help, not part of the failure: the failure is shown
+  // even when it cannot be had.
   try {
     const std::vector<lumivara::Diagnostico> lista =
         lumivara::diagnosticar(lumivara::linhasdoeditor(*programa),
@@ -433,18 +457,24 @@ void TForm1::mostrarfalha(const lumivara::Erro& erro) {
         escolhido = &d;
     }
     if (escolhido) {
-      detalhes << qtdecp1252(escolhido->mensagem);
-      onde.coluna = escolhido->coluna - 1;
+      explicacao.detalhes << qtdecp1252(escolhido->mensagem);
+      explicacao.onde.coluna = escolhido->coluna - 1;
     }
   } catch (...) {
   }
-  lumivara::mostrarerro(mensagem, detalhes);
+  return explicacao;
+}
+
+void TForm1::mostrarfalha(const lumivara::Erro& erro) {
+  const Explicacao explicacao = explicar(erro);
+  lumivara::mostrarerro(explicacao.mensagem, explicacao.detalhes);
   programa->setFocus();
-  programa->selecionar(onde, onde);
+  programa->selecionar(explicacao.onde, explicacao.onde);
 }
 
 void TForm1::lembrarprograma(const std::filesystem::path& arquivo) {
   leitor.definirpasta(arquivo.parent_path());
+  lotemudou();  // TEXTO may find other files now
 }
 
 void TForm1::restaurarcursores() {
@@ -478,7 +508,10 @@ void TForm1::Fazerarquivoexecutvel1Click() {
   const std::filesystem::path destino = lumivara::caminhodeqt(*nome);
   // A name that cannot be written fails before the build, as creating the
   // file would, but an existing file keeps its content until the build is done.
-  lumivara::noarquivo(*nome, [&] { lumivara::verificargravacao(destino); });
+  lumivara::noarquivo(*nome, [&] {
+    protegerexemplos(destino);
+    lumivara::verificargravacao(destino);
+  });
   if (!compilar(lumivara::kPrefixoArquivoExecutavel)) return;
   lumivara::noarquivo(*nome,
                       [&] { lumivara::gravarconteudo(destino, tradutor.compilado().bytes()); });
@@ -557,31 +590,120 @@ void TForm1::Verificar1Click() {
 }
 
 TVerLote* TForm1::verlote() {
-  if (!verlote_) verlote_ = new TVerLote(this);
+  if (!verlote_) {
+    verlote_ = new TVerLote(this);
+    connect(verlote_, &TVerLote::ir, this, [this](std::size_t de, std::size_t ate) {
+      const lumivara::Folha& folha = programa->folha();
+      const std::size_t fim = ate < folha.pedacos() ? folha.pedaco(ate).size() : 0;
+      programa->selecionar({de, 0}, {ate, fim});
+      programa->mostrar({de, 0});
+    });
+  }
   return verlote_;
 }
 
 void TForm1::Verlote1Click() {
+  construirlote(true);
+  TVerLote* janela = verlote();
+  janela->show();
+  janela->raise();
+  ligarprograma();  // the view links only while it is shown
+}
+
+void TForm1::construirlote(bool comcaixa) {
+  atualizarlote_->stop();
   // A copy builds: the window's own translator keeps the last real build
   // (its listing is what "Tamanho do projeto..." counts) and its carried state.
   lumivara::Tradutor copia = tradutor;
+  lumivara::MapaDoLote mapa(copia);
+  QString falha;
   try {
     copia.compilarprojeto(lumivara::linhasdoeditor(*programa), lumivara::linhasdoeditor(*ajuda),
-                          lumivara::kPrefixoExecutar);
+                          lumivara::kPrefixoExecutar, &mapa);
   } catch (const lumivara::Erro& e) {
-    if (e.linha() == 0) throw;
-    mostrarfalha(e);
+    if (e.linha() == 0) {
+      if (comcaixa) throw;
+      falha = qtdecp1252(e.what());
+    } else {
+      const Explicacao explicacao = explicar(e);
+      falha = (QStringList{explicacao.mensagem} + explicacao.detalhes).join(u'\n');
+      if (comcaixa) mostrarfalha(e);
+    }
+  }
+  // A build that failed stopped before turning its listing into code page 850.
+  const lumivara::PaginaDoLote pagina =
+      falha.isEmpty() ? copia.pagina() : lumivara::PaginaDoLote::Windows1252;
+  verlote()->mostrar(copia.compilado().bytes(), pagina, mapa, falha);
+  ligarprograma();
+}
+
+void TForm1::lotemudou() {
+  if (!verlote_) return;
+  verlote_->desatualizar();
+  if (verlote_->isVisible()) atualizarlote_->start();
+}
+
+void TForm1::ligarprograma() {
+  if (!verlote_ || !verlote_->isVisible()) return;
+  const lumivara::Posicao ancora = programa->ancora();
+  const lumivara::Posicao cursor = programa->cursor();
+  const std::size_t de = std::min(ancora.linha, cursor.linha);
+  std::size_t ate = std::max(ancora.linha, cursor.linha);
+  // A selection that ends at the start of a line does not take that line.
+  if (ate > de && std::max(ancora, cursor).coluna == 0) --ate;
+  verlote_->destacar(de, ate);
+}
+
+void TForm1::preencherexemplos() {
+  Exemplos1->clear();
+  const std::vector<lumivara::Exemplo> exemplos = lumivara::listarexemplos(pastadeexemplos);
+  if (exemplos.empty()) {
+    Exemplos1->addAction(QStringLiteral("Nenhum exemplo encontrado"))->setEnabled(false);
     return;
   }
-  TVerLote* janela = verlote();
-  janela->mostrar(copia.compilado().bytes(), copia.pagina());
-  janela->show();
-  janela->raise();
+  for (const lumivara::Exemplo& e : exemplos) {
+    QString legenda = e.nome;
+    QAction* acao = Exemplos1->addAction(legenda.replace(u'&', QStringLiteral("&&")));
+    acao->setToolTip(e.titulo);
+    const std::filesystem::path arquivo = e.programa;
+    connect(acao, &QAction::triggered, this, [this, arquivo] {
+      lumivara::executarcomando([this, arquivo] { abrirexemplo(arquivo); });
+    });
+  }
+}
+
+void TForm1::abrirexemplo(const std::filesystem::path& arquivo) {
+  switch (perguntar()) {
+    case QMessageBox::Yes:
+      if (!salvardapergunta()) return;
+      if (ajudamodificada_ && !salvarcomo(svajuda(), ajuda, ".aju")) return;
+      break;
+    case QMessageBox::No: break;
+    default: return;
+  }
+  carregar(programa, arquivo);
+  std::filesystem::path textodeajuda = arquivo;
+  textodeajuda.replace_extension(".aju");
+  if (lumivara::arquivoexiste(textodeajuda)) {
+    carregar(ajuda, textodeajuda);
+  } else {
+    // Another program's help would be shown as this one's.
+    ajuda->clear();
+    ajudamodificada_ = false;
+    formatodaajuda_ = {};
+  }
+}
+
+void TForm1::protegerexemplos(const std::filesystem::path& destino) const {
+  if (lumivara::napastadeexemplos(destino, pastadeexemplos))
+    throw lumivara::ErroBancada(QStringLiteral(
+        u"Os exemplos não podem ser alterados: salve o programa em outra pasta."));
 }
 
 void TForm1::Acentos1Click() {
   tradutor.definirpagina(Acentos1->isChecked() ? lumivara::PaginaDoLote::Dos850
                                                : lumivara::PaginaDoLote::Windows1252);
+  lotemudou();
 }
 
 void TForm1::Ajuda2Click() {

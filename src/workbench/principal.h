@@ -13,20 +13,24 @@
 
 #include <QMainWindow>
 #include <QString>
+#include <QStringList>
 
 #include <filesystem>
 #include <optional>
 #include <string_view>
 
 #include "translator/leitordedisco.h"
+#include "translator/mapadolote.h"
 #include "translator/tradutor.h"
 #include "util/formato.h"
 #include "workbench/dialogodearquivo.h"
+#include "workbench/folha.h"
 
 class QAction;
 class QCloseEvent;
 class QGroupBox;
 class QMenu;
+class QTimer;
 class Quadro;
 class TAboutBox;
 class TForm2;
@@ -77,6 +81,7 @@ class TForm1 : public QMainWindow {
   QMenu* Editar1;
   QMenu* Projeto1;
   QMenu* Ajuda1;
+  QMenu* Exemplos1;  // in Arquivo1, filled from pastadeexemplos each time it opens
   QAction* Novo1;
   QAction* Abrir1;
   QAction* Abrir2;
@@ -102,6 +107,10 @@ class TForm1 : public QMainWindow {
   // program file last opened or saved, else the working folder.
   lumivara::LeitorDeDisco leitor;
   lumivara::Tradutor tradutor;
+
+  // Where the example programs are (exemplos.h); empty when none was found.
+  // Nothing is ever written into it.
+  std::filesystem::path pastadeexemplos;
 
   // Loads arquivo into editor (programa or ajuda) as "&Abrir..." and "&Abrir
   // ajuda..." do once the name is chosen: the one way a file enters an
@@ -130,6 +139,9 @@ class TForm1 : public QMainWindow {
   // Shows in verlote() the listing F5 would build now, without writing it
   // and without changing what "Tamanho do projeto..." counts.
   void Verlote1Click();
+  // Opens an example program and its help text beside it, after the save
+  // question, as "&Abrir..." and "&Abrir ajuda..." would.
+  void abrirexemplo(const std::filesystem::path& arquivo);
   void Ajuda2Click();
   void Sobre1Click();
 
@@ -166,6 +178,25 @@ class TForm1 : public QMainWindow {
   // the line's explanation, and the caret stands on that line.
   bool compilar(std::string_view prefixodata);
   void mostrarfalha(const lumivara::Erro& erro);
+  // A failed build as the error box shows it: the message, then its line and
+  // that line's explanation; onde is where the caret goes.
+  struct Explicacao {
+    QString mensagem;
+    QStringList detalhes;
+    lumivara::Posicao onde;
+  };
+  Explicacao explicar(const lumivara::Erro& erro);
+  // Builds the texts into the batch view, as F5 would and without writing;
+  // comcaixa: a failure is also shown as F5 shows it.
+  void construirlote(bool comcaixa);
+  // The texts or what their build reads changed: the batch view drops its
+  // links and builds again after a pause.
+  void lotemudou();
+  // The editor's cursor moved: the batch view marks that line's batch lines.
+  void ligarprograma();
+  void preencherexemplos();
+  // Refuses a write into the examples folder.
+  void protegerexemplos(const std::filesystem::path& destino) const;
   // The program's file is now nome: TEXTO looks beside it.
   void lembrarprograma(const std::filesystem::path& arquivo);
   void restaurarcursores();
@@ -185,5 +216,6 @@ class TForm1 : public QMainWindow {
   Ttam* tam_ = nullptr;
   TVerificacao* verificacao_ = nullptr;
   TVerLote* verlote_ = nullptr;
+  QTimer* atualizarlote_;  // the pause in typing after which the batch view is built again
   QList<QKeySequence> atalhos_;  // the menu's shortcuts, which the editors let through
 };

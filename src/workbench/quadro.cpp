@@ -347,6 +347,7 @@ void Quadro::cursormudou(bool rolar) {
   viewport()->update();
   updateMicroFocus();
   if (QuadroAcessivel::avisando()) QuadroAcessivel::avisarcursor(this);
+  emit cursorPositionChanged();
 }
 
 // ---- geometry ---------------------------------------------------------------

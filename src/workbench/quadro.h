@@ -93,6 +93,8 @@ class Quadro : public QAbstractScrollArea {
 
  signals:
   void textChanged();
+  // The cursor or the selection may have moved (also after an edit).
+  void cursorPositionChanged();
   // Text was refused because of this character, which has no byte in the code
   // page.
   void semcodigo(char32_t caractere);

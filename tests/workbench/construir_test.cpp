@@ -6,6 +6,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QContextMenuEvent>
+#include <QLabel>
 #include <QTest>
 
 #include <filesystem>
@@ -318,7 +319,16 @@ TEST_F(Construir, VerArquivoDeLote) {
   ASSERT_EQ(r->vistos.size(), 2u);
   EXPECT_EQ(r->vistos.back().texto, QStringLiteral("List index out of bounds (1)"));
   EXPECT_EQ(janela->programa->cursor(), (lumivara::Posicao{1, 0}));
-  EXPECT_EQ(janela->verlote()->listagem->toPlainText(), QStringLiteral("antes"));
+  // The view stays, with what was built before the failing line and the
+  // failure as the error box gave it.
+  EXPECT_TRUE(janela->verlote()->isVisible());
+  EXPECT_TRUE(janela->verlote()->listagem->toPlainText().endsWith(QStringLiteral("ECHO ON\n ECHO a")))
+      << janela->verlote()->listagem->toPlainText().toStdString();
+  const QStringList falha = janela->verlote()->falha->text().split(u'\n');
+  ASSERT_GE(falha.size(), 2);
+  EXPECT_EQ(falha[0], QStringLiteral("List index out of bounds (1)"));
+  EXPECT_EQ(falha[1], QStringLiteral("Linha 2"));
+  EXPECT_EQ(falha.mid(1), r->vistos.back().informativo.split(u'\n'));
 }
 
 // When c:\windows cannot hold the file: the error, and the build's caption

@@ -75,6 +75,7 @@ TEST_F(Principal, TabelaDoMenu) {
       {u"&Arquivo", u"&Novo", "Ctrl+N"},
       {u"&Arquivo", u"&Abrir...", "Ctrl+A"},
       {u"&Arquivo", u"&Abrir ajuda...", "Ctrl+J"},
+      {u"&Arquivo", u"&Exemplos", ""},
       {u"&Arquivo", u"&Salvar como...", "Ctrl+S"},
       {u"&Arquivo", u"&Salvar ajuda como...", "Ctrl+U"},
       {u"&Arquivo", u"&Fazer arquivo executável...", "Ctrl+E"},

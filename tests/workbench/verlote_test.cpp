@@ -1,0 +1,244 @@
+// "Ver arquivo de lote" (F8) linked both ways: the cursor in the program marks
+// the batch lines its line made, the cursor in the listing selects the program
+// line that made its line, and an edit drops the links until the view is
+// built again, so that they never point at lines of an older text.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QScrollBar>
+#include <QTest>
+#include <QTextBlock>
+
+#include <cstddef>
+#include <optional>
+
+#include "apoio.h"
+#include "workbench/principal.h"
+#include "workbench/quadro.h"
+#include "workbench/verlote.h"
+
+namespace {
+
+using lumivara::LinhasDoLote;
+using lumivara::Posicao;
+
+// Lines that make one batch line, none, several (LETRÃO) and one again.
+const QString kPrograma = QStringLiteral(u"MOSTRAR Oi\n\nLETRÃO AB\nMOSTRAR Fim");
+
+class VerLote : public teste::TesteBancada {
+ protected:
+  TVerLote* v() const { return janela->verlote(); }
+  QStringList lote() const { return v()->listagem->toPlainText().split(u'\n'); }
+  // The listing line (from 0) that reads texto.
+  std::size_t linhade(const QString& texto) const {
+    const qsizetype i = lote().indexOf(texto);
+    EXPECT_GE(i, 0) << texto.toStdString();
+    return static_cast<std::size_t>(i);
+  }
+  // Puts the listing's cursor on line de, selecting to line ate's end when given.
+  void nolote(int de, std::optional<int> ate = std::nullopt) {
+    QTextCursor cursor(v()->listagem->document()->findBlockByNumber(de));
+    if (ate) {
+      const QTextBlock fim = v()->listagem->document()->findBlockByNumber(*ate);
+      cursor.setPosition(fim.position() + fim.length() - 1, QTextCursor::KeepAnchor);
+    }
+    v()->listagem->setTextCursor(cursor);
+  }
+  void noprograma(std::size_t de, std::size_t ate) {
+    janela->programa->selecionar({de, 0}, {ate, 1});
+  }
+  // The selection in the program as whole lines: {first, last}.
+  std::pair<Posicao, Posicao> selecao() const {
+    const Posicao a = janela->programa->ancora();
+    const Posicao c = janela->programa->cursor();
+    return {std::min(a, c), std::max(a, c)};
+  }
+  bool visivel(std::size_t linha) const {
+    QPlainTextEdit* l = v()->listagem;
+    const int primeira = l->verticalScrollBar()->value();
+    const int ultima = l->cursorForPosition(QPoint(0, l->viewport()->height() - 1)).blockNumber();
+    return primeira <= static_cast<int>(linha) && static_cast<int>(linha) <= ultima;
+  }
+};
+
+TEST_F(VerLote, DoProgramaParaOLote) {
+  definir(janela->programa, kPrograma);
+  janela->programa->selecionar({3, 2}, {3, 2});
+  teclar(janela->programa, Qt::Key_F8);
+  ASSERT_TRUE(v()->isVisible());
+  const std::size_t oi = linhade(QStringLiteral(" ECHO Oi"));
+  const std::size_t fim = linhade(QStringLiteral(" ECHO Fim"));
+  ASSERT_GT(fim, oi + 2);  // LETRÃO makes several lines
+  // The view opens marking the cursor's line.
+  EXPECT_EQ(v()->destacadas(), (LinhasDoLote{fim, fim + 1}));
+
+  struct Caso {
+    std::size_t de, ate;  // program lines, from 0
+    LinhasDoLote esperado;
+    const char16_t* situacao;
+  };
+  const Caso casos[] = {
+      {0, 0, {oi, oi + 1}, u""},
+      {1, 1, {}, u"A linha 2 do programa não gera nenhuma linha no arquivo de lote."},
+      {2, 2, {oi + 1, fim}, u""},
+      {3, 3, {fim, fim + 1}, u""},
+      {0, 2, {oi, fim}, u""},
+      {1, 3, {oi + 1, fim + 1}, u""},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(testing::Message() << c.de << ".." << c.ate);
+    noprograma(c.de, c.ate);
+    EXPECT_EQ(v()->destacadas(), c.esperado);
+    EXPECT_EQ(v()->situacao->text(), QString::fromUtf16(c.situacao));
+    EXPECT_EQ(v()->listagem->extraSelections().size(), c.esperado.empty() ? 0 : 1);
+  }
+  // A selection that ends at the start of a line does not take that line.
+  janela->programa->selecionar({0, 0}, {2, 0});
+  EXPECT_EQ(v()->destacadas(), (LinhasDoLote{oi, oi + 1}));
+}
+
+TEST_F(VerLote, DoLoteParaOPrograma) {
+  definir(janela->programa, kPrograma);
+  definir(janela->ajuda, QStringLiteral("Uso: OI"));
+  teclar(janela->programa, Qt::Key_F8);
+  const std::size_t oi = linhade(QStringLiteral(" ECHO Oi"));
+  const std::size_t fim = linhade(QStringLiteral(" ECHO Fim"));
+  const int ajuda = static_cast<int>(linhade(QStringLiteral("ECHO Uso: OI")));
+
+  struct Caso {
+    int de;
+    std::optional<int> ate;
+    std::optional<std::pair<std::size_t, std::size_t>> programa;  // lines selected; none: unchanged
+  };
+  const Caso casos[] = {
+      {static_cast<int>(oi), {}, {{0, 0}}},
+      {static_cast<int>(oi) + 2, {}, {{2, 2}}},  // inside LETRÃO's lines
+      {static_cast<int>(fim), {}, {{3, 3}}},
+      {static_cast<int>(oi), static_cast<int>(fim), {{0, 3}}},
+      {0, static_cast<int>(oi), {{0, 0}}},  // the header selects nothing of its own
+      {static_cast<int>(fim), ajuda, {{3, 3}}},
+      {0, {}, {}},  // the header
+      {4, {}, {}},  // the header's ECHO ON, after the help jump
+      {ajuda, {}, {}},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(testing::Message() << c.de << ".." << c.ate.value_or(-1));
+    janela->programa->selecionar({1, 0}, {1, 0});  // the empty line: marks nothing
+    nolote(c.de, c.ate);
+    if (c.programa) {
+      const auto [primeira, ultima] = selecao();
+      EXPECT_EQ(primeira, (Posicao{c.programa->first, 0}));
+      EXPECT_EQ(ultima.linha, c.programa->second);
+      EXPECT_EQ(ultima.coluna, janela->programa->folha().pedaco(c.programa->second).size());
+      EXPECT_TRUE(v()->situacao->text().isEmpty());
+    } else {
+      EXPECT_EQ(janela->programa->cursor(), (Posicao{1, 0}));
+      EXPECT_FALSE(janela->programa->temselecao());
+      EXPECT_TRUE(v()->destacadas().empty());
+      EXPECT_EQ(
+          v()->situacao->text(),
+          QStringLiteral(u"Esta parte do arquivo de lote não vem de nenhuma linha do programa."));
+    }
+  }
+}
+
+// Both sides scroll to what the other points at.
+TEST_F(VerLote, RolaAteAsLinhasLigadas) {
+  QString longo;
+  for (int i = 1; i <= 300; ++i) longo += QStringLiteral("MOSTRAR linha %1\n").arg(i);
+  definir(janela->programa, longo);
+  teclar(janela->programa, Qt::Key_F8);
+  const std::size_t alvo = linhade(QStringLiteral(" ECHO linha 250"));
+  ASSERT_FALSE(visivel(alvo));
+  janela->programa->selecionar({249, 3}, {249, 3});
+  EXPECT_EQ(v()->destacadas(), (LinhasDoLote{alvo, alvo + 1}));
+  EXPECT_TRUE(visivel(alvo));
+
+  const std::size_t volta = linhade(QStringLiteral(" ECHO linha 20"));
+  nolote(static_cast<int>(volta));
+  EXPECT_EQ(janela->programa->cursor(), (Posicao{19, 16}));
+  EXPECT_TRUE(janela->programa->viewport()->rect().contains(janela->programa->caixade({19, 0})));
+}
+
+// After an edit of either text the links are dropped at once, and come back
+// with the view built again after the pause, pointing at the new lines.
+TEST_F(VerLote, EdicaoNuncaDeixaLigacaoVelha) {
+  definir(janela->programa, kPrograma);
+  teclar(janela->programa, Qt::Key_F8);
+  const std::string tamanho = std::to_string(janela->tradutor.compilado().size());
+  struct Caso {
+    const char* nome;
+    Quadro* editor;
+    const char* digitado;
+  };
+  // Each moves " ECHO Oi" one line down: a program line before it, or the
+  // help jump the first help line brings into the header.
+  const Caso casos[] = {
+      {"uma linha no programa", janela->programa, "MOSTRAR Novo"},
+      {"a primeira linha da ajuda", janela->ajuda, "Uso: OI"},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.nome);
+    const std::size_t antes = linhade(QStringLiteral(" ECHO Oi"));
+    c.editor->selecionar({}, {});
+    c.editor->setFocus();
+    QTest::keyClicks(c.editor, QString::fromUtf8(c.digitado));
+    if (c.editor == janela->programa) QTest::keyClick(c.editor, Qt::Key_Return);
+    EXPECT_FALSE(v()->atualizado());
+    EXPECT_TRUE(v()->destacadas().empty());
+    EXPECT_FALSE(v()->situacao->text().isEmpty());
+    // Neither side follows the other while the listing is older than the text.
+    janela->programa->selecionar({0, 0}, {0, 0});
+    EXPECT_TRUE(v()->destacadas().empty());
+    nolote(static_cast<int>(antes));
+    EXPECT_EQ(janela->programa->cursor(), (Posicao{0, 0}));
+
+    QTRY_VERIFY(v()->atualizado());
+    const std::size_t oi = linhade(QStringLiteral(" ECHO Oi"));
+    const std::size_t linhadooi = 1;  // below "MOSTRAR Novo" since the first row
+    EXPECT_EQ(oi, antes + 1);
+    janela->programa->selecionar({linhadooi, 2}, {linhadooi, 2});
+    EXPECT_EQ(v()->destacadas(), (LinhasDoLote{oi, oi + 1}));
+    nolote(static_cast<int>(oi));
+    EXPECT_EQ(selecao().first, (Posicao{linhadooi, 0}));
+  }
+  // The view's builds write nothing and leave what "Tamanho do projeto" counts.
+  EXPECT_EQ(std::to_string(janela->tradutor.compilado().size()), tamanho);
+  EXPECT_FALSE(std::filesystem::exists(projeto()));
+}
+
+// A build that fails while the view is open shows the failure in the view,
+// with its line and explanation, and no box: the lines before it stay linked.
+TEST_F(VerLote, FalhaNaAtualizacao) {
+  definir(janela->programa, kPrograma);
+  teclar(janela->programa, Qt::Key_F8);
+  janela->programa->selecionar({3, 11}, {3, 11});
+  janela->programa->setFocus();
+  QTest::keyClick(janela->programa, Qt::Key_Return);
+  QTest::keyClicks(janela->programa, QStringLiteral("COPIAR A.TXT"));
+  QTRY_VERIFY(v()->atualizado());
+  EXPECT_TRUE(r->vistos.empty());
+  EXPECT_TRUE(v()->falha->isVisible());
+  EXPECT_EQ(v()->falha->text(),
+            QStringLiteral("List index out of bounds (2)\nLinha 5\nCOPIAR precisa da origem e do "
+                           "destino: falta a palavra 2 (o destino)"));
+  EXPECT_EQ(lote().last(), QStringLiteral(" ECHO Fim"));
+  janela->programa->selecionar({0, 0}, {0, 0});
+  EXPECT_EQ(v()->destacadas(), (LinhasDoLote{linhade(QStringLiteral(" ECHO Oi")),
+                                             linhade(QStringLiteral(" ECHO Oi")) + 1}));
+  janela->programa->selecionar({4, 0}, {4, 0});
+  EXPECT_TRUE(v()->destacadas().empty());
+  EXPECT_EQ(v()->situacao->text(),
+            QStringLiteral(u"O arquivo de lote parou antes desta linha do programa."));
+
+  // Mended, the failure goes.
+  janela->programa->selecionar({4, 12}, {4, 12});
+  QTest::keyClicks(janela->programa, QStringLiteral(" PARA B.TXT"));
+  QTRY_VERIFY(v()->atualizado());
+  EXPECT_FALSE(v()->falha->isVisible());
+  EXPECT_TRUE(lote().contains(QStringLiteral(" COPY A.TXT  B.TXT")));
+}
+
+}  // namespace
