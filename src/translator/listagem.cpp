@@ -1,6 +1,7 @@
 #include "translator/listagem.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "util/cp850.h"
 #include "util/memoria.h"
@@ -9,7 +10,13 @@ namespace lumivara {
 
 namespace {
 constexpr std::string_view fimdelinha = "\r\n";
+
+// Copies texto to q and returns the end of the copy.
+char* copiar(char* q, std::string_view texto) noexcept {
+  if (!texto.empty()) std::memcpy(q, texto.data(), texto.size());
+  return q + texto.size();
 }
+}  // namespace
 
 std::string_view Listagem::operator[](std::size_t i) const noexcept {
   const std::size_t inicio = i == 0 ? 0 : fins_[i - 1];
@@ -21,32 +28,36 @@ void Listagem::clear() noexcept {
   fins_.clear();
 }
 
-void Listagem::push_back(std::string_view linha) {
-  abrirespaco(linha.size());
-  dados_.append(linha);
-  dados_.append(fimdelinha);
+// The string grows once for the whole line and the pieces are copied into
+// it: an append per piece is a call into the C++ library, which WebAssembly
+// does not inline, for each of the millions of words of a large program.
+char* Listagem::novalinha(std::size_t bytes) {
+  abrirespaco(bytes);
+  const std::size_t inicio = dados_.size();
+  dados_.resize(inicio + bytes + fimdelinha.size());
+  char* linha = dados_.data() + inicio;
+  copiar(linha + bytes, fimdelinha);
   fins_.push_back(dados_.size());
+  return linha;
 }
+
+void Listagem::push_back(std::string_view linha) { copiar(novalinha(linha.size()), linha); }
 
 void Listagem::juntar(std::initializer_list<std::string_view> pedacos) {
   std::size_t bytes = 0;
   for (std::string_view pedaco : pedacos) bytes += pedaco.size();
-  abrirespaco(bytes);
-  for (std::string_view pedaco : pedacos) dados_.append(pedaco);
-  dados_.append(fimdelinha);
-  fins_.push_back(dados_.size());
+  char* q = novalinha(bytes);
+  for (std::string_view pedaco : pedacos) q = copiar(q, pedaco);
 }
 
 void Listagem::juntarpalavras(const Palavras& palavras) {
   std::size_t bytes = palavras.size();
   for (const std::string& palavra : palavras) bytes += palavra.size();
-  abrirespaco(bytes);
+  char* q = novalinha(bytes);
   for (const std::string& palavra : palavras) {
-    dados_ += ' ';
-    dados_ += palavra;
+    *q++ = ' ';
+    q = copiar(q, palavra);
   }
-  dados_.append(fimdelinha);
-  fins_.push_back(dados_.size());
 }
 
 void Listagem::reserve(std::size_t bytes, std::size_t linhas) {

@@ -37,6 +37,8 @@ class Listagem {
 
  private:
   void abrirespaco(std::size_t bytes);  // room for one more line of `bytes` bytes
+  // A new last line of `bytes` bytes, its CR LF written: where to copy them.
+  char* novalinha(std::size_t bytes);
 
   std::string dados_;
   std::vector<std::size_t> fins_;  // offset just past each line's CR LF
