@@ -46,7 +46,7 @@ class Listagem {
   std::vector<std::string> linhas() const;
 
  private:
-  void abrirespaco(std::size_t bytes);  // room for one more line of `bytes` bytes
+  void abrirespaco(std::size_t bytes);   // room for one more line of `bytes` bytes
   void crescer(std::size_t capacidade);  // room for capacidade bytes in all, the bytes kept
   // A new last line of `bytes` bytes, its CR LF written: where to copy them.
   char* novalinha(std::size_t bytes);

@@ -19,8 +19,8 @@ namespace lumivara {
 // 64-bit word: for targets without SSE2, such as WebAssembly, whose 64-bit
 // integers are native. Each CR becomes bit 7 of its byte, exactly (no carry
 // crosses a byte), and one multiplication gathers the eight bits into a byte.
-inline std::uint64_t crsempalavras(const char* p) noexcept {
-  static_assert(std::endian::native == std::endian::little);
+inline std::uint64_t crporpalavra(const char* p) noexcept {
+  static_assert(std::endian::native == std::endian::little);  // as every target of the system
   constexpr std::uint64_t um = 0x0101010101010101ULL;
   constexpr std::uint64_t baixos = 0x7F * um;
   std::uint64_t m = 0;
@@ -77,7 +77,7 @@ class BuscaCR {
     }
     return m;
 #else
-    return crsempalavras(p);
+    return crporpalavra(p);
 #endif
   }
 

@@ -46,13 +46,10 @@ TEST(BuscaCR, MascaraSemSSE2MarcaSoOsCR) {
   std::mt19937 sorte(12);
   char bloco[64];
   for (int rodada = 0; rodada < 4096; ++rodada) {
-    for (char& c : bloco) {
-      const unsigned escolha = sorte() % 4;
-      c = static_cast<char>(escolha == 0 ? '\r' : escolha == 1 ? (rodada + sorte()) % 256 : sorte() % 256);
-    }
+    for (char& c : bloco) c = static_cast<char>(sorte() % 3 == 0 ? '\r' : sorte() % 256);
     std::uint64_t esperada = 0;
     for (int i = 0; i < 64; ++i) esperada |= static_cast<std::uint64_t>(bloco[i] == '\r') << i;
-    ASSERT_EQ(lumivara::crsempalavras(bloco), esperada) << "rodada=" << rodada;
+    ASSERT_EQ(lumivara::crporpalavra(bloco), esperada) << "rodada=" << rodada;
   }
 }
 
