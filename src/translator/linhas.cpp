@@ -5,8 +5,8 @@ namespace lumivara {
 Linhas Linhas::detexto(std::string_view bytes) noexcept {
   Linhas linhas;
   linhas.tipo_ = Tipo::Texto;
-  linhas.texto_ = bytes;
-  linhas.n_ = contarlinhas(bytes);
+  linhas.texto_ = textoantesdoctrlz(bytes);
+  linhas.n_ = contarpartes(linhas.texto_);
   return linhas;
 }
 

@@ -43,7 +43,7 @@ class Linhas {
       case Tipo::Vistas:
         for (std::string_view linha : vistas_) acao(linha);
         break;
-      case Tipo::Texto: separarlinhas(texto_, acao); break;
+      case Tipo::Texto: partirlinhas(texto_, acao); break;
     }
   }
 
@@ -52,7 +52,7 @@ class Linhas {
   Tipo tipo_ = Tipo::Vistas;
   std::span<const std::string> cadeias_;
   std::span<const std::string_view> vistas_;
-  std::string_view texto_;
+  std::string_view texto_;  // cut at its Ctrl-Z once, for both the count and the pass
   std::size_t n_ = 0;
 };
 

@@ -148,11 +148,10 @@ void lerdescritor(int fd, std::string& dados) {
   dados.resize(lidos);
 }
 
-std::size_t contarlinhas(std::string_view bytes) noexcept {
+std::size_t contarpartes(std::string_view texto) noexcept {
   // As many lines as CRs, and one more for text after the last line end.
-  bytes = bytes.substr(0, bytes.find(kCtrlZ));
-  const char* const fim = bytes.data() + bytes.size();
-  BuscaCR busca(bytes.data(), fim);
+  const char* const fim = texto.data() + texto.size();
+  BuscaCR busca(texto.data(), fim);
   std::size_t n = 0;
   const char* ultimo = nullptr;
   for (const char* cr; (cr = busca.proximo()) != nullptr; ++n) ultimo = cr;

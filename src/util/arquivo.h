@@ -9,6 +9,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "util/buscacr.h"
 #include "util/erro.h"
@@ -32,13 +33,17 @@ void lerconteudo(const std::filesystem::path& nome, std::string& dados);
 // a Ctrl-Z, waiting while a non-blocking one has nothing yet.
 void lerdescritor(int fd, std::string& dados);
 
-// Splits the bytes of a whole text file into its lines by the rules of
-// lerlinhas, calling acao(std::string_view) for each.
+// The text of a whole file's bytes: those before the first Ctrl-Z.
+inline std::string_view textoantesdoctrlz(std::string_view bytes) noexcept {
+  return bytes.substr(0, bytes.find('\x1A'));
+}
+
+// separarlinhas for a text that has no Ctrl-Z (textoantesdoctrlz's), which
+// a caller that splits it again need not search again.
 template <class F>
-void separarlinhas(std::string_view bytes, F&& acao) {
-  bytes = bytes.substr(0, bytes.find('\x1A'));
-  const char* p = bytes.data();
-  const char* const fim = p + bytes.size();
+void partirlinhas(std::string_view texto, F&& acao) {
+  const char* p = texto.data();
+  const char* const fim = p + texto.size();
   BuscaCR busca(p, fim);
   for (;;) {
     const char* cr = busca.proximo();
@@ -53,8 +58,20 @@ void separarlinhas(std::string_view bytes, F&& acao) {
   }
 }
 
-// How many lines separarlinhas delivers for bytes, without delivering them.
-std::size_t contarlinhas(std::string_view bytes) noexcept;
+// Splits the bytes of a whole text file into its lines by the rules of
+// lerlinhas, calling acao(std::string_view) for each.
+template <class F>
+void separarlinhas(std::string_view bytes, F&& acao) {
+  partirlinhas(textoantesdoctrlz(bytes), std::forward<F>(acao));
+}
+
+// How many lines partirlinhas delivers for a text without Ctrl-Z, without
+// delivering them.
+std::size_t contarpartes(std::string_view texto) noexcept;
+// How many lines separarlinhas delivers for bytes.
+inline std::size_t contarlinhas(std::string_view bytes) noexcept {
+  return contarpartes(textoantesdoctrlz(bytes));
+}
 
 // Whether nome names an existing regular file (following symbolic links).
 // A folder, FIFO or device is no file.

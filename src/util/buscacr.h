@@ -15,6 +15,25 @@
 
 namespace lumivara {
 
+// Bit i set when p[i] is a CR, for the 64 bytes from p, eight bytes to a
+// 64-bit word: for targets without SSE2, such as WebAssembly, whose 64-bit
+// integers are native. Each CR becomes bit 7 of its byte, exactly (no carry
+// crosses a byte), and one multiplication gathers the eight bits into a byte.
+inline std::uint64_t crporpalavra(const char* p) noexcept {
+  static_assert(std::endian::native == std::endian::little);  // as every target of the system
+  constexpr std::uint64_t um = 0x0101010101010101ULL;
+  constexpr std::uint64_t baixos = 0x7F * um;
+  std::uint64_t m = 0;
+  for (int i = 0; i < 8; ++i) {
+    std::uint64_t v;
+    std::memcpy(&v, p + 8 * i, 8);
+    const std::uint64_t x = v ^ ('\r' * um);  // zero bytes where the CRs are
+    const std::uint64_t altos = ~(((x & baixos) + baixos) | x | baixos);
+    m |= ((altos >> 7) * 0x0102040810204080ULL >> 56) << (8 * i);
+  }
+  return m;
+}
+
 class BuscaCR {
  public:
   BuscaCR(const char* inicio, const char* fim) noexcept : grupo_(inicio), fim_(fim) {
@@ -58,9 +77,7 @@ class BuscaCR {
     }
     return m;
 #else
-    std::uint64_t m = 0;
-    for (int i = 0; i < 64; ++i) m |= static_cast<std::uint64_t>(p[i] == '\r') << i;
-    return m;
+    return crporpalavra(p);
 #endif
   }
 

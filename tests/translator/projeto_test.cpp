@@ -103,6 +103,34 @@ TEST(Projeto, ProgramaGrande) {
   EXPECT_EQ(listagem.bytes(), bytes);
 }
 
+// Ver arquivo de lote builds in a copy of the translator: the copy starts
+// with the original's listing, and a build in either leaves the other's as it
+// was. A listing moved away leaves an empty one behind, ready for lines.
+TEST(Projeto, UmaCopiaDoTradutorTemAListagemPropria) {
+  Tradutor tradutor(relogiofixo());
+  tradutor.compilarprojeto({"MOSTRAR um", "PAUSA"}, {}, kPrefixoExecutar);
+  const std::string original(tradutor.compilado().bytes());
+  Tradutor copia = tradutor;
+  EXPECT_EQ(copia.compilado().bytes(), original);
+  EXPECT_EQ(copia.compilado().linhas(), tradutor.compilado().linhas());
+  copia.compilarprojeto({"MOSTRAR dois"}, {}, kPrefixoExecutar);
+  EXPECT_EQ(tradutor.compilado().bytes(), original);
+  EXPECT_NE(copia.compilado().bytes().find(" ECHO dois\r\n"), std::string_view::npos);
+  copia = tradutor;
+  EXPECT_EQ(copia.compilado().bytes(), original);
+  tradutor.compilarprojeto({"MOSTRAR tres"}, {}, kPrefixoExecutar);
+  EXPECT_EQ(copia.compilado().bytes(), original);
+
+  Listagem listagem;
+  listagem.push_back("ECHO um");
+  Listagem levada = std::move(listagem);
+  EXPECT_EQ(levada.bytes(), "ECHO um\r\n");
+  EXPECT_TRUE(listagem.empty());  // NOLINT: the state a move leaves is part of the contract
+  listagem.push_back("ECHO dois");
+  EXPECT_EQ(listagem.bytes(), "ECHO dois\r\n");
+  EXPECT_EQ(levada.bytes(), "ECHO um\r\n");
+}
+
 // The events of a build, in order, as text.
 struct Gravador : Observador {
   std::vector<std::string> eventos;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <memory>
 #include <random>
 #include <vector>
@@ -36,6 +37,20 @@ TEST(BuscaCR, AchaTodosEmOrdemSemPassarDoFim) {
   }
   BuscaCR vazio(nullptr, nullptr);
   EXPECT_EQ(vazio.proximo(), nullptr);
+}
+
+// The word-at-a-time mask of the targets without SSE2, checked here on every
+// target: every byte value beside a CR and alone, where a borrow or a carry
+// between bytes would mark a neighbour (0x0C, 0x0E, 0x8D, 0x00, 0xFF...).
+TEST(BuscaCR, MascaraSemSSE2MarcaSoOsCR) {
+  std::mt19937 sorte(12);
+  char bloco[64];
+  for (int rodada = 0; rodada < 4096; ++rodada) {
+    for (char& c : bloco) c = static_cast<char>(sorte() % 3 == 0 ? '\r' : sorte() % 256);
+    std::uint64_t esperada = 0;
+    for (int i = 0; i < 64; ++i) esperada |= static_cast<std::uint64_t>(bloco[i] == '\r') << i;
+    ASSERT_EQ(lumivara::crporpalavra(bloco), esperada) << "rodada=" << rodada;
+  }
 }
 
 }  // namespace

@@ -171,6 +171,70 @@ async function salvarcomo(p, nome) {
   await p.click('#nome button[value="ok"]');
 }
 
+// The files that opening and saving must keep byte for byte: every byte but
+// CR and Ctrl-Z (a line end and the end of the text), with a lone LF inside a
+// line and a last line without its end; and a Linux editor's UTF-8 with LF.
+const ARQUIVOS = (() => {
+  const linha1 = [];
+  const linha2 = [];
+  for (let b = 0; b < 256; ++b) {
+    if (b !== 0x0D && b !== 0x1A) (b < 128 ? linha1 : linha2).push(b);
+  }
+  return {
+    arquivo: Buffer.concat([Buffer.from(linha1), Buffer.from('\r\n'), Buffer.from(linha2),
+      Buffer.from('\r\nfim\nsem quebra')]),
+    utf8: Buffer.from('MOSTRAR Olá\nMOSTRAR ação\n'),
+  };
+})();
+
+// The File System Access API without its native dialogs: the page's pickers
+// hand out real FileSystemFileHandles of the origin-private file system, for
+// the name the test put in window.escolha as a user picks a file or types a
+// name (none: the user cancels), and note what the page asked them. Like the
+// browser's, they refuse to open without a user's gesture.
+async function discodaorigem(p) {
+  await p.evaluate(() => {
+    window.dialogos = [];
+    const dialogo = async (qual, opcoes, criar) => {
+      if (!navigator.userActivation.isActive) {
+        throw new DOMException('Must be handling a user gesture to show a file picker.', 'SecurityError');
+      }
+      window.dialogos.push({qual, sugerido: opcoes.suggestedName, tipos: opcoes.types});
+      const nome = window.escolha;
+      window.escolha = undefined;
+      if (nome === undefined) throw new DOMException('The user aborted a request.', 'AbortError');
+      return (await navigator.storage.getDirectory()).getFileHandle(nome, {create: criar});
+    };
+    window.showOpenFilePicker = async (opcoes) => [await dialogo('abrir', opcoes, false)];
+    window.showSaveFilePicker = (opcoes) => dialogo('salvar', opcoes, true);
+  });
+  return {
+    gravar: (nome, bytes) => p.evaluate(async (nome, bytes) => {
+      const alca = await (await navigator.storage.getDirectory()).getFileHandle(nome, {create: true});
+      const escrita = await alca.createWritable();
+      await escrita.write(new Uint8Array(bytes));
+      await escrita.close();
+    }, nome, [...bytes]),
+    ler: (nome) => p.evaluate(async (nome) => {
+      const alca = await (await navigator.storage.getDirectory()).getFileHandle(nome);
+      return [...new Uint8Array(await (await alca.getFile()).arrayBuffer())];
+    }, nome).then((b) => Buffer.from(b)),
+    // The bytes of nome once they are esperado, or as they are after 5 s: a
+    // save ends after its dialog, and the file exists only from its dialog on.
+    async esperar(nome, esperado) {
+      let lido = Buffer.alloc(0);
+      for (let i = 0; i < 100 && !lido.equals(esperado); ++i) {
+        if (i > 0) await new Promise((r) => setTimeout(r, 50));
+        lido = await this.ler(nome).catch(() => Buffer.alloc(0));
+      }
+      return lido;
+    },
+    // The user's pick in the next dialog; undefined cancels it.
+    escolher: (nome) => p.evaluate((nome) => { window.escolha = nome; }, nome),
+    dialogos: () => p.evaluate(() => window.dialogos.splice(0)),
+  };
+}
+
 describe('a página', () => {
   test('a visão do arquivo de lote é a saída do lumivara-compilar, byte a byte', async () => {
     const pg = await abrirpagina();
@@ -253,16 +317,7 @@ describe('a página', () => {
     const pg = await abrirpagina();
     const {p} = pg;
     const pasta = fs.mkdtempSync(path.join(os.tmpdir(), 'lumivara-bytes-'));
-    // Every byte but CR and Ctrl-Z (a line end and the end of the text); a
-    // lone LF inside a line and a last line without its end.
-    const linha1 = [];
-    const linha2 = [];
-    for (let b = 0; b < 256; ++b) {
-      if (b !== 0x0D && b !== 0x1A) (b < 128 ? linha1 : linha2).push(b);
-    }
-    const arquivo = Buffer.concat([Buffer.from(linha1), Buffer.from('\r\n'), Buffer.from(linha2),
-      Buffer.from('\r\nfim\nsem quebra')]);
-    const utf8 = Buffer.from('MOSTRAR Olá\nMOSTRAR ação\n');
+    const {arquivo, utf8} = ARQUIVOS;
     fs.writeFileSync(path.join(pasta, 'bytes.lum'), arquivo);
     fs.writeFileSync(path.join(pasta, 'linux.lum'), utf8);
 
@@ -289,6 +344,66 @@ describe('a página', () => {
     assert.match(await p.$eval('#aviso', (e) => e.textContent), /\(U\+2192\) sem código no Windows-1252/);
     assert.equal(await p.evaluate(() => lumivara.programa.state.doc.toString()), 'MOSTRAR Olá\nMOSTRAR ação\n');
     fs.rmSync(pasta, {recursive: true, force: true});
+    await pg.fechar();
+  });
+
+  test('com a File System Access API, abrir e salvar guardam todos os bytes e o formato', async () => {
+    const pg = await abrirpagina({semapi: false});
+    const {p} = pg;
+    const disco = await discodaorigem(p);
+    const {arquivo, utf8} = ARQUIVOS;
+    await disco.gravar('bytes.lum', arquivo);
+    await disco.gravar('linux.lum', utf8);
+
+    // The last save goes over the longer copia.lum: nothing of it may be left.
+    const casos = [
+      ['Abrir...', 'bytes.lum', 'Salvar como...', 'copia.lum', Buffer.concat([arquivo, Buffer.from('\r\n')])],
+      ['Abrir ajuda...', 'bytes.lum', 'Salvar ajuda como...', 'copia.aju', Buffer.concat([arquivo, Buffer.from('\r\n')])],
+      ['Abrir...', 'linux.lum', 'Salvar como...', 'copia.lum', utf8],
+    ];
+    for (const [abrir, origem, salvar, gravado, esperado] of casos) {
+      await disco.escolher(origem);
+      await menu(p, 'Arquivo', abrir);
+      const respondida = await p.waitForSelector('#pergunta[open]', {timeout: 1000}).catch(() => null);
+      if (respondida) await p.click('#pergunta button[value="nao"]');
+      const qual = abrir === 'Abrir...' ? 'programa' : 'ajuda';
+      await p.waitForFunction((q, n) => lumivara.trabalho.nomes[q] === n, {}, qual, origem);
+      await disco.escolher(gravado);
+      await menu(p, 'Arquivo', salvar);
+      await p.waitForFunction(() => window.escolha === undefined && window.dialogos.length === 2);
+      const [aberto, salvo] = await disco.dialogos();
+      const extensoes = qual === 'programa' ? ['.lum', '.clu'] : ['.aju'];
+      assert.deepEqual(aberto.tipos[0].accept['text/plain'], extensoes, abrir);
+      // Save suggests the name of the file opened, in the opened file's type.
+      assert.equal(salvo.sugerido, origem, salvar);
+      assert.deepEqual(salvo.tipos[0].accept['text/plain'], extensoes, salvar);
+      assert.ok((await disco.esperar(gravado, esperado)).equals(esperado), `${origem} → ${gravado}`);
+    }
+    assert.equal(await p.evaluate(() => lumivara.programa.state.doc.line(2).text), 'MOSTRAR ação');
+
+    // The batch file goes to the file the dialog gives: lumivara-compilar's,
+    // for the texts in the editors as the last saves wrote them.
+    await disco.escolher('COPIA.BAT');
+    await menu(p, 'Arquivo', 'Baixar .BAT');
+    await p.waitForFunction(() => window.escolha === undefined && window.dialogos.length === 1);
+    const [lote] = await disco.dialogos();
+    assert.equal(lote.sugerido, 'COPIA.BAT');
+    const esperado = nativo(Buffer.from('MOSTRAR Olá\r\nMOSTRAR ação\r\n', 'latin1'),
+                            Buffer.concat([arquivo, Buffer.from('\r\n')]));
+    assert.ok((await disco.esperar('COPIA.BAT', esperado)).equals(esperado), 'COPIA.BAT');
+
+    // Cancelling either dialog changes nothing and shows no error.
+    const antes = await p.evaluate(() => lumivara.programa.state.doc.toString());
+    for (const item of ['Abrir...', 'Salvar como...']) {
+      await disco.escolher(undefined);
+      await menu(p, 'Arquivo', item);
+      await p.waitForFunction(() => window.dialogos.length === 1);
+      await disco.dialogos();
+    }
+    await new Promise((r) => setTimeout(r, 200));
+    assert.equal(await p.evaluate(() => lumivara.programa.state.doc.toString()), antes);
+    assert.equal(await p.$('#erro[open]'), null);
+    assert.ok((await disco.ler('copia.lum')).equals(utf8));
     await pg.fechar();
   });
 
