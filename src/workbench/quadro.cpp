@@ -4,6 +4,7 @@
 #include <QClipboard>
 #include <QContextMenuEvent>
 #include <QFocusEvent>
+#include <QHelpEvent>
 #include <QInputMethod>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
@@ -11,13 +12,16 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
+#include <QStringList>
 #include <QStyleHints>
 #include <QTextCharFormat>
+#include <QToolTip>
 
 #include <algorithm>
 #include <array>
 #include <climits>
 #include <cmath>
+#include <utility>
 
 #include "util/cp1252.h"
 #include "workbench/quadroacessivel.h"
@@ -28,6 +32,12 @@ using lumivara::Juntar;
 using lumivara::Posicao;
 
 namespace {
+
+// The marks read on any background: a strong wavy line, a faint tint.
+const QColor kCorDoErro(0xFF, 0x40, 0x40);
+const QColor kCorDoAviso(0xFF, 0xB0, 0x00);
+const QColor kFundoDoErro(0xFF, 0x00, 0x00, 0x48);
+const QColor kFundoDoAviso(0xFF, 0xB0, 0x00, 0x38);
 
 constexpr int kMargem = 4;
 // The input method sees this many characters of the cursor's line either
@@ -144,6 +154,11 @@ Quadro::Quadro(QWidget* parent) : QAbstractScrollArea(parent) {
   viewport()->setBackgroundRole(QPalette::Base);
   viewport()->setAutoFillBackground(true);
   diagrama_.definirfonte(font());
+  pedacosantes_ = folha_.pedacos();
+  ondaerro_.setUnderlineStyle(QTextCharFormat::WaveUnderline);
+  ondaerro_.setUnderlineColor(kCorDoErro);
+  ondaaviso_.setUnderlineStyle(QTextCharFormat::WaveUnderline);
+  ondaaviso_.setUnderlineColor(kCorDoAviso);
   atualizarbarras();
   // QAccessible keeps each factory once, however often it is installed.
   QAccessible::installFactory(&QuadroAcessivel::fabrica);
@@ -180,11 +195,12 @@ void Quadro::recomecar(std::size_t antes) {
   }
   verticalScrollBar()->setValue(0);
   horizontalScrollBar()->setValue(0);
+  marcas_.clear();
   // The old text is gone: only its length is told, as blanks.
   if (QuadroAcessivel::avisando())
     QuadroAcessivel::avisartexto(this, 0, QString(static_cast<qsizetype>(antes), u' '),
                                  toPlainText());
-  mudou({});
+  mudou({}, {});
   cursormudou();
 }
 
@@ -254,7 +270,7 @@ void Quadro::substituirselecao(std::string_view bytes, Juntar juntar) {
   cursor_ = ancora_ = folha_.substituir(ancora_, cursor_, bytes, juntar);
   xdesejado_ = -1;
   if (avisar) QuadroAcessivel::avisartexto(this, onde, removido, lumivara::textodelinhas(bytes));
-  mudou(de);
+  mudou(de, cursor_);
   cursormudou();
 }
 
@@ -319,11 +335,11 @@ void Quadro::voltar(bool (Folha::*passo)(Posicao&, Posicao&)) {
     QuadroAcessivel::avisartexto(this, deslocamento(de),
                                  QString(static_cast<qsizetype>(removidos), u' '), restaurado);
   }
-  mudou(de);
+  mudou(de, ate);
   cursormudou();
 }
 
-void Quadro::mudou(Posicao de) {
+void Quadro::mudou(Posicao de, Posicao ate) {
   // A drag by words goes on across an edit (a key, a modal's command, the
   // text replaced) with the word it began on: every place kept from before
   // must lie in the text as it is now.
@@ -332,10 +348,55 @@ void Quadro::mudou(Posicao de) {
   ancora_ = folha_.limitar(ancora_);
   diagrama_.mudou(de);
   diagrama_.definirpreedicao(preedicao_, cursor_);
+  ++versao_;
+  movermarcas(de, ate);
   larguravelha_ = true;
   atualizarbarras();
   viewport()->update();
   emit textChanged();
+}
+
+void Quadro::movermarcas(Posicao de, Posicao ate) {
+  const std::size_t antes = std::exchange(pedacosantes_, folha_.pedacos());
+  if (marcas_.empty()) return;
+  // The old text's lines after the edited ones are the new text's after ate,
+  // as they were: the edit took the old lines from de's to velha.
+  const std::size_t velha = ate.linha + antes - folha_.pedacos();
+  std::erase_if(marcas_, [&](Marca& m) {
+    if (m.de.linha < de.linha || (m.de.linha == de.linha && m.de.coluna + m.tamanho < de.coluna))
+      return false;
+    if (m.de.linha <= velha) return true;
+    m.de.linha = m.de.linha + folha_.pedacos() - antes;
+    return false;
+  });
+}
+
+bool Quadro::definirmarcas(std::uint64_t versao, std::vector<Marca> marcas) {
+  if (versao != versao_) return false;
+  std::stable_sort(marcas.begin(), marcas.end(),
+                   [](const Marca& a, const Marca& b) { return a.de < b.de; });
+  marcas_ = std::move(marcas);
+  viewport()->update();
+  return true;
+}
+
+std::span<const Quadro::Marca> Quadro::marcasdalinha(std::size_t linha) const {
+  const auto de = std::lower_bound(marcas_.begin(), marcas_.end(), linha,
+                                   [](const Marca& m, std::size_t l) { return m.de.linha < l; });
+  auto ate = de;
+  while (ate != marcas_.end() && ate->de.linha == linha) ++ate;
+  return {de, ate};
+}
+
+QString Quadro::mensagensdalinha(std::size_t linha) const {
+  QStringList mensagens;
+  for (const Marca& m : marcasdalinha(linha)) mensagens << m.mensagem;
+  return mensagens.join(u'\n');
+}
+
+void Quadro::definircores(const std::optional<Diagrama::Paleta>& paleta) {
+  diagrama_.definircores(paleta);
+  viewport()->update();
 }
 
 void Quadro::cursormudou(bool rolar) {
@@ -484,6 +545,7 @@ void Quadro::paintEvent(QPaintEvent*) {
   selecionado.setBackground(palette().brush(QPalette::Highlight));
   selecionado.setForeground(palette().brush(QPalette::HighlightedText));
   bool maislarga = false;
+  std::vector<Diagrama::Realce> realces;
   for (std::size_t i = primeira; i < ultima; ++i) {
     const QPointF onde(o.x(), o.y() + static_cast<qreal>(i) * altura);
     const qreal largura = diagrama_.largura(i);
@@ -503,8 +565,18 @@ void Quadro::paintEvent(QPaintEvent*) {
       }
     }
     const bool cursor = i == cursor_.linha && cursorvisivel_ && hasFocus();
+    realces.clear();
+    bool erro = false;
+    for (const Marca& m : marcasdalinha(i)) {
+      realces.push_back({m.de.coluna, m.de.coluna + std::max<std::size_t>(m.tamanho, 1),
+                         m.erro ? &ondaerro_ : &ondaaviso_});
+      erro = erro || m.erro;
+    }
+    if (!realces.empty())
+      pintor.fillRect(QRectF(0, onde.y(), viewport()->width(), altura),
+                      erro ? kFundoDoErro : kFundoDoAviso);
     diagrama_.desenhar(pintor, i, onde, visivelde, visivelate, selde, selate, selecionado,
-                       cursor ? cursor_.coluna : std::string::npos);
+                       cursor ? cursor_.coluna : std::string::npos, realces);
   }
   // Grown here, so the scroll range follows once drawing is over.
   if (maislarga) QMetaObject::invokeMethod(this, &Quadro::atualizarbarras, Qt::QueuedConnection);
@@ -639,6 +711,24 @@ void Quadro::mover(Mover para, bool estender) {
 }
 
 // ---- keys, input methods ------------------------------------------------------
+
+bool Quadro::viewportEvent(QEvent* evento) {
+  if (evento->type() == QEvent::ToolTip) {
+    // The messages of the marks under the mouse.
+    const auto* ajuda = static_cast<QHelpEvent*>(evento);
+    const Posicao p = posicaoem(ajuda->pos(), true);
+    QStringList mensagens;
+    for (const Marca& m : marcasdalinha(p.linha))
+      if (m.de.coluna <= p.coluna && p.coluna < m.de.coluna + std::max<std::size_t>(m.tamanho, 1))
+        mensagens << m.mensagem;
+    if (mensagens.isEmpty())
+      QToolTip::hideText();
+    else
+      QToolTip::showText(ajuda->globalPos(), mensagens.join(u'\n'), viewport());
+    return true;
+  }
+  return QAbstractScrollArea::viewportEvent(evento);
+}
 
 bool Quadro::event(QEvent* evento) {
   const auto tipo = evento->type();

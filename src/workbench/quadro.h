@@ -15,6 +15,12 @@
 // A lone LF inside a line (a file may hold one) is drawn as the mark U+240A
 // and copied as that mark, which is how it comes back in when pasted.
 //
+// It may colour the words by kind (Diagrama::Paleta) and mark diagnostics
+// given from outside: a wavy line under the characters, the line tinted, the
+// message shown when the mouse rests on them. Marks belong to a version of
+// the text; an edit keeps those on the characters it did not touch, moved
+// with them, and drops the others.
+//
 // Screen readers read and edit it through QuadroAcessivel, by offsets in
 // toPlainText().
 #pragma once
@@ -22,10 +28,14 @@
 #include <QAbstractScrollArea>
 #include <QBasicTimer>
 #include <QString>
+#include <QTextCharFormat>
 
 #include <cstddef>
+#include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
+#include <vector>
 
 #include "workbench/diagrama.h"
 #include "workbench/folha.h"
@@ -79,6 +89,24 @@ class Quadro : public QAbstractScrollArea {
   // Scrolls so that p is in view.
   void mostrar(lumivara::Posicao p);
 
+  // Words coloured by kind, or all in the text colour without a paleta.
+  void definircores(const std::optional<Diagrama::Paleta>& paleta);
+
+  struct Marca {
+    lumivara::Posicao de;
+    std::size_t tamanho = 0;  // characters from de; none marks the place alone
+    bool erro = false;        // an error, else a warning
+    QString mensagem;
+  };
+  // Counts the edits: marks found on an older text must not be shown.
+  std::uint64_t versao() const noexcept { return versao_; }
+  // Shows marcas (in any order), found on the text at versao; when the text
+  // has changed since, keeps the marks it has and returns false.
+  bool definirmarcas(std::uint64_t versao, std::vector<Marca> marcas);
+  const std::vector<Marca>& marcas() const noexcept { return marcas_; }
+  // The messages of the marks on a line, one a line; empty when none.
+  QString mensagensdalinha(std::size_t linha) const;
+
   // The distance between tab stops, in pixels.
   static constexpr int kTabulacao = static_cast<int>(Diagrama::kTabulacao);
 
@@ -99,6 +127,7 @@ class Quadro : public QAbstractScrollArea {
 
  protected:
   bool event(QEvent* evento) override;
+  bool viewportEvent(QEvent* evento) override;
   void paintEvent(QPaintEvent* evento) override;
   void resizeEvent(QResizeEvent* evento) override;
   void keyPressEvent(QKeyEvent* evento) override;
@@ -142,8 +171,12 @@ class Quadro : public QAbstractScrollArea {
   void apagar(Mover ate);
   // Undoes or redoes a step with passo, Folha::desfazer or Folha::refazer.
   void voltar(bool (lumivara::Folha::*passo)(lumivara::Posicao&, lumivara::Posicao&));
-  // After an edit of the text from de on.
-  void mudou(lumivara::Posicao de);
+  // After an edit of the text from de on, the new text ending at ate.
+  void mudou(lumivara::Posicao de, lumivara::Posicao ate);
+  // Fits the marks to an edit: see mudou.
+  void movermarcas(lumivara::Posicao de, lumivara::Posicao ate);
+  // The marks on a line, in column order.
+  std::span<const Marca> marcasdalinha(std::size_t linha) const;
   // After the whole text was replaced: cursor, scrolling and composing anew.
   // antes: the number of characters before, when accessibility listens.
   void recomecar(std::size_t antes);
@@ -178,4 +211,8 @@ class Quadro : public QAbstractScrollArea {
   bool larguravelha_ = true;
   qreal escalax_ = 1;
   Diagrama diagrama_{folha_};
+  std::uint64_t versao_ = 0;
+  std::vector<Marca> marcas_;  // in place order
+  std::size_t pedacosantes_;   // of the text before the last edit
+  QTextCharFormat ondaerro_, ondaaviso_;
 };

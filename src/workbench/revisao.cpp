@@ -1,0 +1,123 @@
+#include "workbench/revisao.h"
+
+#include <QString>
+
+#include <exception>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "translator/diagnosticos.h"
+#include "util/cp1252.h"
+#include "workbench/quadro.h"
+
+namespace {
+
+// Lines copied into one block, viewed in place: a copy of 200 000 lines costs
+// one allocation, not one per line.
+struct Copia {
+  std::string bytes;
+  std::vector<std::string_view> linhas;
+  std::uint64_t versao = 0;
+
+  explicit Copia(const Quadro* editor) {
+    if (editor == nullptr) return;
+    versao = editor->versao();
+    std::size_t total = 0;
+    editor->folha().percorrerlinhas([&](std::string_view l) { total += l.size(); });
+    bytes.reserve(total);
+    std::vector<std::size_t> fins;
+    fins.reserve(editor->folha().linhas());
+    editor->folha().percorrerlinhas([&](std::string_view l) {
+      bytes += l;
+      fins.push_back(bytes.size());
+    });
+    std::size_t de = 0;
+    linhas.reserve(fins.size());
+    for (const std::size_t ate : fins) {
+      linhas.emplace_back(bytes.data() + de, ate - de);
+      de = ate;
+    }
+  }
+};
+
+}  // namespace
+
+const Diagrama::Paleta Revisao::kCores = {
+    QColor(0x66, 0xCC, 0xFF),  // comando
+    QColor(0xFF, 0xCC, 0x66),  // chave
+    QColor(0xFF, 0x99, 0xFF),  // parâmetro
+    QColor(0x77, 0xBB, 0x77),  // comentário
+    QColor(0xFF, 0x80, 0x80),  // primeira palavra que não é comando
+};
+
+Revisao::Revisao(Quadro* programa, Quadro* ajuda, const lumivara::LeitorDeDisco* leitor,
+                 std::function<lumivara::PaginaDoLote()> pagina, QObject* parent)
+    : QObject(parent), programa_(programa), ajuda_(ajuda), leitor_(leitor),
+      pagina_(std::move(pagina)) {
+  pausa_.setSingleShot(true);
+  pausa_.setInterval(kPausa);
+  connect(&pausa_, &QTimer::timeout, this, &Revisao::revisar);
+  programa->definircores(kCores);
+  connect(programa, &Quadro::textChanged, this, &Revisao::mudou);
+  if (ajuda) connect(ajuda, &Quadro::textChanged, this, &Revisao::mudou);
+  mudou();
+}
+
+Revisao::~Revisao() {
+  if (trabalho_.joinable()) trabalho_.join();
+}
+
+void Revisao::mudou() { pausa_.start(); }
+
+void Revisao::revisar() {
+  pausa_.stop();
+  if (trabalho_.joinable()) {
+    pendente_ = true;
+    return;
+  }
+  pendente_ = false;
+  if (!programa_) return;
+  auto programa = std::make_shared<Copia>(programa_.data());
+  auto ajuda = std::make_shared<Copia>(ajuda_.data());
+  auto leitor = std::make_shared<lumivara::LeitorDeDisco>(*leitor_);
+  const lumivara::PaginaDoLote pagina = pagina_ ? pagina_() : lumivara::PaginaDoLote::Windows1252;
+  trabalho_ = std::thread([this, programa, ajuda, leitor, pagina] {
+    auto marcas = std::make_shared<std::pair<std::vector<Quadro::Marca>, std::vector<Quadro::Marca>>>();
+    bool feito = true;
+    try {
+      for (lumivara::Diagnostico& d : lumivara::diagnosticar(
+               std::span<const std::string_view>(programa->linhas),
+               std::span<const std::string_view>(ajuda->linhas), leitor.get(), pagina)) {
+        (d.naajuda ? marcas->second : marcas->first)
+            .push_back({{d.linha > 0 ? d.linha - 1 : 0, d.coluna > 0 ? d.coluna - 1 : 0},
+                        d.tamanho,
+                        d.gravidade == lumivara::Gravidade::Erro,
+                        QString::fromStdU16String(lumivara::cp1252parautf16(d.mensagem))});
+      }
+    } catch (const std::exception&) {
+      // No marks rather than wrong ones; the next pass tries again.
+      feito = false;
+    }
+    QMetaObject::invokeMethod(
+        this,
+        [this, marcas, feito, vp = programa->versao, va = ajuda->versao] {
+          terminou();
+          if (feito) {
+            if (programa_) programa_->definirmarcas(vp, std::move(marcas->first));
+            if (ajuda_) ajuda_->definirmarcas(va, std::move(marcas->second));
+          }
+          if (pendente_)
+            revisar();
+          else
+            emit revisada();
+        },
+        Qt::QueuedConnection);
+  });
+}
+
+void Revisao::terminou() {
+  if (trabalho_.joinable()) trabalho_.join();
+}
