@@ -72,13 +72,15 @@ void Diagrama::definirpreedicao(const QString& texto, Posicao onde) {
   compondo_ = onde;
 }
 
-void Diagrama::mudou(Posicao de) {
-  std::erase_if(inteiras_, [&](const auto& e) { return e.first >= de.linha; });
+void Diagrama::mudou(Posicao de, std::size_t ultima) {
+  const auto mudada = [&](const auto& e) { return e.first >= de.linha && e.first <= ultima; };
+  std::erase_if(inteiras_, mudada);
   // A word that an edit changes may start in a stretch before the edit's.
   const std::size_t recolorir = paleta_ ? std::min(de.coluna, lumivara::maislonga() + 1) : 0;
   trechos_.erase(trechos_.lower_bound({de.linha, (de.coluna - recolorir) / kTrecho}),
-                 trechos_.end());
-  std::erase_if(medidas_, [&](const auto& e) { return e.first > de.linha; });
+                 ultima == std::string_view::npos ? trechos_.end()
+                                                  : trechos_.lower_bound({ultima + 1, 0}));
+  std::erase_if(medidas_, [&](const auto& e) { return e.first > de.linha && mudada(e); });
   const auto m = medidas_.find(de.linha);
   if (m != medidas_.end()) {
     m->second.validos = std::min(m->second.validos, de.coluna / kTrecho + 1);
@@ -277,19 +279,12 @@ qreal Diagrama::largura(std::size_t linha) const {
 
 void Diagrama::desenhar(QPainter& pintor, std::size_t linha, QPointF onde, qreal visivelde,
                         qreal visivelate, std::size_t selde, std::size_t selate,
-                        const QTextCharFormat& selecionado, std::size_t cursor,
-                        std::span<const Realce> realces) const {
+                        const QTextCharFormat& selecionado, std::size_t cursor) const {
   const std::size_t tamanho = folha_.pedaco(linha).size();
   // Each part is drawn from the place it starts at: the x given to Qt stay
   // within the view, however far into a long line it looks.
   const auto parte = [&](const QTextLayout& layout, std::size_t base, std::size_t fim, QPointF em) {
     QList<QTextLayout::FormatRange> selecoes;
-    for (const Realce& r : realces) {
-      const std::size_t a = std::max(r.de, base), b = std::min(r.ate, fim);
-      if (b <= a) continue;
-      const int de = nolayout(linha, a, base);
-      selecoes.append({de, nolayout(linha, b, base) - de, *r.formato});
-    }
     const std::size_t a = std::max(selde, base), b = std::min(selate, fim);
     if (b > a) {
       const int de = nolayout(linha, a, base);

@@ -31,7 +31,7 @@
 #include <map>
 #include <memory>
 #include <optional>
-#include <span>
+#include <string_view>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -50,12 +50,6 @@ class Diagrama {
 
   // The colour of each kind of word, by lumivara::Cor.
   using Paleta = std::array<QColor, 5>;
-  // Columns [de, ate) of a line drawn with a format merged over the text's.
-  struct Realce {
-    std::size_t de = 0;
-    std::size_t ate = 0;
-    const QTextCharFormat* formato = nullptr;
-  };
 
   explicit Diagrama(const lumivara::Folha& folha);
 
@@ -67,8 +61,10 @@ class Diagrama {
   // The text being composed at onde; empty when none.
   void definirpreedicao(const QString& texto, lumivara::Posicao onde);
   // The text changed from de on: the lines before de's, and de's line before
-  // its column, are as they were.
-  void mudou(lumivara::Posicao de);
+  // its column, are as they were, and so are the lines after ultima (an
+  // edit that kept the number of lines changed none after the line it ended
+  // on).
+  void mudou(lumivara::Posicao de, std::size_t ultima = std::string_view::npos);
   // The whole text changed.
   void esquecer();
   // Drops what is laid out when it grew past its bounds. The caches are kept
@@ -85,11 +81,10 @@ class Diagrama {
   // Draws the line with its start at onde, as far as it lies between the x
   // (from the line's start) visivelde and visivelate: the columns [selde,
   // selate) in the format selecionado, and the cursor at the column cursor
-  // unless it is npos; the realces (in column order) under the selection.
+  // unless it is npos.
   void desenhar(QPainter& pintor, std::size_t linha, QPointF onde, qreal visivelde,
                 qreal visivelate, std::size_t selde, std::size_t selate,
-                const QTextCharFormat& selecionado, std::size_t cursor,
-                std::span<const Realce> realces = {}) const;
+                const QTextCharFormat& selecionado, std::size_t cursor) const;
 
  private:
   // Where the stretches of a long line start: inicios[k] for the stretch k,

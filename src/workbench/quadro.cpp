@@ -10,7 +10,9 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QFontMetricsF>
 #include <QPainter>
+#include <QPainterPath>
 #include <QScrollBar>
 #include <QStringList>
 #include <QStyleHints>
@@ -155,10 +157,7 @@ Quadro::Quadro(QWidget* parent) : QAbstractScrollArea(parent) {
   viewport()->setAutoFillBackground(true);
   diagrama_.definirfonte(font());
   pedacosantes_ = folha_.pedacos();
-  ondaerro_.setUnderlineStyle(QTextCharFormat::WaveUnderline);
-  ondaerro_.setUnderlineColor(kCorDoErro);
-  ondaaviso_.setUnderlineStyle(QTextCharFormat::WaveUnderline);
-  ondaaviso_.setUnderlineColor(kCorDoAviso);
+  fazerondas();
   atualizarbarras();
   // QAccessible keeps each factory once, however often it is installed.
   QAccessible::installFactory(&QuadroAcessivel::fabrica);
@@ -200,7 +199,7 @@ void Quadro::recomecar(std::size_t antes) {
   if (QuadroAcessivel::avisando())
     QuadroAcessivel::avisartexto(this, 0, QString(static_cast<qsizetype>(antes), u' '),
                                  toPlainText());
-  mudou({}, {});
+  mudou({}, folha_.fim());
   cursormudou();
 }
 
@@ -346,7 +345,7 @@ void Quadro::mudou(Posicao de, Posicao ate) {
   for (Posicao& p : palavra_) p = folha_.limitar(p);
   cursor_ = folha_.limitar(cursor_);
   ancora_ = folha_.limitar(ancora_);
-  diagrama_.mudou(de);
+  diagrama_.mudou(de, folha_.pedacos() == pedacosantes_ ? ate.linha : std::string::npos);
   diagrama_.definirpreedicao(preedicao_, cursor_);
   ++versao_;
   movermarcas(de, ate);
@@ -392,6 +391,36 @@ QString Quadro::mensagensdalinha(std::size_t linha) const {
   QStringList mensagens;
   for (const Marca& m : marcasdalinha(linha)) mensagens << m.mensagem;
   return mensagens.join(u'\n');
+}
+
+void Quadro::fazerondas() {
+  // As Qt draws a wavy underline, but as one tile drawn over the text after
+  // it, not a second pass of the text.
+  const QFontMetricsF medida(font());
+  const qreal raio = std::floor(std::max<qreal>(1, medida.underlinePos()) * 2) / 2;
+  const qreal meioperiodo = std::max<qreal>(2, raio * 1.61803399);
+  const qreal largura = std::ceil(100 / (2 * meioperiodo)) * 2 * meioperiodo;
+  QPainterPath caminho;
+  for (qreal x = 0, y = raio; x < largura;) {
+    x += meioperiodo;
+    y = -y;
+    caminho.quadTo(x - meioperiodo / 2, y, x, 0);
+  }
+  const auto onda = [&](const QColor& cor) {
+    QPixmap ladrilho(static_cast<int>(largura), static_cast<int>(raio * 2) + 1);
+    ladrilho.fill(Qt::transparent);
+    QPainter pintor(&ladrilho);
+    QPen caneta(cor, std::min<qreal>(std::max<qreal>(1, medida.lineWidth()), 0.8 * raio + 0.2));
+    caneta.setCapStyle(Qt::SquareCap);
+    pintor.setPen(caneta);
+    pintor.setRenderHint(QPainter::Antialiasing);
+    pintor.translate(0, raio);
+    pintor.drawPath(caminho);
+    return ladrilho;
+  };
+  ondaerro_ = onda(kCorDoErro);
+  ondaaviso_ = onda(kCorDoAviso);
+  ondaemy_ = medida.ascent() + medida.underlinePos() - raio;
 }
 
 void Quadro::definircores(const std::optional<Diagrama::Paleta>& paleta) {
@@ -520,6 +549,7 @@ void Quadro::changeEvent(QEvent* evento) {
   QAbstractScrollArea::changeEvent(evento);
   if (evento->type() == QEvent::FontChange) {
     diagrama_.definirfonte(font());
+    fazerondas();
     larguravelha_ = true;
     atualizarbarras();
   }
@@ -545,7 +575,16 @@ void Quadro::paintEvent(QPaintEvent*) {
   selecionado.setBackground(palette().brush(QPalette::Highlight));
   selecionado.setForeground(palette().brush(QPalette::HighlightedText));
   bool maislarga = false;
-  std::vector<Diagrama::Realce> realces;
+  // The tints made opaque once: a blend per line would cost each line drawn.
+  const QColor base = palette().color(QPalette::Base);
+  const auto tingir = [&](const QColor& tinta) {
+    const qreal a = tinta.alphaF();
+    return QColor::fromRgbF(base.redF() * (1 - a) + tinta.redF() * a,
+                            base.greenF() * (1 - a) + tinta.greenF() * a,
+                            base.blueF() * (1 - a) + tinta.blueF() * a);
+  };
+  const QColor fundodoerro = tingir(kFundoDoErro), fundodoaviso = tingir(kFundoDoAviso);
+  const qreal espaco = fontMetrics().horizontalAdvance(u' ');
   for (std::size_t i = primeira; i < ultima; ++i) {
     const QPointF onde(o.x(), o.y() + static_cast<qreal>(i) * altura);
     const qreal largura = diagrama_.largura(i);
@@ -565,18 +604,26 @@ void Quadro::paintEvent(QPaintEvent*) {
       }
     }
     const bool cursor = i == cursor_.linha && cursorvisivel_ && hasFocus();
-    realces.clear();
-    bool erro = false;
-    for (const Marca& m : marcasdalinha(i)) {
-      realces.push_back({m.de.coluna, m.de.coluna + std::max<std::size_t>(m.tamanho, 1),
-                         m.erro ? &ondaerro_ : &ondaaviso_});
-      erro = erro || m.erro;
-    }
-    if (!realces.empty())
+    const std::span<const Marca> marcas = marcasdalinha(i);
+    if (!marcas.empty()) {
+      const bool erro = std::any_of(marcas.begin(), marcas.end(), [](const Marca& m) { return m.erro; });
       pintor.fillRect(QRectF(0, onde.y(), viewport()->width(), altura),
-                      erro ? kFundoDoErro : kFundoDoAviso);
+                      erro ? fundodoerro : fundodoaviso);
+    }
     diagrama_.desenhar(pintor, i, onde, visivelde, visivelate, selde, selate, selecionado,
-                       cursor ? cursor_.coluna : std::string::npos, realces);
+                       cursor ? cursor_.coluna : std::string::npos);
+    for (const Marca& m : marcas) {
+      const std::size_t tamanho = folha_.pedaco(i).size();
+      const std::size_t a = std::min(m.de.coluna, tamanho);
+      const std::size_t b = std::min(m.de.coluna + std::max<std::size_t>(m.tamanho, 1), tamanho);
+      const qreal xa = diagrama_.x({i, a}), xb = b > a ? diagrama_.x({i, b}) : xa + espaco;
+      if (xb < visivelde || xa > visivelate) continue;
+      const qreal de = std::max(xa, visivelde - 1), ate = std::min(xb, visivelate + 1);
+      const QPixmap& onda = m.erro ? ondaerro_ : ondaaviso_;
+      // The tile's phase follows the line, not the view, so that it holds still while scrolling.
+      pintor.drawTiledPixmap(QRectF(o.x() + de, onde.y() + ondaemy_, ate - de, onda.height()), onda,
+                             QPointF(std::fmod(de, onda.width()), 0));
+    }
   }
   // Grown here, so the scroll range follows once drawing is over.
   if (maislarga) QMetaObject::invokeMethod(this, &Quadro::atualizarbarras, Qt::QueuedConnection);

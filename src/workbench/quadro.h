@@ -28,7 +28,7 @@
 #include <QAbstractScrollArea>
 #include <QBasicTimer>
 #include <QString>
-#include <QTextCharFormat>
+#include <QPixmap>
 
 #include <cstddef>
 #include <cstdint>
@@ -182,6 +182,8 @@ class Quadro : public QAbstractScrollArea {
   void recomecar(std::size_t antes);
   void cursormudou(bool rolar = true);
   void atualizarbarras();
+  // The wavy lines' tiles for the font.
+  void fazerondas();
   void piscar(bool ligar);
   // Ends a drag of the mouse as its release does: when the button is
   // released, and when the editor loses the mouse without a release.
@@ -214,5 +216,7 @@ class Quadro : public QAbstractScrollArea {
   std::uint64_t versao_ = 0;
   std::vector<Marca> marcas_;  // in place order
   std::size_t pedacosantes_;   // of the text before the last edit
-  QTextCharFormat ondaerro_, ondaaviso_;
+  // The wavy lines, a tile each, drawn under the marked characters.
+  QPixmap ondaerro_, ondaaviso_;
+  qreal ondaemy_ = 0;  // where a tile's top stands below a line's top
 };

@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -13,37 +14,26 @@
 #include "util/cp1252.h"
 #include "workbench/quadro.h"
 
-namespace {
-
-// Lines copied into one block, viewed in place: a copy of 200 000 lines costs
-// one allocation, not one per line.
-struct Copia {
-  std::string bytes;
-  std::vector<std::string_view> linhas;
-  std::uint64_t versao = 0;
-
-  explicit Copia(const Quadro* editor) {
-    if (editor == nullptr) return;
-    versao = editor->versao();
-    std::size_t total = 0;
-    editor->folha().percorrerlinhas([&](std::string_view l) { total += l.size(); });
-    bytes.reserve(total);
-    std::vector<std::size_t> fins;
-    fins.reserve(editor->folha().linhas());
-    editor->folha().percorrerlinhas([&](std::string_view l) {
-      bytes += l;
-      fins.push_back(bytes.size());
-    });
-    std::size_t de = 0;
-    linhas.reserve(fins.size());
-    for (const std::size_t ate : fins) {
-      linhas.emplace_back(bytes.data() + de, ate - de);
-      de = ate;
-    }
+void Revisao::Copia::copiar(const Quadro* editor) {
+  bytes.clear();
+  linhas.clear();
+  fins.clear();
+  versao = 0;
+  if (editor == nullptr) return;
+  versao = editor->versao();
+  std::size_t total = 0;
+  editor->folha().percorrerlinhas([&](std::string_view l) { total += l.size(); });
+  bytes.reserve(total);
+  editor->folha().percorrerlinhas([&](std::string_view l) {
+    bytes += l;
+    fins.push_back(bytes.size());
+  });
+  std::size_t de = 0;
+  for (const std::size_t ate : fins) {
+    linhas.emplace_back(bytes.data() + de, ate - de);
+    de = ate;
   }
-};
-
-}  // namespace
+}
 
 const Diagrama::Paleta Revisao::kCores = {
     QColor(0x66, 0xCC, 0xFF),  // comando
@@ -80,22 +70,27 @@ void Revisao::revisar() {
   }
   pendente_ = false;
   if (!programa_) return;
-  auto programa = std::make_shared<Copia>(programa_.data());
-  auto ajuda = std::make_shared<Copia>(ajuda_.data());
+  programa_copia_.copiar(programa_.data());
+  ajuda_copia_.copiar(ajuda_.data());
   auto leitor = std::make_shared<lumivara::LeitorDeDisco>(*leitor_);
   const lumivara::PaginaDoLote pagina = pagina_ ? pagina_() : lumivara::PaginaDoLote::Windows1252;
-  trabalho_ = std::thread([this, programa, ajuda, leitor, pagina] {
-    auto marcas = std::make_shared<std::pair<std::vector<Quadro::Marca>, std::vector<Quadro::Marca>>>();
+  trabalho_ = std::thread([this, leitor, pagina] {
+    using Marcas = std::vector<Quadro::Marca>;
+    auto marcas = std::make_shared<std::pair<Marcas, Marcas>>();
     bool feito = true;
     try {
-      for (lumivara::Diagnostico& d : lumivara::diagnosticar(
-               std::span<const std::string_view>(programa->linhas),
-               std::span<const std::string_view>(ajuda->linhas), leitor.get(), pagina)) {
+      // One QString per different message: a long program repeats a few.
+      std::unordered_map<std::string, QString> mensagens;
+      for (const lumivara::Diagnostico& d : lumivara::diagnosticar(
+               std::span<const std::string_view>(programa_copia_.linhas),
+               std::span<const std::string_view>(ajuda_copia_.linhas), leitor.get(), pagina)) {
+        auto [m, nova] = mensagens.try_emplace(d.mensagem);
+        if (nova) m->second = QString::fromStdU16String(lumivara::cp1252parautf16(d.mensagem));
         (d.naajuda ? marcas->second : marcas->first)
             .push_back({{d.linha > 0 ? d.linha - 1 : 0, d.coluna > 0 ? d.coluna - 1 : 0},
                         d.tamanho,
                         d.gravidade == lumivara::Gravidade::Erro,
-                        QString::fromStdU16String(lumivara::cp1252parautf16(d.mensagem))});
+                        m->second});
       }
     } catch (const std::exception&) {
       // No marks rather than wrong ones; the next pass tries again.
@@ -103,7 +98,7 @@ void Revisao::revisar() {
     }
     QMetaObject::invokeMethod(
         this,
-        [this, marcas, feito, vp = programa->versao, va = ajuda->versao] {
+        [this, marcas, feito, vp = programa_copia_.versao, va = ajuda_copia_.versao] {
           terminou();
           if (feito) {
             if (programa_) programa_->definirmarcas(vp, std::move(marcas->first));

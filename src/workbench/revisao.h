@@ -14,9 +14,13 @@
 #include <QPointer>
 #include <QTimer>
 
-#include <atomic>
+#include <cstddef>
+#include <cstdint>
 #include <functional>
+#include <string>
+#include <string_view>
 #include <thread>
+#include <vector>
 
 #include "translator/leitordedisco.h"
 #include "translator/paginadolote.h"
@@ -51,6 +55,18 @@ class Revisao : public QObject {
   void revisada();
 
  private:
+  // A text as a pass reads it, copied into one block: a copy of 200 000
+  // lines costs no allocation per line, and none at all once the blocks of
+  // an earlier pass are big enough. Only the pass's thread touches it while
+  // the pass runs.
+  struct Copia {
+    std::string bytes;
+    std::vector<std::string_view> linhas;
+    std::vector<std::size_t> fins;
+    std::uint64_t versao = 0;
+    void copiar(const Quadro* editor);
+  };
+
   void mudou();
   // On the GUI thread, when the pass's thread has ended.
   void terminou();
@@ -60,6 +76,7 @@ class Revisao : public QObject {
   const lumivara::LeitorDeDisco* leitor_;
   std::function<lumivara::PaginaDoLote()> pagina_;
   QTimer pausa_;
+  Copia programa_copia_, ajuda_copia_;
   std::thread trabalho_;
   bool pendente_ = false;  // the texts changed while a pass was under way
 };

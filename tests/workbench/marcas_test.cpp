@@ -15,6 +15,7 @@
 #include <QToolTip>
 
 #include <algorithm>
+#include <cstdlib>
 #include <memory>
 #include <optional>
 #include <string>
@@ -173,12 +174,18 @@ TEST_F(RevisaoTeste, MarcasSublinhadasComAMensagem) {
   // A wavy line under each word in its severity's colour, the marked lines
   // tinted, the line without a mark not.
   const QImage img = imagem();
+  // The wavy line is smoothed: its pixels are near its colour, not all equal to it.
+  const auto perto = [](const QColor& a, const QColor& b) {
+    return std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) +
+               std::abs(a.blue() - b.blue()) <
+           0x40;
+  };
   const auto pixels = [&](Posicao de, std::size_t n, const QColor& cor) {
     const QRect caixa = quadro->caixade(de).united(quadro->caixade({de.linha, de.coluna + n - 1}));
     int achados = 0;
     for (int y = caixa.top(); y <= caixa.bottom() + 2; ++y)
       for (int x = caixa.left(); x <= caixa.right(); ++x)
-        if (img.pixelColor(x, y) == cor) ++achados;
+        if (perto(img.pixelColor(x, y), cor)) ++achados;
     return achados;
   };
   const QColor aviso(0xFF, 0xB0, 0x00), erro(0xFF, 0x40, 0x40);
