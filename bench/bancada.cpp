@@ -42,6 +42,8 @@ constexpr std::size_t kLinhas = 200'000;
 constexpr std::size_t kLonga = 10'000'000;
 // The longest a keystroke may take to show, in seconds.
 constexpr double kTecla = 0.050;
+// Keys typed in a row in a burst.
+constexpr int kRajada = 10;
 
 // The run window that F5 opens modally is closed as soon as its event loop
 // runs, so F5 is measured up to the window being shown, without a user.
@@ -152,6 +154,9 @@ int main(int argc, char** argv) {
     if (lumivara::contarlinhas(programa) < kLinhas)
       lumivara::carregareditor(programa, p200k, formato);
   };
+  // The window's diagnostics pass runs on a thread of its own after a pause
+  // in the changes: none may run while something else is measured.
+  const Revisao& dajanela = *bancada->Form1->findChild<Revisao*>();
 
   // 3: F5 against the command line.
   registrar(
@@ -164,14 +169,20 @@ int main(int argc, char** argv) {
       "f5_200k",
       [&](benchmark::State& s) {
         comprograma();
-        for (auto _ : s) cronometrar(s, [&] { f5(*bancada); });
+        for (auto _ : s) {
+          aguardar(dajanela);
+          cronometrar(s, [&] { f5(*bancada); });
+        }
       },
       20);
   registrar(
       "f5_200k_sem_progresso",
       [&](benchmark::State& s) {
         comprograma();
-        for (auto _ : s) cronometrar(s, [&] { f5semprogresso(*bancada); });
+        for (auto _ : s) {
+          aguardar(dajanela);
+          cronometrar(s, [&] { f5semprogresso(*bancada); });
+        }
       },
       20);
 
@@ -188,6 +199,7 @@ int main(int argc, char** argv) {
       [&](benchmark::State& s) {
         for (auto _ : s) {
           programa.clear();
+          aguardar(dajanela);
           cronometrar(s, [&] { lumivara::carregareditor(programa, p200k, formato); });
         }
       },
@@ -227,6 +239,7 @@ int main(int argc, char** argv) {
       [&](benchmark::State& s) {
         comprograma();
         for (auto _ : s) {
+          aguardar(dajanela);
           cronometrar(s, [&] { lumivara::gravareditor(programa, saida, formato); });
         }
       },
@@ -292,6 +305,7 @@ int main(int argc, char** argv) {
       [&](benchmark::State& s) {
         for (auto _ : s) {
           comcores.clear();
+          aguardar(dajanela);
           aguardar(revisao);
           cronometrar(s, [&] { abrir(comcores, p200k, formato); });
           // Emptied before the pause runs out: the pass is measured on its own.
@@ -304,6 +318,7 @@ int main(int argc, char** argv) {
       [&](benchmark::State& s) {
         for (auto _ : s) {
           semcores.clear();
+          aguardar(dajanela);
           aguardar(revisao);
           cronometrar(s, [&] { abrir(semcores, p200k, formato); });
           // Emptied before the pause runs out: the pass is measured on its own.
@@ -311,27 +326,32 @@ int main(int argc, char** argv) {
         }
       },
       10);
-  // The key goes into a line in view, some way down, with the marks of the
-  // whole program shown.
+  // A burst of keys, as a user types them, into a line in view some way down,
+  // with the marks of the whole program shown; the pass that follows a pause
+  // runs before the burst, not in it.
   const auto ameia = [&](Quadro& quadro) {
     if (lumivara::contarlinhas(quadro) < kLinhas) abrir(quadro, p200k, formato);
+    aguardar(dajanela);
     aguardar(revisao);
     quadro.setFocus();
     quadro.selecionar({5, 3}, {5, 3});
     quadro.viewport()->repaint();
   };
+  const auto rajada = [&](Quadro& quadro) {
+    for (int k = 0; k < kRajada; ++k) tecla(quadro);
+  };
   registrar(
       "tecla_200k_cores",
       [&](benchmark::State& s) {
         ameia(comcores);
-        for (auto _ : s) cronometrar(s, [&] { tecla(comcores); });
+        for (auto _ : s) cronometrar(s, [&] { rajada(comcores); });
       },
       20);
   registrar(
       "tecla_200k_sem_cores",
       [&](benchmark::State& s) {
         ameia(semcores);
-        for (auto _ : s) cronometrar(s, [&] { tecla(semcores); });
+        for (auto _ : s) cronometrar(s, [&] { rajada(semcores); });
       },
       20);
   // Not a figure: the pass after a pause, the copy of the lines on the GUI
@@ -341,9 +361,11 @@ int main(int argc, char** argv) {
       [&](benchmark::State& s) {
         if (lumivara::contarlinhas(comcores) < kLinhas) abrir(comcores, p200k, formato);
         for (auto _ : s) {
+          aguardar(dajanela);
           aguardar(revisao);
           cronometrar(s, [&] { revisao.revisar(); });
         }
+        aguardar(dajanela);
         aguardar(revisao);
       },
       5);
@@ -352,6 +374,7 @@ int main(int argc, char** argv) {
       [&](benchmark::State& s) {
         if (lumivara::contarlinhas(comcores) < kLinhas) abrir(comcores, p200k, formato);
         for (auto _ : s) {
+          aguardar(dajanela);
           aguardar(revisao);
           bool revisada = false;
           const QMetaObject::Connection c =
@@ -401,10 +424,10 @@ int main(int argc, char** argv) {
   std::printf("End na linha de 10 000 000 caracteres recém-aberta: %.2f ms\n",
               m["end_linha_10m"] * 1e3);
   std::printf(
-      "abrir 200 000 linhas com cores e marcas: %.2f ms, sem: %.2f ms; tecla: %.3f ms, sem: "
-      "%.3f ms\n",
-      m["abrir_200k_cores"] * 1e3, m["abrir_200k_sem_cores"] * 1e3, m["tecla_200k_cores"] * 1e3,
-      m["tecla_200k_sem_cores"] * 1e3);
+      "abrir 200 000 linhas com cores e marcas: %.2f ms, sem: %.2f ms; uma tecla da rajada: "
+      "%.3f ms, sem: %.3f ms\n",
+      m["abrir_200k_cores"] * 1e3, m["abrir_200k_sem_cores"] * 1e3,
+      m["tecla_200k_cores"] * 1e3 / kRajada, m["tecla_200k_sem_cores"] * 1e3 / kRajada);
   std::printf(
       "diagnósticos de 200 000 linhas depois da pausa: %.1f ms (a cópia das linhas, no laço da "
       "janela: %.2f ms)\n",

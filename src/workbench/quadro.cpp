@@ -345,7 +345,16 @@ void Quadro::mudou(Posicao de, Posicao ate) {
   for (Posicao& p : palavra_) p = folha_.limitar(p);
   cursor_ = folha_.limitar(cursor_);
   ancora_ = folha_.limitar(ancora_);
+  const bool umalinha = folha_.pedacos() == pedacosantes_ && de.linha == ate.linha;
   diagrama_.mudou(de, folha_.pedacos() == pedacosantes_ ? ate.linha : std::string::npos);
+  // A key changes one line: the longest is found again only when that line
+  // was it and got shorter, not by a pass over every line at each key.
+  if (!umalinha || maiorvelho_ || maior_ >= folha_.pedacos() ||
+      (de.linha == maior_ && folha_.pedaco(de.linha).size() < tamanhomaior_))
+    maiorvelho_ = true;
+  else if (folha_.pedaco(de.linha).size() >= folha_.pedaco(maior_).size())
+    maior_ = de.linha;
+  if (!maiorvelho_) tamanhomaior_ = folha_.pedaco(maior_).size();
   diagrama_.definirpreedicao(preedicao_, cursor_);
   ++versao_;
   movermarcas(de, ate);
@@ -359,15 +368,23 @@ void Quadro::movermarcas(Posicao de, Posicao ate) {
   const std::size_t antes = std::exchange(pedacosantes_, folha_.pedacos());
   if (marcas_.empty()) return;
   // The old text's lines after the edited ones are the new text's after ate,
-  // as they were: the edit took the old lines from de's to velha.
+  // as they were: the edit took the old lines from de's to velha. The marks
+  // are in place order, so a key costs the marks of its line, not all.
   const std::size_t velha = ate.linha + antes - folha_.pedacos();
-  std::erase_if(marcas_, [&](Marca& m) {
-    if (m.de.linha < de.linha || (m.de.linha == de.linha && m.de.coluna + m.tamanho < de.coluna))
-      return false;
-    if (m.de.linha <= velha) return true;
-    m.de.linha = m.de.linha + folha_.pedacos() - antes;
-    return false;
-  });
+  const auto primeira = std::lower_bound(
+      marcas_.begin(), marcas_.end(), de.linha,
+      [](const Marca& m, std::size_t linha) { return m.de.linha < linha; });
+  const auto depois = std::upper_bound(
+      primeira, marcas_.end(), velha,
+      [](std::size_t linha, const Marca& m) { return linha < m.de.linha; });
+  const auto fica = [&](const Marca& m) {
+    return m.de.linha == de.linha && m.de.coluna + m.tamanho < de.coluna;
+  };
+  auto restantes = marcas_.erase(std::remove_if(primeira, depois, [&](const Marca& m) { return !fica(m); }),
+                                 depois);
+  if (folha_.pedacos() != antes)
+    for (; restantes != marcas_.end(); ++restantes)
+      restantes->de.linha = restantes->de.linha + folha_.pedacos() - antes;
 }
 
 bool Quadro::definirmarcas(std::uint64_t versao, std::vector<Marca> marcas) {
@@ -486,10 +503,14 @@ QRect Quadro::caixade(Posicao p) const {
 void Quadro::atualizarbarras() {
   if (larguravelha_) {
     // The longest line stands for the widest; one drawn wider widens the view.
-    std::size_t maior = 0;
-    for (std::size_t i = 1; i < folha_.pedacos(); ++i)
-      if (folha_.pedaco(i).size() > folha_.pedaco(maior).size()) maior = i;
-    largura_ = diagrama_.largura(maior);
+    if (maiorvelho_) {
+      maior_ = 0;
+      for (std::size_t i = 1; i < folha_.pedacos(); ++i)
+        if (folha_.pedaco(i).size() > folha_.pedaco(maior_).size()) maior_ = i;
+      tamanhomaior_ = folha_.pedaco(maior_).size();
+      maiorvelho_ = false;
+    }
+    largura_ = diagrama_.largura(maior_);
     larguravelha_ = false;
   }
   const int visiveis = linhasvisiveis();

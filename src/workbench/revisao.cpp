@@ -48,8 +48,8 @@ Revisao::Revisao(Quadro* programa, Quadro* ajuda, const lumivara::LeitorDeDisco*
     : QObject(parent), programa_(programa), ajuda_(ajuda), leitor_(leitor),
       pagina_(std::move(pagina)) {
   pausa_.setSingleShot(true);
-  pausa_.setInterval(kPausa);
-  connect(&pausa_, &QTimer::timeout, this, &Revisao::revisar);
+  pausa_.setTimerType(Qt::CoarseTimer);
+  connect(&pausa_, &QTimer::timeout, this, &Revisao::fimdapausa);
   programa->definircores(kCores);
   connect(programa, &Quadro::textChanged, this, &Revisao::mudou);
   if (ajuda) connect(ajuda, &Quadro::textChanged, this, &Revisao::mudou);
@@ -60,7 +60,20 @@ Revisao::~Revisao() {
   if (trabalho_.joinable()) trabalho_.join();
 }
 
-void Revisao::mudou() { pausa_.start(); }
+void Revisao::mudou() {
+  ultimamudanca_ = std::chrono::steady_clock::now();
+  if (!pausa_.isActive()) pausa_.start(kPausa);
+}
+
+void Revisao::fimdapausa() {
+  const auto passou = std::chrono::duration_cast<std::chrono::milliseconds>(
+                          std::chrono::steady_clock::now() - ultimamudanca_)
+                          .count();
+  if (passou < kPausa)
+    pausa_.start(static_cast<int>(kPausa - passou));
+  else
+    revisar();
+}
 
 void Revisao::revisar() {
   pausa_.stop();

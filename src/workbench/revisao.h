@@ -14,6 +14,7 @@
 #include <QPointer>
 #include <QTimer>
 
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -67,7 +68,10 @@ class Revisao : public QObject {
     void copiar(const Quadro* editor);
   };
 
+  // A change only notes its time, as a key must cost little: the pause is
+  // measured from the last change when the timer runs out.
   void mudou();
+  void fimdapausa();
   // On the GUI thread, when the pass's thread has ended.
   void terminou();
 
@@ -76,6 +80,7 @@ class Revisao : public QObject {
   const lumivara::LeitorDeDisco* leitor_;
   std::function<lumivara::PaginaDoLote()> pagina_;
   QTimer pausa_;
+  std::chrono::steady_clock::time_point ultimamudanca_;
   Copia programa_copia_, ajuda_copia_;
   std::thread trabalho_;
   bool pendente_ = false;  // the texts changed while a pass was under way
