@@ -13,6 +13,7 @@
 #include <QPlainTextEdit>
 #include <QTimer>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
@@ -91,10 +92,15 @@ void fimdalinha(Quadro& quadro) {
   QCoreApplication::processEvents();
 }
 
-// Lets a Revisao's pause run out and its pass end, so that no pass runs
-// while something else is measured.
-void aguardar(const Revisao& revisao) {
-  while (revisao.ocupada()) {
+// Lets the pauses of the Revisao objects run out and their passes end, so
+// that no pass runs while something else is measured: one may start while
+// another is waited for.
+void aguardar(const std::vector<const Revisao*>& revisoes) {
+  const auto ocupada = [&] {
+    return std::any_of(revisoes.begin(), revisoes.end(),
+                       [](const Revisao* r) { return r->ocupada(); });
+  };
+  while (ocupada()) {
     QCoreApplication::processEvents();
     QThread::msleep(2);
   }
@@ -156,7 +162,7 @@ int main(int argc, char** argv) {
   };
   // The window's diagnostics pass runs on a thread of its own after a pause
   // in the changes: none may run while something else is measured.
-  const Revisao& dajanela = *bancada->Form1->findChild<Revisao*>();
+  std::vector<const Revisao*> revisoes{bancada->Form1->findChild<Revisao*>()};
 
   // 3: F5 against the command line.
   registrar(
@@ -170,7 +176,7 @@ int main(int argc, char** argv) {
       [&](benchmark::State& s) {
         comprograma();
         for (auto _ : s) {
-          aguardar(dajanela);
+          aguardar(revisoes);
           cronometrar(s, [&] { f5(*bancada); });
         }
       },
@@ -180,7 +186,7 @@ int main(int argc, char** argv) {
       [&](benchmark::State& s) {
         comprograma();
         for (auto _ : s) {
-          aguardar(dajanela);
+          aguardar(revisoes);
           cronometrar(s, [&] { f5semprogresso(*bancada); });
         }
       },
@@ -199,7 +205,7 @@ int main(int argc, char** argv) {
       [&](benchmark::State& s) {
         for (auto _ : s) {
           programa.clear();
-          aguardar(dajanela);
+          aguardar(revisoes);
           cronometrar(s, [&] { lumivara::carregareditor(programa, p200k, formato); });
         }
       },
@@ -239,7 +245,7 @@ int main(int argc, char** argv) {
       [&](benchmark::State& s) {
         comprograma();
         for (auto _ : s) {
-          aguardar(dajanela);
+          aguardar(revisoes);
           cronometrar(s, [&] { lumivara::gravareditor(programa, saida, formato); });
         }
       },
@@ -300,13 +306,13 @@ int main(int argc, char** argv) {
   comooprograma(semcores, programa);
   lumivara::LeitorDeDisco leitor(pasta.caminho);
   Revisao revisao(&comcores, nullptr, &leitor, [] { return lumivara::PaginaDoLote::Windows1252; });
+  revisoes.push_back(&revisao);
   registrar(
       "abrir_200k_cores",
       [&](benchmark::State& s) {
         for (auto _ : s) {
           comcores.clear();
-          aguardar(dajanela);
-          aguardar(revisao);
+          aguardar(revisoes);
           cronometrar(s, [&] { abrir(comcores, p200k, formato); });
           // Emptied before the pause runs out: the pass is measured on its own.
           comcores.clear();
@@ -318,8 +324,7 @@ int main(int argc, char** argv) {
       [&](benchmark::State& s) {
         for (auto _ : s) {
           semcores.clear();
-          aguardar(dajanela);
-          aguardar(revisao);
+          aguardar(revisoes);
           cronometrar(s, [&] { abrir(semcores, p200k, formato); });
           // Emptied before the pause runs out: the pass is measured on its own.
           semcores.clear();
@@ -331,8 +336,7 @@ int main(int argc, char** argv) {
   // runs before the burst, not in it.
   const auto ameia = [&](Quadro& quadro) {
     if (lumivara::contarlinhas(quadro) < kLinhas) abrir(quadro, p200k, formato);
-    aguardar(dajanela);
-    aguardar(revisao);
+    aguardar(revisoes);
     quadro.setFocus();
     quadro.selecionar({5, 3}, {5, 3});
     quadro.viewport()->repaint();
@@ -361,12 +365,10 @@ int main(int argc, char** argv) {
       [&](benchmark::State& s) {
         if (lumivara::contarlinhas(comcores) < kLinhas) abrir(comcores, p200k, formato);
         for (auto _ : s) {
-          aguardar(dajanela);
-          aguardar(revisao);
+          aguardar(revisoes);
           cronometrar(s, [&] { revisao.revisar(); });
         }
-        aguardar(dajanela);
-        aguardar(revisao);
+        aguardar(revisoes);
       },
       5);
   registrar(
@@ -374,8 +376,7 @@ int main(int argc, char** argv) {
       [&](benchmark::State& s) {
         if (lumivara::contarlinhas(comcores) < kLinhas) abrir(comcores, p200k, formato);
         for (auto _ : s) {
-          aguardar(dajanela);
-          aguardar(revisao);
+          aguardar(revisoes);
           bool revisada = false;
           const QMetaObject::Connection c =
               QObject::connect(&revisao, &Revisao::revisada, [&] { revisada = true; });
