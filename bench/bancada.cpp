@@ -9,7 +9,6 @@
 // that fixed time.
 #include <QApplication>
 #include <QKeyEvent>
-#include <QThread>
 #include <QPlainTextEdit>
 #include <QTimer>
 
@@ -100,10 +99,9 @@ void aguardar(const std::vector<const Revisao*>& revisoes) {
     return std::any_of(revisoes.begin(), revisoes.end(),
                        [](const Revisao* r) { return r->ocupada(); });
   };
-  while (ocupada()) {
-    QCoreApplication::processEvents();
-    QThread::msleep(2);
-  }
+  // Spinning, not sleeping: a machine left idle for the pause comes back
+  // slower (caches, clock) and would charge that to the measure after it.
+  while (ocupada()) QCoreApplication::processEvents();
 }
 
 // An editor with the program editor's font, size and colours, in a window of
