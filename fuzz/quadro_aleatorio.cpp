@@ -541,7 +541,8 @@ class Rodada {
         const bool cores = chance(70);
         registro.anotar(cores ? "cores ligadas" : "cores desligadas");
         if (cores)
-          quadro_->definircores(Diagrama::Paleta{Qt::red, Qt::green, Qt::blue, Qt::yellow, Qt::cyan});
+          quadro_->definircores(
+              Diagrama::Paleta{Qt::red, Qt::green, Qt::blue, Qt::yellow, Qt::cyan});
         else
           quadro_->definircores(std::nullopt);
         break;

@@ -105,7 +105,8 @@ std::optional<Mancha> Cores::proxima() noexcept {
       continue;
     }
     i_ = e;
-    if (const auto cor = corde(palavrachave(linha_.substr(s, e - s)))) return Mancha{s, e - s, *cor};
+    if (const auto cor = corde(palavrachave(linha_.substr(s, e - s))))
+      return Mancha{s, e - s, *cor};
   }
 }
 

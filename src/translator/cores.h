@@ -31,9 +31,9 @@ struct Mancha {
 
 // What colours a part of a line depends on elsewhere in the line.
 struct Contexto {
-  std::size_t primeira = 0;    // where the first word starts (the line's size when none)
+  std::size_t primeira = 0;     // where the first word starts (the line's size when none)
   std::size_t fimprimeira = 0;  // where it ends
-  std::size_t comentario = 0;  // where the comment starts (the line's size when none)
+  std::size_t comentario = 0;   // where the comment starts (the line's size when none)
 };
 
 // The longest word of the tables: an edit at a column changes the colour of

@@ -77,9 +77,9 @@ void Diagrama::mudou(Posicao de, std::size_t ultima) {
   std::erase_if(inteiras_, mudada);
   // A word that an edit changes may start in a stretch before the edit's.
   const std::size_t recolorir = paleta_ ? std::min(de.coluna, lumivara::maislonga() + 1) : 0;
-  trechos_.erase(trechos_.lower_bound({de.linha, (de.coluna - recolorir) / kTrecho}),
-                 ultima == std::string_view::npos ? trechos_.end()
-                                                  : trechos_.lower_bound({ultima + 1, 0}));
+  trechos_.erase(
+      trechos_.lower_bound({de.linha, (de.coluna - recolorir) / kTrecho}),
+      ultima == std::string_view::npos ? trechos_.end() : trechos_.lower_bound({ultima + 1, 0}));
   std::erase_if(medidas_, [&](const auto& e) { return e.first > de.linha && mudada(e); });
   const auto m = medidas_.find(de.linha);
   if (m != medidas_.end()) {

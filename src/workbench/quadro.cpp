@@ -4,13 +4,13 @@
 #include <QClipboard>
 #include <QContextMenuEvent>
 #include <QFocusEvent>
+#include <QFontMetricsF>
 #include <QHelpEvent>
 #include <QInputMethod>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMouseEvent>
-#include <QFontMetricsF>
 #include <QPainter>
 #include <QPainterPath>
 #include <QScrollBar>
@@ -371,17 +371,17 @@ void Quadro::movermarcas(Posicao de, Posicao ate) {
   // as they were: the edit took the old lines from de's to velha. The marks
   // are in place order, so a key costs the marks of its line, not all.
   const std::size_t velha = ate.linha + antes - folha_.pedacos();
-  const auto primeira = std::lower_bound(
-      marcas_.begin(), marcas_.end(), de.linha,
-      [](const Marca& m, std::size_t linha) { return m.de.linha < linha; });
-  const auto depois = std::upper_bound(
-      primeira, marcas_.end(), velha,
-      [](std::size_t linha, const Marca& m) { return linha < m.de.linha; });
+  const auto primeira =
+      std::lower_bound(marcas_.begin(), marcas_.end(), de.linha,
+                       [](const Marca& m, std::size_t linha) { return m.de.linha < linha; });
+  const auto depois =
+      std::upper_bound(primeira, marcas_.end(), velha,
+                       [](std::size_t linha, const Marca& m) { return linha < m.de.linha; });
   const auto fica = [&](const Marca& m) {
     return m.de.linha == de.linha && m.de.coluna + m.tamanho < de.coluna;
   };
-  auto restantes = marcas_.erase(std::remove_if(primeira, depois, [&](const Marca& m) { return !fica(m); }),
-                                 depois);
+  auto restantes = marcas_.erase(
+      std::remove_if(primeira, depois, [&](const Marca& m) { return !fica(m); }), depois);
   if (folha_.pedacos() != antes)
     for (; restantes != marcas_.end(); ++restantes)
       restantes->de.linha = restantes->de.linha + folha_.pedacos() - antes;
@@ -627,7 +627,8 @@ void Quadro::paintEvent(QPaintEvent*) {
     const bool cursor = i == cursor_.linha && cursorvisivel_ && hasFocus();
     const std::span<const Marca> marcas = marcasdalinha(i);
     if (!marcas.empty()) {
-      const bool erro = std::any_of(marcas.begin(), marcas.end(), [](const Marca& m) { return m.erro; });
+      const bool erro =
+          std::any_of(marcas.begin(), marcas.end(), [](const Marca& m) { return m.erro; });
       pintor.fillRect(QRectF(0, onde.y(), viewport()->width(), altura),
                       erro ? fundodoerro : fundodoaviso);
     }

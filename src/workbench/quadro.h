@@ -27,8 +27,8 @@
 
 #include <QAbstractScrollArea>
 #include <QBasicTimer>
-#include <QString>
 #include <QPixmap>
+#include <QString>
 
 #include <cstddef>
 #include <cstdint>
@@ -211,7 +211,7 @@ class Quadro : public QAbstractScrollArea {
   lumivara::Posicao palavra_[2];
   qreal largura_ = 0;  // the widest line known, in pixels
   bool larguravelha_ = true;
-  std::size_t maior_ = 0;        // the longest line, unless maiorvelho_
+  std::size_t maior_ = 0;         // the longest line, unless maiorvelho_
   std::size_t tamanhomaior_ = 0;  // its size when last known
   bool maiorvelho_ = true;
   qreal escalax_ = 1;

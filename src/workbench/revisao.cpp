@@ -45,7 +45,10 @@ const Diagrama::Paleta Revisao::kCores = {
 
 Revisao::Revisao(Quadro* programa, Quadro* ajuda, const lumivara::LeitorDeDisco* leitor,
                  std::function<lumivara::PaginaDoLote()> pagina, QObject* parent)
-    : QObject(parent), programa_(programa), ajuda_(ajuda), leitor_(leitor),
+    : QObject(parent),
+      programa_(programa),
+      ajuda_(ajuda),
+      leitor_(leitor),
       pagina_(std::move(pagina)) {
   pausa_.setSingleShot(true);
   pausa_.setTimerType(Qt::CoarseTimer);

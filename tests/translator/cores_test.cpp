@@ -53,12 +53,11 @@ const Caso kCasos[] = {
      "1:3:chave 5:8:parametro 14:2:chave 20:6:chave 27:6:chave"},
     {"MOSTRAR VAR->A e VAR->I", "1:7:comando 9:6:parametro 18:6:parametro"},
     {"MOSTRAR\tOi", "1:10:desconhecida"},  // only spaces separate words
-    {"MOSTRAR MOSTRAR", "1:7:comando"},      // a command word later is plain text
+    {"MOSTRAR MOSTRAR", "1:7:comando"},    // a command word later is plain text
 };
 
 TEST(Cores, PorPalavra) {
-  for (const Caso& c : kCasos)
-    EXPECT_EQ(escrever(todas(Cores(c.linha))), c.esperado) << c.linha;
+  for (const Caso& c : kCasos) EXPECT_EQ(escrever(todas(Cores(c.linha))), c.esperado) << c.linha;
 }
 
 // A window gives exactly the spans of the whole line that meet it, wherever

@@ -84,15 +84,17 @@ struct Palavra {
 TEST_F(MarcasTeste, CadaPalavraNaSuaCor) {
   quadro->definircores(kPaleta);
   quadro->carregar(
-      "MOSTRAR Oi | nada $SE\r\n$SE (VAR->A) $= \"\" $ENT\xC3O V\xC1PARA FIM\r\nFAZERCAFE agora\r\n");
+      "MOSTRAR Oi | nada $SE\r\n$SE (VAR->A) $= \"\" $ENT\xC3O V\xC1PARA FIM\r\nFAZERCAFE "
+      "agora\r\n");
   const Palavra kPalavras[] = {
-      {{0, 0}, 7, comando},   {{0, 8}, 2, simples},   {{0, 11}, 10, comentario},
-      {{1, 0}, 3, chave},     {{1, 4}, 8, parametro}, {{1, 13}, 2, chave},
+      {{0, 0}, 7, comando},      {{0, 8}, 2, simples},   {{0, 11}, 10, comentario},
+      {{1, 0}, 3, chave},        {{1, 4}, 8, parametro}, {{1, 13}, 2, chave},
       {{2, 0}, 9, desconhecida}, {{2, 10}, 5, simples},
   };
   const QImage img = imagem();
   for (const Palavra& p : kPalavras)
-    EXPECT_EQ(tipos(img, p.de, p.tamanho), std::vector<Tipo>{p.tipo}) << p.de.linha << ':' << p.de.coluna;
+    EXPECT_EQ(tipos(img, p.de, p.tamanho), std::vector<Tipo>{p.tipo})
+        << p.de.linha << ':' << p.de.coluna;
 
   // Selected, a word takes the selection's colours; the rest keeps its own.
   quadro->selecionar({0, 0}, {0, 3});
@@ -151,7 +153,9 @@ class RevisaoTeste : public MarcasTeste {
     revisao.reset();
     MarcasTeste::TearDown();
   }
-  void esperar() { ASSERT_TRUE(QTest::qWaitFor([&] { return !revisao->ocupada(); }, 5000)); }
+  void esperar() {
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !revisao->ocupada(); }, 5000));
+  }
   std::vector<std::string> marcas() const {
     std::vector<std::string> v;
     for (const Quadro::Marca& m : quadro->marcas())
@@ -205,7 +209,8 @@ TEST_F(RevisaoTeste, MarcasSublinhadasComAMensagem) {
   const QRect palavra = quadro->caixade({1, 0}).united(quadro->caixade({1, 5}));
 
   // The mouse resting on the word shows the message; beside it, nothing.
-  QHelpEvent sobre(QEvent::ToolTip, palavra.center(), quadro->viewport()->mapToGlobal(palavra.center()));
+  QHelpEvent sobre(QEvent::ToolTip, palavra.center(),
+                   quadro->viewport()->mapToGlobal(palavra.center()));
   QApplication::sendEvent(quadro->viewport(), &sobre);
   EXPECT_EQ(QToolTip::text(), mensagem);
   const QPoint aolado = quadro->caixade({1, 7}).center();
@@ -237,15 +242,16 @@ TEST_F(RevisaoTeste, EdicaoMoveOuTiraAsMarcas) {
   const Passo kPassos[] = {
       {{0, 0}, {0, 0}, u"\n\n", {"3:0:6:aviso", "5:0:7:aviso"}},  // lines above
       {{0, 0}, {2, 0}, u"", {"1:0:6:aviso", "3:0:7:aviso"}},
-      {{1, 8}, {1, 8}, u"x", {"1:0:6:aviso", "3:0:7:aviso"}},      // after the word, same line
-      {{1, 4}, {1, 4}, u"R", {"3:0:7:aviso"}},                     // the word itself
-      {{2, 3}, {3, 2}, u"", {}},                                 // across the marked line
+      {{1, 8}, {1, 8}, u"x", {"1:0:6:aviso", "3:0:7:aviso"}},  // after the word, same line
+      {{1, 4}, {1, 4}, u"R", {"3:0:7:aviso"}},                 // the word itself
+      {{2, 3}, {3, 2}, u"", {}},                               // across the marked line
   };
   for (const Passo& p : kPassos) {
     ASSERT_TRUE(quadro->substituir(p.de, p.ate, QString::fromUtf16(p.texto)));
     EXPECT_EQ(marcas(), p.esperado) << QString::fromUtf16(p.texto).toStdString();
     for (const Quadro::Marca& m : quadro->marcas()) {
-      const std::string_view marcado = quadro->folha().pedaco(m.de.linha).substr(m.de.coluna, m.tamanho);
+      const std::string_view marcado =
+          quadro->folha().pedaco(m.de.linha).substr(m.de.coluna, m.tamanho);
       EXPECT_TRUE(marcado == "MOSTAR" || marcado == "mostrar") << marcado;
     }
   }
