@@ -2,14 +2,17 @@
 // command line on the same program, what the progress caption costs F5,
 // start-up against a bare Qt window, opening and saving a long document
 // against the file routines alone, and a keystroke at the end of a line of
-// ten million characters against the time a user waits for a key at most.
-// Ratios of measures taken in the same run, but for the last, whose
-// reference is that fixed time.
+// ten million characters against the time a user waits for a key at most;
+// opening a long program and a keystroke on it with the words coloured and
+// the diagnostics marked, against the same without them. Ratios of measures
+// taken in the same run, but for the long line's key, whose reference is
+// that fixed time.
 #include <QApplication>
 #include <QKeyEvent>
 #include <QPlainTextEdit>
 #include <QTimer>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
@@ -26,6 +29,7 @@
 #include "workbench/pastas.h"
 #include "workbench/principal.h"
 #include "workbench/quadro.h"
+#include "workbench/revisao.h"
 #include "workbench/sorteio.h"
 #include "workbench/texto.h"
 
@@ -38,6 +42,8 @@ constexpr std::size_t kLinhas = 200'000;
 constexpr std::size_t kLonga = 10'000'000;
 // The longest a keystroke may take to show, in seconds.
 constexpr double kTecla = 0.050;
+// Keys typed in a row in a burst.
+constexpr int kRajada = 10;
 
 // The run window that F5 opens modally is closed as soon as its event loop
 // runs, so F5 is measured up to the window being shown, without a user.
@@ -85,6 +91,35 @@ void fimdalinha(Quadro& quadro) {
   QCoreApplication::processEvents();
 }
 
+// Lets the pauses of the Revisao objects run out and their passes end, so
+// that no pass runs while something else is measured: one may start while
+// another is waited for.
+void aguardar(const std::vector<const Revisao*>& revisoes) {
+  const auto ocupada = [&] {
+    return std::any_of(revisoes.begin(), revisoes.end(),
+                       [](const Revisao* r) { return r->ocupada(); });
+  };
+  // Spinning, not sleeping: a machine left idle for the pause comes back
+  // slower (caches, clock) and would charge that to the measure after it.
+  while (ocupada()) QCoreApplication::processEvents();
+}
+
+// An editor with the program editor's font, size and colours, in a window of
+// its own, shown.
+void comooprograma(Quadro& quadro, const Quadro& programa) {
+  quadro.setFont(programa.font());
+  quadro.setPalette(programa.palette());
+  quadro.resize(programa.size());
+  quadro.show();
+}
+
+// Opening as the menu opens a program, until the view is drawn.
+void abrir(Quadro& quadro, const std::string& arquivo, lumivara::Formato& formato) {
+  lumivara::carregareditor(quadro, arquivo, formato);
+  quadro.viewport()->repaint();
+  QCoreApplication::processEvents();
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -123,6 +158,9 @@ int main(int argc, char** argv) {
     if (lumivara::contarlinhas(programa) < kLinhas)
       lumivara::carregareditor(programa, p200k, formato);
   };
+  // The window's diagnostics pass runs on a thread of its own after a pause
+  // in the changes: none may run while something else is measured.
+  std::vector<const Revisao*> revisoes{bancada->Form1->findChild<Revisao*>()};
 
   // 3: F5 against the command line.
   registrar(
@@ -135,14 +173,20 @@ int main(int argc, char** argv) {
       "f5_200k",
       [&](benchmark::State& s) {
         comprograma();
-        for (auto _ : s) cronometrar(s, [&] { f5(*bancada); });
+        for (auto _ : s) {
+          aguardar(revisoes);
+          cronometrar(s, [&] { f5(*bancada); });
+        }
       },
       20);
   registrar(
       "f5_200k_sem_progresso",
       [&](benchmark::State& s) {
         comprograma();
-        for (auto _ : s) cronometrar(s, [&] { f5semprogresso(*bancada); });
+        for (auto _ : s) {
+          aguardar(revisoes);
+          cronometrar(s, [&] { f5semprogresso(*bancada); });
+        }
       },
       20);
 
@@ -159,6 +203,7 @@ int main(int argc, char** argv) {
       [&](benchmark::State& s) {
         for (auto _ : s) {
           programa.clear();
+          aguardar(revisoes);
           cronometrar(s, [&] { lumivara::carregareditor(programa, p200k, formato); });
         }
       },
@@ -198,6 +243,7 @@ int main(int argc, char** argv) {
       [&](benchmark::State& s) {
         comprograma();
         for (auto _ : s) {
+          aguardar(revisoes);
           cronometrar(s, [&] { lumivara::gravareditor(programa, saida, formato); });
         }
       },
@@ -251,6 +297,96 @@ int main(int argc, char** argv) {
       },
       5);
 
+  // 10: opening and typing on a long program with the words coloured and the
+  // diagnostics marked, against two editors alike without them.
+  Quadro comcores, semcores;
+  comooprograma(comcores, programa);
+  comooprograma(semcores, programa);
+  lumivara::LeitorDeDisco leitor(pasta.caminho);
+  Revisao revisao(&comcores, nullptr, &leitor, [] { return lumivara::PaginaDoLote::Windows1252; });
+  revisoes.push_back(&revisao);
+  registrar(
+      "abrir_200k_cores",
+      [&](benchmark::State& s) {
+        for (auto _ : s) {
+          comcores.clear();
+          aguardar(revisoes);
+          cronometrar(s, [&] { abrir(comcores, p200k, formato); });
+          // Emptied before the pause runs out: the pass is measured on its own.
+          comcores.clear();
+        }
+      },
+      10);
+  registrar(
+      "abrir_200k_sem_cores",
+      [&](benchmark::State& s) {
+        for (auto _ : s) {
+          semcores.clear();
+          aguardar(revisoes);
+          cronometrar(s, [&] { abrir(semcores, p200k, formato); });
+          // Emptied before the pause runs out: the pass is measured on its own.
+          semcores.clear();
+        }
+      },
+      10);
+  // A burst of keys, as a user types them, into a line in view some way down,
+  // with the marks of the whole program shown; the pass that follows a pause
+  // runs before the burst, not in it.
+  const auto ameia = [&](Quadro& quadro) {
+    if (lumivara::contarlinhas(quadro) < kLinhas) abrir(quadro, p200k, formato);
+    aguardar(revisoes);
+    quadro.setFocus();
+    quadro.selecionar({5, 3}, {5, 3});
+    quadro.viewport()->repaint();
+  };
+  const auto rajada = [&](Quadro& quadro) {
+    for (int k = 0; k < kRajada; ++k) tecla(quadro);
+  };
+  registrar(
+      "tecla_200k_cores",
+      [&](benchmark::State& s) {
+        ameia(comcores);
+        for (auto _ : s) cronometrar(s, [&] { rajada(comcores); });
+      },
+      20);
+  registrar(
+      "tecla_200k_sem_cores",
+      [&](benchmark::State& s) {
+        ameia(semcores);
+        for (auto _ : s) cronometrar(s, [&] { rajada(semcores); });
+      },
+      20);
+  // Not a figure: the pass after a pause, the copy of the lines on the GUI
+  // thread and the whole pass until its marks are in the editor.
+  registrar(
+      "revisao_200k_copia",
+      [&](benchmark::State& s) {
+        if (lumivara::contarlinhas(comcores) < kLinhas) abrir(comcores, p200k, formato);
+        for (auto _ : s) {
+          aguardar(revisoes);
+          cronometrar(s, [&] { revisao.revisar(); });
+        }
+        aguardar(revisoes);
+      },
+      5);
+  registrar(
+      "revisao_200k",
+      [&](benchmark::State& s) {
+        if (lumivara::contarlinhas(comcores) < kLinhas) abrir(comcores, p200k, formato);
+        for (auto _ : s) {
+          aguardar(revisoes);
+          bool revisada = false;
+          const QMetaObject::Connection c =
+              QObject::connect(&revisao, &Revisao::revisada, [&] { revisada = true; });
+          cronometrar(s, [&] {
+            revisao.revisar();
+            while (!revisada) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+          });
+          QObject::disconnect(c);
+        }
+      },
+      5);
+
   argv[3] = argv[0];
   std::map<std::string, double> m;
   try {
@@ -272,6 +408,10 @@ int main(int argc, char** argv) {
        m["gravartexto_200k"], 2.0},
       {"7  tecla no fim de uma linha de 10 000 000 caracteres / 50 ms", m["tecla_linha_10m"],
        kTecla, 1.0},
+      {"10 abrir programa de 200 000 linhas com cores e marcas / sem", m["abrir_200k_cores"],
+       m["abrir_200k_sem_cores"], 1.2},
+      {"10 tecla num programa de 200 000 linhas com cores e marcas / sem", m["tecla_200k_cores"],
+       m["tecla_200k_sem_cores"], 1.2},
   };
   const int falhas = imprimir(figuras);
   std::printf("\nQPlainTextEdit::setPlainText do mesmo documento, só o Qt / lerlinhas: %.3f\n",
@@ -282,5 +422,14 @@ int main(int argc, char** argv) {
       m["tecla_linha_10m"] * 1e3, m["tecla_linha_curta"] * 1e3);
   std::printf("End na linha de 10 000 000 caracteres recém-aberta: %.2f ms\n",
               m["end_linha_10m"] * 1e3);
+  std::printf(
+      "abrir 200 000 linhas com cores e marcas: %.2f ms, sem: %.2f ms; uma tecla da rajada: "
+      "%.3f ms, sem: %.3f ms\n",
+      m["abrir_200k_cores"] * 1e3, m["abrir_200k_sem_cores"] * 1e3,
+      m["tecla_200k_cores"] * 1e3 / kRajada, m["tecla_200k_sem_cores"] * 1e3 / kRajada);
+  std::printf(
+      "diagnósticos de 200 000 linhas depois da pausa: %.1f ms (a cópia das linhas, no laço da "
+      "janela: %.2f ms)\n",
+      m["revisao_200k"] * 1e3, m["revisao_200k_copia"] * 1e3);
   return falhas == 0 ? 0 : 1;
 }

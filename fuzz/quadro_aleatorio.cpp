@@ -31,12 +31,14 @@
 
 #include <sanitizer/common_interface_defs.h>
 
+#include <algorithm>
 #include <array>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <deque>
 #include <memory>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
@@ -44,6 +46,7 @@
 #include "workbench/folha.h"
 #include "workbench/quadro.h"
 #include "workbench/quadroacessivel.h"
+#include "workbench/texto.h"
 
 namespace {
 
@@ -511,7 +514,7 @@ class Rodada {
   }
 
   void vista() {
-    switch (sorteio(0, 3)) {
+    switch (sorteio(0, 5)) {
       case 0: {
         QFont fonte = quadro_->font();
         fonte.setPixelSize(static_cast<int>(sorteio(6, 30)));
@@ -532,6 +535,33 @@ class Rodada {
         const int valor = static_cast<int>(sorteio(0, static_cast<std::size_t>(barra->maximum())));
         registro.anotar("rolar a " + std::to_string(valor));
         barra->setValue(valor);
+        break;
+      }
+      case 3: {
+        const bool cores = chance(70);
+        registro.anotar(cores ? "cores ligadas" : "cores desligadas");
+        if (cores)
+          quadro_->definircores(
+              Diagrama::Paleta{Qt::red, Qt::green, Qt::blue, Qt::yellow, Qt::cyan});
+        else
+          quadro_->definircores(std::nullopt);
+        break;
+      }
+      case 4: {
+        // Marks anywhere in the text, as a pass of the diagnostics gives them.
+        const lumivara::Folha& f = quadro_->folha();
+        std::vector<Quadro::Marca> marcas(sorteio(0, 40));
+        for (Quadro::Marca& m : marcas) {
+          m.de.linha = sorteio(0, f.pedacos() - 1);
+          const std::size_t tamanho = f.pedaco(m.de.linha).size();
+          m.de.coluna = sorteio(0, tamanho);
+          m.tamanho = sorteio(0, std::min<std::size_t>(tamanho - m.de.coluna, 30));
+          m.erro = chance(50);
+          // The characters it marks, which an edit must leave under it.
+          m.mensagem = lumivara::textodelinhas(f.pedaco(m.de.linha).substr(m.de.coluna, m.tamanho));
+        }
+        registro.anotar(std::to_string(marcas.size()) + " marcas");
+        quadro_->definirmarcas(quadro_->versao(), std::move(marcas));
         break;
       }
       default: {
@@ -594,6 +624,12 @@ class Rodada {
     w->inputMethodQuery(Qt::ImCursorRectangle);
     if (cursor < 0 || cursor > entorno.size() || ancora < 0 || ancora > entorno.size())
       falhar("método de entrada: cursor fora do entorno");
+    // An edit moves a mark with its characters or drops it.
+    for (const Quadro::Marca& m : quadro_->marcas())
+      if (m.de.linha >= f.pedacos() || m.de.coluna + m.tamanho > f.pedaco(m.de.linha).size() ||
+          lumivara::textodelinhas(f.pedaco(m.de.linha).substr(m.de.coluna, m.tamanho)) !=
+              m.mensagem)
+        falhar("marca fora dos seus caracteres");
     if (tudo) {
       quadro_->viewport()->repaint();
       if (espelho != quadro_->toPlainText())

@@ -7,12 +7,12 @@
 #include <string_view>
 #include <vector>
 
+#include "translator/cores.h"
 #include "translator/diagnosticos.h"
 #include "translator/leitordedisco.h"
 #include "translator/mapadolote.h"
 #include "translator/palavras.h"
 #include "translator/tradutor.h"
-#include "translator/vocabulario.h"
 #include "util/erro.h"
 
 namespace {
@@ -37,6 +37,13 @@ class LeitorDaPasta : public lumivara::Leitor {
  private:
   std::optional<lumivara::LeitorDeDisco> disco_;
 };
+
+// The page reads the colours by the numbers of nucleo.h.
+static_assert(static_cast<int>(lumivara::Cor::Comando) == LUMIVARA_COMANDO &&
+              static_cast<int>(lumivara::Cor::Chave) == LUMIVARA_CHAVE &&
+              static_cast<int>(lumivara::Cor::Parametro) == LUMIVARA_PARAMETRO &&
+              static_cast<int>(lumivara::Cor::Comentario) == LUMIVARA_COMENTARIO &&
+              static_cast<int>(lumivara::Cor::Desconhecida) == LUMIVARA_DESCONHECIDA);
 
 }  // namespace
 
@@ -142,35 +149,10 @@ size_t lumivara_colorir(LumivaraTradutor* t, const char* programa, size_t tamanh
   lumivara::Linhas::detexto(std::string_view(programa, tamanhoprograma))
       .percorrer([&](std::string_view texto) {
         ++linha;
-        std::size_t i = 0;
-        bool primeira = true;
-        while (i < texto.size()) {
-          if (texto[i] == ' ') {
-            ++i;
-            continue;
-          }
-          const std::size_t inicio = i;
-          while (i < texto.size() && texto[i] != ' ') ++i;
-          const std::string_view palavra = texto.substr(inicio, i - inicio);
-          std::size_t cor = LUMIVARA_DESCONHECIDA;
-          std::size_t tamanho = palavra.size();
-          const lumivara::Vocabulo* chave = lumivara::palavrachave(palavra);
-          if (palavra == "|") {
-            cor = LUMIVARA_COMENTARIO;
-            tamanho = texto.size() - inicio;
-            i = texto.size();
-          } else if (chave != nullptr) {
-            cor = chave->chave.find("VAR->") != std::string_view::npos ? LUMIVARA_PARAMETRO
-                                                                       : LUMIVARA_CHAVE;
-          } else if (primeira) {
-            cor = lumivara::comando(palavra) != nullptr ? LUMIVARA_COMANDO : LUMIVARA_DESCONHECIDA;
-          } else {
-            primeira = false;
-            continue;
-          }
-          primeira = false;
-          t->cores.insert(t->cores.end(), {linha, inicio + 1, tamanho, cor});
-        }
+        lumivara::Cores cores(texto);
+        while (const auto m = cores.proxima())
+          t->cores.insert(t->cores.end(),
+                          {linha, m->coluna + 1, m->tamanho, static_cast<std::size_t>(m->cor)});
       });
   return t->cores.size() / 4;
 }

@@ -54,6 +54,13 @@ void Diagrama::definirfonte(const QFont& fonte) {
   esquecer();
 }
 
+void Diagrama::definircores(const std::optional<Paleta>& paleta) {
+  paleta_ = paleta;
+  if (paleta_)
+    for (std::size_t i = 0; i < formatos_.size(); ++i) formatos_[i].setForeground((*paleta_)[i]);
+  esquecer();
+}
+
 void Diagrama::definirpreedicao(const QString& texto, Posicao onde) {
   if (texto == preedicao_ && (texto.isEmpty() || onde == compondo_)) return;
   // The lines it was in and goes to are laid out anew.
@@ -65,12 +72,20 @@ void Diagrama::definirpreedicao(const QString& texto, Posicao onde) {
   compondo_ = onde;
 }
 
-void Diagrama::mudou(Posicao de) {
-  std::erase_if(inteiras_, [&](const auto& e) { return e.first >= de.linha; });
-  trechos_.erase(trechos_.lower_bound({de.linha, de.coluna / kTrecho}), trechos_.end());
-  std::erase_if(medidas_, [&](const auto& e) { return e.first > de.linha; });
+void Diagrama::mudou(Posicao de, std::size_t ultima) {
+  const auto mudada = [&](const auto& e) { return e.first >= de.linha && e.first <= ultima; };
+  std::erase_if(inteiras_, mudada);
+  // A word that an edit changes may start in a stretch before the edit's.
+  const std::size_t recolorir = paleta_ ? std::min(de.coluna, lumivara::maislonga() + 1) : 0;
+  trechos_.erase(
+      trechos_.lower_bound({de.linha, (de.coluna - recolorir) / kTrecho}),
+      ultima == std::string_view::npos ? trechos_.end() : trechos_.lower_bound({ultima + 1, 0}));
+  std::erase_if(medidas_, [&](const auto& e) { return e.first > de.linha && mudada(e); });
   const auto m = medidas_.find(de.linha);
-  if (m != medidas_.end()) m->second.validos = std::min(m->second.validos, de.coluna / kTrecho + 1);
+  if (m != medidas_.end()) {
+    m->second.validos = std::min(m->second.validos, de.coluna / kTrecho + 1);
+    m->second.contexto.reset();
+  }
   podar();
 }
 
@@ -109,6 +124,7 @@ void Diagrama::montar(QTextLayout& layout, std::size_t linha, std::size_t de, st
   }
   layout.setTextOption(opcao);
   layout.setCacheEnabled(true);
+  if (paleta_) layout.setFormats(cores(linha, de, texto.size()));
   if (const std::size_t c = composto(linha, de); c != std::string::npos)
     layout.setPreeditArea(static_cast<int>(c - de), preedicao_);
   layout.beginLayout();
@@ -116,6 +132,30 @@ void Diagrama::montar(QTextLayout& layout, std::size_t linha, std::size_t de, st
   unica.setLineWidth(kSemQuebra);
   unica.setPosition({0, 0});
   layout.endLayout();
+}
+
+QList<QTextLayout::FormatRange> Diagrama::cores(std::size_t linha, std::size_t de,
+                                                std::size_t n) const {
+  const std::string_view texto = folha_.pedaco(linha);
+  // A stretch of a long line reads the context of the whole line once.
+  lumivara::Contexto contexto;
+  if (texto.size() > kLonga) {
+    Medida& m = medidas_[linha];
+    if (!m.contexto) m.contexto = lumivara::contexto(texto);
+    contexto = *m.contexto;
+  } else {
+    contexto = lumivara::contexto(texto);
+  }
+  QList<QTextLayout::FormatRange> formatos;
+  lumivara::Cores cores(texto, contexto, de, de + n);
+  while (const auto m = cores.proxima()) {
+    const std::size_t a = std::max(m->coluna, de);
+    const std::size_t b = std::min(m->coluna + m->tamanho, de + n);
+    const int inicio = nolayout(linha, a, de);
+    formatos.append(
+        {inicio, nolayout(linha, b, de) - inicio, formatos_[static_cast<std::size_t>(m->cor)]});
+  }
+  return formatos;
 }
 
 const QTextLayout& Diagrama::inteira(std::size_t linha) const {

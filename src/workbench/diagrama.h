@@ -13,8 +13,14 @@
 // line of ten million characters costs what a short line costs. The
 // stretches are laid out without shaping (no kerning or ligatures), so that
 // the summed widths are exactly Qt's.
+//
+// With a Paleta, the words are drawn in the colours of their kinds
+// (translator/cores.h), found per line as it is laid out: a line costs its
+// colours only when it is drawn or measured, and a stretch of a long line
+// reads only itself and a Contexto found once per line.
 #pragma once
 
+#include <QColor>
 #include <QFont>
 #include <QPointF>
 #include <QString>
@@ -24,10 +30,13 @@
 #include <cstddef>
 #include <map>
 #include <memory>
+#include <optional>
+#include <string_view>
 #include <unordered_map>
 #include <utility>
 #include <vector>
 
+#include "translator/cores.h"
 #include "workbench/folha.h"
 
 class QPainter;
@@ -39,15 +48,23 @@ class Diagrama {
   static constexpr std::size_t kTrecho = 1024;
   static constexpr qreal kTabulacao = 80;
 
+  // The colour of each kind of word, by lumivara::Cor.
+  using Paleta = std::array<QColor, 5>;
+
   explicit Diagrama(const lumivara::Folha& folha);
 
   // Everything is laid out anew in fonte.
   void definirfonte(const QFont& fonte);
+  // Words coloured by paleta, or all in the pen's colour without one;
+  // everything is laid out anew.
+  void definircores(const std::optional<Paleta>& paleta);
   // The text being composed at onde; empty when none.
   void definirpreedicao(const QString& texto, lumivara::Posicao onde);
   // The text changed from de on: the lines before de's, and de's line before
-  // its column, are as they were.
-  void mudou(lumivara::Posicao de);
+  // its column, are as they were, and so are the lines after ultima (an
+  // edit that kept the number of lines changed none after the line it ended
+  // on).
+  void mudou(lumivara::Posicao de, std::size_t ultima = std::string_view::npos);
   // The whole text changed.
   void esquecer();
   // Drops what is laid out when it grew past its bounds. The caches are kept
@@ -75,6 +92,7 @@ class Diagrama {
   struct Medida {
     std::vector<qreal> inicios{0};
     std::size_t validos = 1;
+    std::optional<lumivara::Contexto> contexto;  // of the colours, found when first needed
   };
 
   bool longa(std::size_t linha) const { return folha_.pedaco(linha).size() > kLonga; }
@@ -106,11 +124,15 @@ class Diagrama {
   // between the x inicio and fim.
   void montar(QTextLayout& layout, std::size_t linha, std::size_t de, std::size_t n, qreal inicio,
               qreal fim) const;
+  // The colours of n bytes of the line from de, as formats of its layout.
+  QList<QTextLayout::FormatRange> cores(std::size_t linha, std::size_t de, std::size_t n) const;
 
   const lumivara::Folha& folha_;
   QFont fonte_;                        // short lines, shaped as Qt shapes them
   QFont semformas_;                    // the stretches of long lines
   std::array<qreal, 256> larguras_{};  // of each byte's character in semformas_
+  std::optional<Paleta> paleta_;
+  std::array<QTextCharFormat, 5> formatos_;  // paleta_'s colours, by lumivara::Cor
   QString preedicao_;
   lumivara::Posicao compondo_;
 

@@ -39,6 +39,7 @@
 #include "workbench/pergunta.h"
 #include "workbench/progresso.h"
 #include "workbench/quadro.h"
+#include "workbench/revisao.h"
 #include "workbench/sobre.h"
 #include "workbench/sorteio.h"
 #include "workbench/tamanho.h"
@@ -205,6 +206,7 @@ TForm1::TForm1(QWidget* parent)
   criarmenu();
   programa->installEventFilter(this);
   ajuda->installEventFilter(this);
+  new Revisao(programa, ajuda, &leitor, [this] { return tradutor.pagina(); }, this);
 
   // Fixed size: the client area plus the menu bar.
   layout()->setSizeConstraint(QLayout::SetFixedSize);

@@ -4,20 +4,26 @@
 #include <QClipboard>
 #include <QContextMenuEvent>
 #include <QFocusEvent>
+#include <QFontMetricsF>
+#include <QHelpEvent>
 #include <QInputMethod>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPainterPath>
 #include <QScrollBar>
+#include <QStringList>
 #include <QStyleHints>
 #include <QTextCharFormat>
+#include <QToolTip>
 
 #include <algorithm>
 #include <array>
 #include <climits>
 #include <cmath>
+#include <utility>
 
 #include "util/cp1252.h"
 #include "workbench/quadroacessivel.h"
@@ -28,6 +34,12 @@ using lumivara::Juntar;
 using lumivara::Posicao;
 
 namespace {
+
+// The marks read on any background: a strong wavy line, a faint tint.
+const QColor kCorDoErro(0xFF, 0x40, 0x40);
+const QColor kCorDoAviso(0xFF, 0xB0, 0x00);
+const QColor kFundoDoErro(0xFF, 0x00, 0x00, 0x48);
+const QColor kFundoDoAviso(0xFF, 0xB0, 0x00, 0x38);
 
 constexpr int kMargem = 4;
 // The input method sees this many characters of the cursor's line either
@@ -144,6 +156,8 @@ Quadro::Quadro(QWidget* parent) : QAbstractScrollArea(parent) {
   viewport()->setBackgroundRole(QPalette::Base);
   viewport()->setAutoFillBackground(true);
   diagrama_.definirfonte(font());
+  pedacosantes_ = folha_.pedacos();
+  fazerondas();
   atualizarbarras();
   // QAccessible keeps each factory once, however often it is installed.
   QAccessible::installFactory(&QuadroAcessivel::fabrica);
@@ -180,11 +194,12 @@ void Quadro::recomecar(std::size_t antes) {
   }
   verticalScrollBar()->setValue(0);
   horizontalScrollBar()->setValue(0);
+  marcas_.clear();
   // The old text is gone: only its length is told, as blanks.
   if (QuadroAcessivel::avisando())
     QuadroAcessivel::avisartexto(this, 0, QString(static_cast<qsizetype>(antes), u' '),
                                  toPlainText());
-  mudou({});
+  mudou({}, folha_.fim());
   cursormudou();
 }
 
@@ -254,7 +269,7 @@ void Quadro::substituirselecao(std::string_view bytes, Juntar juntar) {
   cursor_ = ancora_ = folha_.substituir(ancora_, cursor_, bytes, juntar);
   xdesejado_ = -1;
   if (avisar) QuadroAcessivel::avisartexto(this, onde, removido, lumivara::textodelinhas(bytes));
-  mudou(de);
+  mudou(de, cursor_);
   cursormudou();
 }
 
@@ -319,23 +334,115 @@ void Quadro::voltar(bool (Folha::*passo)(Posicao&, Posicao&)) {
     QuadroAcessivel::avisartexto(this, deslocamento(de),
                                  QString(static_cast<qsizetype>(removidos), u' '), restaurado);
   }
-  mudou(de);
+  mudou(de, ate);
   cursormudou();
 }
 
-void Quadro::mudou(Posicao de) {
+void Quadro::mudou(Posicao de, Posicao ate) {
   // A drag by words goes on across an edit (a key, a modal's command, the
   // text replaced) with the word it began on: every place kept from before
   // must lie in the text as it is now.
   for (Posicao& p : palavra_) p = folha_.limitar(p);
   cursor_ = folha_.limitar(cursor_);
   ancora_ = folha_.limitar(ancora_);
-  diagrama_.mudou(de);
+  const bool umalinha = folha_.pedacos() == pedacosantes_ && de.linha == ate.linha;
+  diagrama_.mudou(de, folha_.pedacos() == pedacosantes_ ? ate.linha : std::string::npos);
+  // A key changes one line: the longest is found again only when that line
+  // was it and got shorter, not by a pass over every line at each key.
+  if (!umalinha || maiorvelho_ || maior_ >= folha_.pedacos() ||
+      (de.linha == maior_ && folha_.pedaco(de.linha).size() < tamanhomaior_))
+    maiorvelho_ = true;
+  else if (folha_.pedaco(de.linha).size() >= folha_.pedaco(maior_).size())
+    maior_ = de.linha;
+  if (!maiorvelho_) tamanhomaior_ = folha_.pedaco(maior_).size();
   diagrama_.definirpreedicao(preedicao_, cursor_);
+  ++versao_;
+  movermarcas(de, ate);
   larguravelha_ = true;
   atualizarbarras();
   viewport()->update();
   emit textChanged();
+}
+
+void Quadro::movermarcas(Posicao de, Posicao ate) {
+  const std::size_t antes = std::exchange(pedacosantes_, folha_.pedacos());
+  if (marcas_.empty()) return;
+  // The old text's lines after the edited ones are the new text's after ate,
+  // as they were: the edit took the old lines from de's to velha. The marks
+  // are in place order, so a key costs the marks of its line, not all.
+  const std::size_t velha = ate.linha + antes - folha_.pedacos();
+  const auto primeira =
+      std::lower_bound(marcas_.begin(), marcas_.end(), de.linha,
+                       [](const Marca& m, std::size_t linha) { return m.de.linha < linha; });
+  const auto depois =
+      std::upper_bound(primeira, marcas_.end(), velha,
+                       [](std::size_t linha, const Marca& m) { return linha < m.de.linha; });
+  const auto fica = [&](const Marca& m) {
+    return m.de.linha == de.linha && m.de.coluna + m.tamanho < de.coluna;
+  };
+  auto restantes = marcas_.erase(
+      std::remove_if(primeira, depois, [&](const Marca& m) { return !fica(m); }), depois);
+  if (folha_.pedacos() != antes)
+    for (; restantes != marcas_.end(); ++restantes)
+      restantes->de.linha = restantes->de.linha + folha_.pedacos() - antes;
+}
+
+bool Quadro::definirmarcas(std::uint64_t versao, std::vector<Marca> marcas) {
+  if (versao != versao_) return false;
+  std::stable_sort(marcas.begin(), marcas.end(),
+                   [](const Marca& a, const Marca& b) { return a.de < b.de; });
+  marcas_ = std::move(marcas);
+  viewport()->update();
+  return true;
+}
+
+std::span<const Quadro::Marca> Quadro::marcasdalinha(std::size_t linha) const {
+  const auto de = std::lower_bound(marcas_.begin(), marcas_.end(), linha,
+                                   [](const Marca& m, std::size_t l) { return m.de.linha < l; });
+  auto ate = de;
+  while (ate != marcas_.end() && ate->de.linha == linha) ++ate;
+  return {de, ate};
+}
+
+QString Quadro::mensagensdalinha(std::size_t linha) const {
+  QStringList mensagens;
+  for (const Marca& m : marcasdalinha(linha)) mensagens << m.mensagem;
+  return mensagens.join(u'\n');
+}
+
+void Quadro::fazerondas() {
+  // As Qt draws a wavy underline, but as one tile drawn over the text after
+  // it, not a second pass of the text.
+  const QFontMetricsF medida(font());
+  const qreal raio = std::floor(std::max<qreal>(1, medida.underlinePos()) * 2) / 2;
+  const qreal meioperiodo = std::max<qreal>(2, raio * 1.61803399);
+  const qreal largura = std::ceil(100 / (2 * meioperiodo)) * 2 * meioperiodo;
+  QPainterPath caminho;
+  for (qreal x = 0, y = raio; x < largura;) {
+    x += meioperiodo;
+    y = -y;
+    caminho.quadTo(x - meioperiodo / 2, y, x, 0);
+  }
+  const auto onda = [&](const QColor& cor) {
+    QPixmap ladrilho(static_cast<int>(largura), static_cast<int>(raio * 2) + 1);
+    ladrilho.fill(Qt::transparent);
+    QPainter pintor(&ladrilho);
+    QPen caneta(cor, std::min<qreal>(std::max<qreal>(1, medida.lineWidth()), 0.8 * raio + 0.2));
+    caneta.setCapStyle(Qt::SquareCap);
+    pintor.setPen(caneta);
+    pintor.setRenderHint(QPainter::Antialiasing);
+    pintor.translate(0, raio);
+    pintor.drawPath(caminho);
+    return ladrilho;
+  };
+  ondaerro_ = onda(kCorDoErro);
+  ondaaviso_ = onda(kCorDoAviso);
+  ondaemy_ = medida.ascent() + medida.underlinePos() - raio;
+}
+
+void Quadro::definircores(const std::optional<Diagrama::Paleta>& paleta) {
+  diagrama_.definircores(paleta);
+  viewport()->update();
 }
 
 void Quadro::cursormudou(bool rolar) {
@@ -397,10 +504,14 @@ QRect Quadro::caixade(Posicao p) const {
 void Quadro::atualizarbarras() {
   if (larguravelha_) {
     // The longest line stands for the widest; one drawn wider widens the view.
-    std::size_t maior = 0;
-    for (std::size_t i = 1; i < folha_.pedacos(); ++i)
-      if (folha_.pedaco(i).size() > folha_.pedaco(maior).size()) maior = i;
-    largura_ = diagrama_.largura(maior);
+    if (maiorvelho_) {
+      maior_ = 0;
+      for (std::size_t i = 1; i < folha_.pedacos(); ++i)
+        if (folha_.pedaco(i).size() > folha_.pedaco(maior_).size()) maior_ = i;
+      tamanhomaior_ = folha_.pedaco(maior_).size();
+      maiorvelho_ = false;
+    }
+    largura_ = diagrama_.largura(maior_);
     larguravelha_ = false;
   }
   const int visiveis = linhasvisiveis();
@@ -460,6 +571,7 @@ void Quadro::changeEvent(QEvent* evento) {
   QAbstractScrollArea::changeEvent(evento);
   if (evento->type() == QEvent::FontChange) {
     diagrama_.definirfonte(font());
+    fazerondas();
     larguravelha_ = true;
     atualizarbarras();
   }
@@ -485,6 +597,16 @@ void Quadro::paintEvent(QPaintEvent*) {
   selecionado.setBackground(palette().brush(QPalette::Highlight));
   selecionado.setForeground(palette().brush(QPalette::HighlightedText));
   bool maislarga = false;
+  // The tints made opaque once: a blend per line would cost each line drawn.
+  const QColor base = palette().color(QPalette::Base);
+  const auto tingir = [&](const QColor& tinta) {
+    const qreal a = tinta.alphaF();
+    return QColor::fromRgbF(base.redF() * (1 - a) + tinta.redF() * a,
+                            base.greenF() * (1 - a) + tinta.greenF() * a,
+                            base.blueF() * (1 - a) + tinta.blueF() * a);
+  };
+  const QColor fundodoerro = tingir(kFundoDoErro), fundodoaviso = tingir(kFundoDoAviso);
+  const qreal espaco = fontMetrics().horizontalAdvance(u' ');
   for (std::size_t i = primeira; i < ultima; ++i) {
     const QPointF onde(o.x(), o.y() + static_cast<qreal>(i) * altura);
     const qreal largura = diagrama_.largura(i);
@@ -504,8 +626,27 @@ void Quadro::paintEvent(QPaintEvent*) {
       }
     }
     const bool cursor = i == cursor_.linha && cursorvisivel_ && hasFocus();
+    const std::span<const Marca> marcas = marcasdalinha(i);
+    if (!marcas.empty()) {
+      const bool erro =
+          std::any_of(marcas.begin(), marcas.end(), [](const Marca& m) { return m.erro; });
+      pintor.fillRect(QRectF(0, onde.y(), viewport()->width(), altura),
+                      erro ? fundodoerro : fundodoaviso);
+    }
     diagrama_.desenhar(pintor, i, onde, visivelde, visivelate, selde, selate, selecionado,
                        cursor ? cursor_.coluna : std::string::npos);
+    for (const Marca& m : marcas) {
+      const std::size_t tamanho = folha_.pedaco(i).size();
+      const std::size_t a = std::min(m.de.coluna, tamanho);
+      const std::size_t b = std::min(m.de.coluna + std::max<std::size_t>(m.tamanho, 1), tamanho);
+      const qreal xa = diagrama_.x({i, a}), xb = b > a ? diagrama_.x({i, b}) : xa + espaco;
+      if (xb < visivelde || xa > visivelate) continue;
+      const qreal de = std::max(xa, visivelde - 1), ate = std::min(xb, visivelate + 1);
+      const QPixmap& onda = m.erro ? ondaerro_ : ondaaviso_;
+      // The tile's phase follows the line, not the view, so that it holds still while scrolling.
+      pintor.drawTiledPixmap(QRectF(o.x() + de, onde.y() + ondaemy_, ate - de, onda.height()), onda,
+                             QPointF(std::fmod(de, onda.width()), 0));
+    }
   }
   // Grown here, so the scroll range follows once drawing is over.
   if (maislarga) QMetaObject::invokeMethod(this, &Quadro::atualizarbarras, Qt::QueuedConnection);
@@ -640,6 +781,24 @@ void Quadro::mover(Mover para, bool estender) {
 }
 
 // ---- keys, input methods ------------------------------------------------------
+
+bool Quadro::viewportEvent(QEvent* evento) {
+  if (evento->type() == QEvent::ToolTip) {
+    // The messages of the marks under the mouse.
+    const auto* ajuda = static_cast<QHelpEvent*>(evento);
+    const Posicao p = posicaoem(ajuda->pos(), true);
+    QStringList mensagens;
+    for (const Marca& m : marcasdalinha(p.linha))
+      if (m.de.coluna <= p.coluna && p.coluna < m.de.coluna + std::max<std::size_t>(m.tamanho, 1))
+        mensagens << m.mensagem;
+    if (mensagens.isEmpty())
+      QToolTip::hideText();
+    else
+      QToolTip::showText(ajuda->globalPos(), mensagens.join(u'\n'), viewport());
+    return true;
+  }
+  return QAbstractScrollArea::viewportEvent(evento);
+}
 
 bool Quadro::event(QEvent* evento) {
   const auto tipo = evento->type();

@@ -15,17 +15,27 @@
 // A lone LF inside a line (a file may hold one) is drawn as the mark U+240A
 // and copied as that mark, which is how it comes back in when pasted.
 //
+// It may colour the words by kind (Diagrama::Paleta) and mark diagnostics
+// given from outside: a wavy line under the characters, the line tinted, the
+// message shown when the mouse rests on them. Marks belong to a version of
+// the text; an edit keeps those on the characters it did not touch, moved
+// with them, and drops the others.
+//
 // Screen readers read and edit it through QuadroAcessivel, by offsets in
 // toPlainText().
 #pragma once
 
 #include <QAbstractScrollArea>
 #include <QBasicTimer>
+#include <QPixmap>
 #include <QString>
 
 #include <cstddef>
+#include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
+#include <vector>
 
 #include "workbench/diagrama.h"
 #include "workbench/folha.h"
@@ -79,6 +89,24 @@ class Quadro : public QAbstractScrollArea {
   // Scrolls so that p is in view.
   void mostrar(lumivara::Posicao p);
 
+  // Words coloured by kind, or all in the text colour without a paleta.
+  void definircores(const std::optional<Diagrama::Paleta>& paleta);
+
+  struct Marca {
+    lumivara::Posicao de;
+    std::size_t tamanho = 0;  // characters from de; none marks the place alone
+    bool erro = false;        // an error, else a warning
+    QString mensagem;
+  };
+  // Counts the edits: marks found on an older text must not be shown.
+  std::uint64_t versao() const noexcept { return versao_; }
+  // Shows marcas (in any order), found on the text at versao; when the text
+  // has changed since, keeps the marks it has and returns false.
+  bool definirmarcas(std::uint64_t versao, std::vector<Marca> marcas);
+  const std::vector<Marca>& marcas() const noexcept { return marcas_; }
+  // The messages of the marks on a line, one a line; empty when none.
+  QString mensagensdalinha(std::size_t linha) const;
+
   // The distance between tab stops, in pixels.
   static constexpr int kTabulacao = static_cast<int>(Diagrama::kTabulacao);
 
@@ -101,6 +129,7 @@ class Quadro : public QAbstractScrollArea {
 
  protected:
   bool event(QEvent* evento) override;
+  bool viewportEvent(QEvent* evento) override;
   void paintEvent(QPaintEvent* evento) override;
   void resizeEvent(QResizeEvent* evento) override;
   void keyPressEvent(QKeyEvent* evento) override;
@@ -144,13 +173,19 @@ class Quadro : public QAbstractScrollArea {
   void apagar(Mover ate);
   // Undoes or redoes a step with passo, Folha::desfazer or Folha::refazer.
   void voltar(bool (lumivara::Folha::*passo)(lumivara::Posicao&, lumivara::Posicao&));
-  // After an edit of the text from de on.
-  void mudou(lumivara::Posicao de);
+  // After an edit of the text from de on, the new text ending at ate.
+  void mudou(lumivara::Posicao de, lumivara::Posicao ate);
+  // Fits the marks to an edit: see mudou.
+  void movermarcas(lumivara::Posicao de, lumivara::Posicao ate);
+  // The marks on a line, in column order.
+  std::span<const Marca> marcasdalinha(std::size_t linha) const;
   // After the whole text was replaced: cursor, scrolling and composing anew.
   // antes: the number of characters before, when accessibility listens.
   void recomecar(std::size_t antes);
   void cursormudou(bool rolar = true);
   void atualizarbarras();
+  // The wavy lines' tiles for the font.
+  void fazerondas();
   void piscar(bool ligar);
   // Ends a drag of the mouse as its release does: when the button is
   // released, and when the editor loses the mouse without a release.
@@ -178,6 +213,15 @@ class Quadro : public QAbstractScrollArea {
   lumivara::Posicao palavra_[2];
   qreal largura_ = 0;  // the widest line known, in pixels
   bool larguravelha_ = true;
+  std::size_t maior_ = 0;         // the longest line, unless maiorvelho_
+  std::size_t tamanhomaior_ = 0;  // its size when last known
+  bool maiorvelho_ = true;
   qreal escalax_ = 1;
   Diagrama diagrama_{folha_};
+  std::uint64_t versao_ = 0;
+  std::vector<Marca> marcas_;  // in place order
+  std::size_t pedacosantes_;   // of the text before the last edit
+  // The wavy lines, a tile each, drawn under the marked characters.
+  QPixmap ondaerro_, ondaaviso_;
+  qreal ondaemy_ = 0;  // where a tile's top stands below a line's top
 };

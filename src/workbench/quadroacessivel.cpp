@@ -143,6 +143,11 @@ QAccessible::State QuadroAcessivel::state() const {
 
 QString QuadroAcessivel::text(QAccessible::Text tipo) const {
   if (tipo == QAccessible::Value) return quadro()->toPlainText();
+  // What a diagnostic says about the cursor's line.
+  if (tipo == QAccessible::Description) {
+    const QString mensagens = quadro()->mensagensdalinha(quadro()->cursor().linha);
+    if (!mensagens.isEmpty()) return mensagens;
+  }
   return QAccessibleWidget::text(tipo);
 }
 

@@ -1,0 +1,288 @@
+// The program editor's colours and diagnostic marks, looked at in the pixels
+// the editor draws: each kind of word in its colour, on short lines and on
+// the stretches of a long one, under the selection; a diagnostic's wavy line,
+// its line's tint and its message when the mouse rests on it; marks that an
+// edit moves with their characters or drops, and a pass's result dropped when
+// the text changed while it ran.
+#include <gtest/gtest.h>
+
+#include <QAccessible>
+#include <QApplication>
+#include <QHelpEvent>
+#include <QImage>
+#include <QSignalSpy>
+#include <QTest>
+#include <QToolTip>
+
+#include <algorithm>
+#include <cstdlib>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "quadronajanela.h"
+#include "translator/diagnosticos.h"
+#include "translator/leitordedisco.h"
+#include "workbench/quadro.h"
+#include "workbench/revisao.h"
+
+namespace {
+
+using lumivara::Posicao;
+
+// Pure colours that no blend with the black background or the silver text
+// can give, so that a pixel of one tells its kind.
+const Diagrama::Paleta kPaleta = {QColor(255, 0, 0), QColor(0, 255, 0), QColor(0, 0, 255),
+                                  QColor(255, 255, 0), QColor(255, 0, 255)};
+const QColor kTexto(0xC0, 0xC0, 0xC0);
+enum Tipo { comando, chave, parametro, comentario, desconhecida, simples };
+
+class MarcasTeste : public QuadroNaJanela {
+ protected:
+  void SetUp() override {
+    QuadroNaJanela::SetUp();
+    if (HasFatalFailure()) return;
+    QPalette paleta = quadro->palette();
+    paleta.setColor(QPalette::Base, Qt::black);
+    paleta.setColor(QPalette::Text, kTexto);
+    quadro->setPalette(paleta);
+    // Strokes wide enough to hold pixels of the pure colour, not only blends.
+    QFont fonte(QStringLiteral("Liberation Sans"));
+    fonte.setPixelSize(26);
+    fonte.setBold(true);
+    quadro->setFont(fonte);
+  }
+
+  QImage imagem() const { return quadro->viewport()->grab().toImage(); }
+
+  // The colours found in the characters [de, de + n) of a line, drawn now.
+  std::vector<Tipo> tipos(const QImage& img, Posicao de, std::size_t n) const {
+    const QRect caixa = quadro->caixade(de).united(quadro->caixade({de.linha, de.coluna + n - 1}));
+    std::vector<Tipo> achados;
+    for (int y = caixa.top(); y <= caixa.bottom(); ++y)
+      for (int x = caixa.left(); x <= caixa.right(); ++x) {
+        const QColor c = img.pixelColor(x, y);
+        for (int t = 0; t <= simples; ++t) {
+          const QColor alvo = t == simples ? kTexto : kPaleta[static_cast<std::size_t>(t)];
+          if (c == alvo && std::find(achados.begin(), achados.end(), t) == achados.end())
+            achados.push_back(static_cast<Tipo>(t));
+        }
+      }
+    std::sort(achados.begin(), achados.end());
+    return achados;
+  }
+};
+
+struct Palavra {
+  Posicao de;
+  std::size_t tamanho;
+  Tipo tipo;
+};
+
+TEST_F(MarcasTeste, CadaPalavraNaSuaCor) {
+  quadro->definircores(kPaleta);
+  quadro->carregar(
+      "MOSTRAR Oi | nada $SE\r\n$SE (VAR->A) $= \"\" $ENT\xC3O V\xC1PARA FIM\r\nFAZERCAFE "
+      "agora\r\n");
+  const Palavra kPalavras[] = {
+      {{0, 0}, 7, comando},      {{0, 8}, 2, simples},   {{0, 11}, 10, comentario},
+      {{1, 0}, 3, chave},        {{1, 4}, 8, parametro}, {{1, 13}, 2, chave},
+      {{2, 0}, 9, desconhecida}, {{2, 10}, 5, simples},
+  };
+  const QImage img = imagem();
+  for (const Palavra& p : kPalavras)
+    EXPECT_EQ(tipos(img, p.de, p.tamanho), std::vector<Tipo>{p.tipo})
+        << p.de.linha << ':' << p.de.coluna;
+
+  // Selected, a word takes the selection's colours; the rest keeps its own.
+  quadro->selecionar({0, 0}, {0, 3});
+  const QImage selecionada = imagem();
+  EXPECT_EQ(tipos(selecionada, {0, 0}, 3), std::vector<Tipo>{});
+  EXPECT_EQ(tipos(selecionada, {0, 4}, 3), std::vector<Tipo>{comando});
+
+  // Without a paleta, every word is in the text colour.
+  quadro->definircores(std::nullopt);
+  const QImage semcores = imagem();
+  for (const Palavra& p : kPalavras)
+    EXPECT_EQ(tipos(semcores, p.de, p.tamanho), std::vector<Tipo>{simples});
+}
+
+// A long line is laid out in stretches: a keyword that crosses from one to the
+// next, and the comment far along, are coloured as on a short line, and so is
+// the word that an edit in a later stretch changes.
+TEST_F(MarcasTeste, LinhaLongaEmTrechos) {
+  quadro->definircores(kPaleta);
+  std::string longa = "MOSTRAR";
+  while (longa.size() < 1022) longa += " a";
+  longa.resize(1021);
+  longa += " $SE";  // columns 1022 to 1024: across the first stretch's end
+  while (longa.size() < 6000) longa += " b";
+  const std::size_t barra = longa.size() + 1;
+  longa += " | fim";
+  quadro->carregar(longa + "\r\n");
+  ASSERT_EQ(quadro->folha().pedaco(0).substr(1022, 3), "$SE");
+
+  const auto ver = [&](Posicao de, std::size_t n, std::vector<Tipo> esperado) {
+    quadro->mostrar({de.linha, de.coluna + n});
+    quadro->mostrar(de);
+    EXPECT_EQ(tipos(imagem(), de, n), esperado)
+        << de.coluna << " em " << quadro->caixade(de).x() << ',' << quadro->caixade(de).y();
+  };
+  ver({0, 0}, 7, {comando});
+  ver({0, 1022}, 3, {chave});
+  ver({0, barra}, 5, {comentario});
+  ver({0, 3000}, 1, {simples});
+  // "$SE" becomes "$SEX": the part in the first stretch loses its colour too.
+  quadro->selecionar({0, 1025}, {0, 1025});
+  QTest::keyClick(quadro, Qt::Key_X);
+  ver({0, 1022}, 4, {simples});
+}
+
+// A pass of Revisao over an editor alone, its marks and their message.
+class RevisaoTeste : public MarcasTeste {
+ protected:
+  void SetUp() override {
+    MarcasTeste::SetUp();
+    if (HasFatalFailure()) return;
+    revisao = std::make_unique<Revisao>(quadro, nullptr, &leitor,
+                                        [] { return lumivara::PaginaDoLote::Windows1252; });
+  }
+  void TearDown() override {
+    revisao.reset();
+    MarcasTeste::TearDown();
+  }
+  void esperar() {
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !revisao->ocupada(); }, 5000));
+  }
+  std::vector<std::string> marcas() const {
+    std::vector<std::string> v;
+    for (const Quadro::Marca& m : quadro->marcas())
+      v.push_back(std::to_string(m.de.linha) + ':' + std::to_string(m.de.coluna) + ':' +
+                  std::to_string(m.tamanho) + (m.erro ? ":erro" : ":aviso"));
+    return v;
+  }
+
+  lumivara::LeitorDeDisco leitor;
+  std::unique_ptr<Revisao> revisao;
+};
+
+TEST_F(RevisaoTeste, MarcasSublinhadasComAMensagem) {
+  quadro->carregar("MOSTRAR a\r\nMOSTAR b\r\nCOPIAR A.TXT\r\n");
+  esperar();
+  ASSERT_EQ(marcas(), (std::vector<std::string>{"1:0:6:aviso", "2:0:6:erro"}));
+  const QString mensagem = quadro->marcas()[0].mensagem;
+  EXPECT_TRUE(mensagem.contains(QStringLiteral("MOSTRAR"))) << mensagem.toStdString();
+
+  // A wavy line under each word in its severity's colour, the marked lines
+  // tinted, the line without a mark not.
+  const QImage img = imagem();
+  // The wavy line is smoothed: its pixels are near its colour, not all equal to it.
+  const auto perto = [](const QColor& a, const QColor& b) {
+    return std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) +
+               std::abs(a.blue() - b.blue()) <
+           0x40;
+  };
+  const auto pixels = [&](Posicao de, std::size_t n, const QColor& cor) {
+    const QRect caixa = quadro->caixade(de).united(quadro->caixade({de.linha, de.coluna + n - 1}));
+    int achados = 0;
+    for (int y = caixa.top(); y <= caixa.bottom() + 2; ++y)
+      for (int x = caixa.left(); x <= caixa.right(); ++x)
+        if (perto(img.pixelColor(x, y), cor)) ++achados;
+    return achados;
+  };
+  const QColor aviso(0xFF, 0xB0, 0x00), erro(0xFF, 0x40, 0x40);
+  EXPECT_GT(pixels({1, 0}, 6, aviso), 5);
+  EXPECT_EQ(pixels({1, 0}, 6, erro), 0);
+  EXPECT_GT(pixels({2, 0}, 6, erro), 5);
+  EXPECT_EQ(pixels({2, 0}, 6, aviso), 0);
+  EXPECT_EQ(pixels({0, 0}, 9, aviso) + pixels({0, 0}, 9, erro), 0);
+  const int fora = quadro->viewport()->width() - 3;
+  const auto fundo = [&](std::size_t linha) {
+    return img.pixelColor(fora, quadro->caixade({linha, 0}).center().y());
+  };
+  EXPECT_EQ(fundo(0), QColor(Qt::black));
+  EXPECT_NE(fundo(1), QColor(Qt::black));
+  EXPECT_NE(fundo(2), QColor(Qt::black));
+  EXPECT_NE(fundo(1), fundo(2));
+  const QRect palavra = quadro->caixade({1, 0}).united(quadro->caixade({1, 5}));
+
+  // The mouse resting on the word shows the message; beside it, nothing.
+  QHelpEvent sobre(QEvent::ToolTip, palavra.center(),
+                   quadro->viewport()->mapToGlobal(palavra.center()));
+  QApplication::sendEvent(quadro->viewport(), &sobre);
+  EXPECT_EQ(QToolTip::text(), mensagem);
+  const QPoint aolado = quadro->caixade({1, 7}).center();
+  QHelpEvent fora2(QEvent::ToolTip, aolado, quadro->viewport()->mapToGlobal(aolado));
+  QApplication::sendEvent(quadro->viewport(), &fora2);
+  EXPECT_TRUE(QTest::qWaitFor([] { return !QToolTip::isVisible(); }, 2000));
+
+  // A screen reader hears it on the cursor's line.
+  QAccessibleInterface* acessivel = QAccessible::queryAccessibleInterface(quadro);
+  ASSERT_NE(acessivel, nullptr);
+  quadro->selecionar({1, 2}, {1, 2});
+  EXPECT_EQ(acessivel->text(QAccessible::Description), mensagem);
+  quadro->selecionar({0, 2}, {0, 2});
+  EXPECT_NE(acessivel->text(QAccessible::Description), mensagem);
+}
+
+// Until the next pass, an edit keeps the marks on characters it did not touch,
+// moved with them, and drops the others.
+TEST_F(RevisaoTeste, EdicaoMoveOuTiraAsMarcas) {
+  quadro->carregar("MOSTRAR a\r\nMOSTAR b\r\nMOSTRAR c\r\nmostrar d\r\n");
+  esperar();
+  ASSERT_EQ(marcas(), (std::vector<std::string>{"1:0:6:aviso", "3:0:7:aviso"}));
+
+  struct Passo {
+    Posicao de, ate;
+    const char16_t* texto;
+    std::vector<std::string> esperado;
+  };
+  const Passo kPassos[] = {
+      {{0, 0}, {0, 0}, u"\n\n", {"3:0:6:aviso", "5:0:7:aviso"}},  // lines above
+      {{0, 0}, {2, 0}, u"", {"1:0:6:aviso", "3:0:7:aviso"}},
+      {{1, 8}, {1, 8}, u"x", {"1:0:6:aviso", "3:0:7:aviso"}},  // after the word, same line
+      {{1, 4}, {1, 4}, u"R", {"3:0:7:aviso"}},                 // the word itself
+      {{2, 3}, {3, 2}, u"", {}},                               // across the marked line
+  };
+  for (const Passo& p : kPassos) {
+    ASSERT_TRUE(quadro->substituir(p.de, p.ate, QString::fromUtf16(p.texto)));
+    EXPECT_EQ(marcas(), p.esperado) << QString::fromUtf16(p.texto).toStdString();
+    for (const Quadro::Marca& m : quadro->marcas()) {
+      const std::string_view marcado =
+          quadro->folha().pedaco(m.de.linha).substr(m.de.coluna, m.tamanho);
+      EXPECT_TRUE(marcado == "MOSTAR" || marcado == "mostrar") << marcado;
+    }
+  }
+  // The next pass marks the text as it is.
+  esperar();
+  std::vector<std::string> esperado;
+  for (const lumivara::Diagnostico& d :
+       lumivara::diagnosticar(quadro->folha().linhasvistas(), lumivara::Linhas{}))
+    esperado.push_back(std::to_string(d.linha - 1) + ':' + std::to_string(d.coluna - 1) + ':' +
+                       std::to_string(d.tamanho) +
+                       (d.gravidade == lumivara::Gravidade::Erro ? ":erro" : ":aviso"));
+  EXPECT_EQ(marcas(), esperado);
+}
+
+// A pass that read the text before an edit brings marks of another text:
+// they are dropped, and the next pass brings the right ones.
+TEST_F(RevisaoTeste, ResultadoDeTextoVelhoDescartado) {
+  quadro->carregar("MOSTAR b\r\n");
+  esperar();
+  ASSERT_EQ(marcas(), std::vector<std::string>{"0:0:6:aviso"});
+  QSignalSpy revisadas(revisao.get(), &Revisao::revisada);
+  quadro->carregar("MOSTRAR b\r\nMOSTAR c\r\n");
+  revisao->revisar();
+  quadro->selecionar({1, 0}, {1, 0});
+  QTest::keyClick(quadro, Qt::Key_Return);  // the error moves down before the pass ends
+  ASSERT_TRUE(revisadas.wait(5000));
+  EXPECT_EQ(marcas(), std::vector<std::string>{});
+  esperar();
+  EXPECT_EQ(marcas(), std::vector<std::string>{"2:0:6:aviso"});
+  EXPECT_FALSE(quadro->definirmarcas(quadro->versao() - 1, {}));
+  EXPECT_EQ(marcas().size(), 1u);
+}
+
+}  // namespace
