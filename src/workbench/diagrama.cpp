@@ -36,21 +36,7 @@ void Diagrama::definirfonte(const QFont& fonte) {
   semformas_ = fonte;
   semformas_.setKerning(false);
   semformas_.setStyleStrategy(QFont::PreferNoShaping);
-  // Every byte's character in a row: without shaping, each one's width is
-  // the same wherever it stands.
-  std::string bytes(256, ' ');
-  for (std::size_t b = 0; b < 256; ++b)
-    if (b != '\r' && b != '\t') bytes[b] = static_cast<char>(b);
-  QTextLayout layout(lumivara::textodelinhas(bytes), semformas_);
-  QTextOption opcao;
-  opcao.setWrapMode(QTextOption::NoWrap);
-  layout.setTextOption(opcao);
-  layout.beginLayout();
-  QTextLine linha = layout.createLine();
-  linha.setLineWidth(kSemQuebra);
-  layout.endLayout();
-  for (int b = 0; b < 256; ++b)
-    larguras_[static_cast<std::size_t>(b)] = linha.cursorToX(b + 1) - linha.cursorToX(b);
+  larguras_.reset();
   esquecer();
 }
 
@@ -177,6 +163,29 @@ const QTextLayout& Diagrama::trecho(std::size_t linha, std::size_t k) const {
   return *layout;
 }
 
+const std::array<qreal, 256>& Diagrama::larguras() const {
+  if (larguras_) return *larguras_;
+  // Every byte's character in a row: without shaping, each one's width is
+  // the same wherever it stands. Laying them out finds a fallback font for
+  // many of them, which costs more than starting the window, so it waits
+  // for the first long line.
+  std::string bytes(256, ' ');
+  for (std::size_t b = 0; b < 256; ++b)
+    if (b != '\r' && b != '\t') bytes[b] = static_cast<char>(b);
+  QTextLayout layout(lumivara::textodelinhas(bytes), semformas_);
+  QTextOption opcao;
+  opcao.setWrapMode(QTextOption::NoWrap);
+  layout.setTextOption(opcao);
+  layout.beginLayout();
+  QTextLine linha = layout.createLine();
+  linha.setLineWidth(kSemQuebra);
+  layout.endLayout();
+  larguras_.emplace();
+  for (int b = 0; b < 256; ++b)
+    (*larguras_)[static_cast<std::size_t>(b)] = linha.cursorToX(b + 1) - linha.cursorToX(b);
+  return *larguras_;
+}
+
 const Diagrama::Medida& Diagrama::medida(std::size_t linha) const {
   Medida& m = medidas_[linha];
   const std::string_view texto = folha_.pedaco(linha);
@@ -184,11 +193,12 @@ const Diagrama::Medida& Diagrama::medida(std::size_t linha) const {
   m.validos = std::min(m.validos, n + 1);
   if (m.validos == n + 1 && m.inicios.size() == n + 1) return m;
   m.inicios.resize(n + 1);
+  const std::array<qreal, 256>& largura = larguras();
   qreal x = m.inicios[m.validos - 1];
   for (std::size_t k = m.validos - 1; k < n; ++k) {
     m.inicios[k] = x;
     for (const char c : texto.substr(k * kTrecho, kTrecho))
-      x = c == '\t' ? proximaparada(x) : x + larguras_[static_cast<unsigned char>(c)];
+      x = c == '\t' ? proximaparada(x) : x + largura[static_cast<unsigned char>(c)];
   }
   m.inicios[n] = x;
   m.validos = n + 1;

@@ -101,6 +101,7 @@ class Diagrama {
   // The stretch k of a long line, laid out alone with the tab stops of the line.
   const QTextLayout& trecho(std::size_t linha, std::size_t k) const;
   const Medida& medida(std::size_t linha) const;
+  const std::array<qreal, 256>& larguras() const;
   // The stretch that holds the place at coluna.
   static std::size_t trechode(std::size_t coluna, std::size_t tamanho);
   static std::size_t trechos(std::size_t tamanho) { return (tamanho + kTrecho - 1) / kTrecho; }
@@ -130,7 +131,8 @@ class Diagrama {
   const lumivara::Folha& folha_;
   QFont fonte_;                        // short lines, shaped as Qt shapes them
   QFont semformas_;                    // the stretches of long lines
-  std::array<qreal, 256> larguras_{};  // of each byte's character in semformas_
+  // Of each byte's character in semformas_, measured when first needed.
+  mutable std::optional<std::array<qreal, 256>> larguras_;
   std::optional<Paleta> paleta_;
   std::array<QTextCharFormat, 5> formatos_;  // paleta_'s colours, by lumivara::Cor
   QString preedicao_;

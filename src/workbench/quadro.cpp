@@ -157,7 +157,6 @@ Quadro::Quadro(QWidget* parent) : QAbstractScrollArea(parent) {
   viewport()->setAutoFillBackground(true);
   diagrama_.definirfonte(font());
   pedacosantes_ = folha_.pedacos();
-  fazerondas();
   atualizarbarras();
   // QAccessible keeps each factory once, however often it is installed.
   QAccessible::installFactory(&QuadroAcessivel::fabrica);
@@ -571,7 +570,7 @@ void Quadro::changeEvent(QEvent* evento) {
   QAbstractScrollArea::changeEvent(evento);
   if (evento->type() == QEvent::FontChange) {
     diagrama_.definirfonte(font());
-    fazerondas();
+    ondaerro_ = ondaaviso_ = QPixmap();  // made again for the new font when first drawn
     larguravelha_ = true;
     atualizarbarras();
   }
@@ -635,6 +634,7 @@ void Quadro::paintEvent(QPaintEvent*) {
     }
     diagrama_.desenhar(pintor, i, onde, visivelde, visivelate, selde, selate, selecionado,
                        cursor ? cursor_.coluna : std::string::npos);
+    if (!marcas.empty() && ondaerro_.isNull()) fazerondas();
     for (const Marca& m : marcas) {
       const std::size_t tamanho = folha_.pedaco(i).size();
       const std::size_t a = std::min(m.de.coluna, tamanho);

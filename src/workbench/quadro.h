@@ -184,7 +184,7 @@ class Quadro : public QAbstractScrollArea {
   void recomecar(std::size_t antes);
   void cursormudou(bool rolar = true);
   void atualizarbarras();
-  // The wavy lines' tiles for the font.
+  // The wavy lines' tiles for the font, made when a mark is first drawn.
   void fazerondas();
   void piscar(bool ligar);
   // Ends a drag of the mouse as its release does: when the button is
