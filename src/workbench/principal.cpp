@@ -110,7 +110,7 @@ constexpr Item kItens[] = {
     {&TForm1::Projeto1, &TForm1::Tamanhodoarquivo1, u"Tamanho do projeto...", "",
      &TForm1::Tamanhodoarquivo1Click},
     {&TForm1::Projeto1, &TForm1::Verificar1, u"&Verificar", "F7", &TForm1::Verificar1Click},
-    {&TForm1::Projeto1, &TForm1::Acentos1, u"Acentos para o &DOS (CP 850)", "",
+    {&TForm1::Projeto1, &TForm1::Acentos1, u"Acentos para o &DOS (CP 850)", "Ctrl+D",
      &TForm1::Acentos1Click, false, true},
     {&TForm1::Projeto1, &TForm1::Verlote1, u"Ver arquivo de l&ote", "F8", &TForm1::Verlote1Click},
     {&TForm1::Ajuda1, &TForm1::Ajuda2, u"&Ajuda", "F1", &TForm1::Ajuda2Click},

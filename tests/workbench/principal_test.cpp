@@ -89,7 +89,7 @@ TEST_F(Principal, TabelaDoMenu) {
       {u"&Projeto", u"&Executar F5", ""},  // F5 is in the caption, and not shown twice
       {u"&Projeto", u"Tamanho do projeto...", ""},
       {u"&Projeto", u"&Verificar", "F7"},
-      {u"&Projeto", u"Acentos para o &DOS (CP 850)", ""},
+      {u"&Projeto", u"Acentos para o &DOS (CP 850)", "Ctrl+D"},
       {u"&Projeto", u"Ver arquivo de l&ote", "F8"},
       {u"&Ajuda", u"&Ajuda", "F1"},
       {u"&Ajuda", u"&Sobre", ""},
