@@ -78,7 +78,8 @@ void tecla(Quadro& quadro) {
   QApplication::sendEvent(&quadro, &aperta);
   QKeyEvent solta(QEvent::KeyRelease, Qt::Key_X, Qt::NoModifier, QStringLiteral("x"));
   QApplication::sendEvent(&quadro, &solta);
-  quadro.viewport()->repaint();
+  // The editor's own update request, as the event loop delivers it: the
+  // part of the view the key changed is drawn again, as on the screen.
   QCoreApplication::processEvents();
 }
 

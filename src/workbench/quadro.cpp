@@ -359,7 +359,11 @@ void Quadro::mudou(Posicao de, Posicao ate) {
   movermarcas(de, ate);
   larguravelha_ = true;
   atualizarbarras();
-  viewport()->update();
+  // An edit inside one line changes nothing drawn on the others.
+  if (umalinha)
+    redesenhar(de.linha, de.linha);
+  else
+    viewport()->update();
   emit textChanged();
 }
 
@@ -450,7 +454,12 @@ void Quadro::cursormudou(bool rolar) {
   diagrama_.podar();
   piscar(hasFocus());
   if (rolar) mostrar(cursor_);
-  viewport()->update();
+  // The lines the selection or the cursor were on, and those they are on now.
+  const std::size_t de = std::min(ancora_, cursor_).linha;
+  const std::size_t ate = std::max(ancora_, cursor_).linha;
+  redesenhar(std::min(de, desenhadas_[0]), std::max(ate, desenhadas_[1]));
+  desenhadas_[0] = de;
+  desenhadas_[1] = ate;
   updateMicroFocus();
   if (QuadroAcessivel::avisando()) QuadroAcessivel::avisarcursor(this);
   emit cursorPositionChanged();
@@ -561,6 +570,19 @@ void Quadro::mostrar(Posicao p) {
 
 void Quadro::scrollContentsBy(int, int) { viewport()->update(); }
 
+void Quadro::redesenhar(std::size_t de, std::size_t ate) {
+  const std::size_t primeira = static_cast<std::size_t>(verticalScrollBar()->value());
+  const std::size_t ultima = primeira + static_cast<std::size_t>(linhasvisiveis()) + 2;
+  if (ate < primeira || de > ultima) return;
+  de = std::max(de, primeira);
+  ate = std::min(ate, ultima);
+  const int altura = alturadalinha();
+  const qreal topo = origem().y() + static_cast<qreal>(de) * altura;
+  const int y = static_cast<int>(std::floor(topo));
+  const int h = static_cast<int>(std::ceil(topo + static_cast<qreal>(ate - de + 1) * altura)) - y;
+  viewport()->update(QRect(0, y, viewport()->width(), h + 1));
+}
+
 void Quadro::resizeEvent(QResizeEvent* evento) {
   QAbstractScrollArea::resizeEvent(evento);
   atualizarbarras();
@@ -579,7 +601,7 @@ void Quadro::changeEvent(QEvent* evento) {
 
 // ---- drawing ----------------------------------------------------------------
 
-void Quadro::paintEvent(QPaintEvent*) {
+void Quadro::paintEvent(QPaintEvent* evento) {
   diagrama_.podar();
   QPainter pintor(viewport());
   pintor.setPen(palette().color(QPalette::Text));
@@ -606,8 +628,11 @@ void Quadro::paintEvent(QPaintEvent*) {
   };
   const QColor fundodoerro = tingir(kFundoDoErro), fundodoaviso = tingir(kFundoDoAviso);
   const qreal espaco = fontMetrics().horizontalAdvance(u' ');
+  const QRect zona = evento->rect();
   for (std::size_t i = primeira; i < ultima; ++i) {
     const QPointF onde(o.x(), o.y() + static_cast<qreal>(i) * altura);
+    // Only the lines in the region being drawn again: a key redraws its own.
+    if (onde.y() + altura < zona.top() || onde.y() > zona.bottom() + 1) continue;
     const qreal largura = diagrama_.largura(i);
     if (largura > largura_) {
       largura_ = largura;

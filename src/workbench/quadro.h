@@ -183,6 +183,8 @@ class Quadro : public QAbstractScrollArea {
   // antes: the number of characters before, when accessibility listens.
   void recomecar(std::size_t antes);
   void cursormudou(bool rolar = true);
+  // Draws again the lines de to ate (those in view of them).
+  void redesenhar(std::size_t de, std::size_t ate);
   void atualizarbarras();
   // The wavy lines' tiles for the font, made when a mark is first drawn.
   void fazerondas();
@@ -207,6 +209,7 @@ class Quadro : public QAbstractScrollArea {
   QString preedicao_;     // an input method's text being composed
   QBasicTimer pisca_;
   bool cursorvisivel_ = false;
+  std::size_t desenhadas_[2] = {0, 0};  // the lines of the selection last drawn
   QBasicTimer rolagem_;  // scrolls while the mouse drags a selection outside
   bool arrastando_ = false;
   bool porpalavras_ = false;  // a double click started the drag
