@@ -95,7 +95,8 @@ test-web: web
 # and the core's tests under qemu-user: about 9 minutes on two busy cores
 # (half building, half one long file test under the emulator), so not part
 # of `make test`. Debian's cross C library has no iconv modules, which one
-# clock test needs for a locale in ISO-8859-1.
+# clock test needs for a locale in ISO-8859-1, and the code page 850 test
+# for its reference (the table is plain data, checked against glibc natively).
 ARM_BUILD ?= build-aarch64
 ARM_FLAGS ?= -DCMAKE_TOOLCHAIN_FILE=cmake/aarch64-linux-gnu.cmake -DCMAKE_BUILD_TYPE=RelWithDebInfo \
              -DLUMIVARA_WORKBENCH=OFF
@@ -104,7 +105,7 @@ test-aarch64: deps
 	@cmake -S . -B $(ARM_BUILD) $(ARM_FLAGS) >/dev/null
 	@cmake --build $(ARM_BUILD) -j $(JOBS)
 	@cd $(ARM_BUILD) && ctest --output-on-failure -j $(JOBS) -LE dos \
-	  -E '^(pacote_debian|Relogio\.FormatosRegionaisEmWindows1252)$$'
+	  -E '^(pacote_debian|Relogio\.FormatosRegionaisEmWindows1252|Cp850\.CadaByteComoAGlibc)$$'
 
 fuzz: deps
 	@echo "== Fuzzing: $(FUZZ_SEGUNDOS) s por alvo ($(FUZZ_BUILD))"
