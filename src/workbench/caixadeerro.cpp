@@ -7,7 +7,6 @@
 
 #include <exception>
 
-#include "util/cp1252.h"
 #include "util/erro.h"
 #include "util/formato.h"
 #include "workbench/texto.h"
@@ -70,12 +69,11 @@ void descrever(QString& mensagem, QStringList& detalhes) {
     mensagem = QString::fromUtf8(e.what());
   } catch (const ErroFormato& e) {
     // The character itself, which the Windows-1252 message cannot hold.
-    mensagem = e.caractere() ? mensagemsemcodigo(*e.caractere())
-                             : QString::fromStdU16String(cp1252parautf16(e.what()));
+    mensagem = e.caractere() ? mensagemsemcodigo(*e.caractere()) : qtdecp1252(e.what());
     if (e.linha() > 0) detalhes << textodelugar(e.linha(), e.coluna());
   } catch (const Erro& e) {
     try {
-      mensagem = QString::fromStdU16String(cp1252parautf16(e.what()));
+      mensagem = qtdecp1252(e.what());
     } catch (...) {
       mensagem = QString::fromLatin1(e.what());
     }

@@ -27,7 +27,6 @@
 
 #include "translator/diagnosticos.h"
 #include "util/arquivo.h"
-#include "util/cp1252.h"
 #include "util/gravacao.h"
 #include "util/strnum.h"
 #include "workbench/ajuda.h"
@@ -119,10 +118,6 @@ constexpr Item kItens[] = {
 
 // The keys that move the focus from one editor to the other.
 constexpr const char* kTrocarFoco[] = {"Ctrl+Tab", "Ctrl+Shift+Tab", "F6", "Shift+F6"};
-
-QString qtdecp1252(std::string_view texto) {
-  return QString::fromStdU16String(lumivara::cp1252parautf16(texto));
-}
 
 QFont fonte(const char* familia, int pixels, bool negrito) {
   QFont f(QString::fromLatin1(familia));
@@ -439,7 +434,7 @@ bool TForm1::compilar(std::string_view prefixodata) {
 TForm1::Explicacao TForm1::explicar(const lumivara::Erro& erro) {
   Explicacao explicacao;
   try {
-    explicacao.mensagem = qtdecp1252(erro.what());
+    explicacao.mensagem = lumivara::qtdecp1252(erro.what());
   } catch (...) {
     explicacao.mensagem = QString::fromLatin1(erro.what());
   }
@@ -459,7 +454,7 @@ TForm1::Explicacao TForm1::explicar(const lumivara::Erro& erro) {
         escolhido = &d;
     }
     if (escolhido) {
-      explicacao.detalhes << qtdecp1252(escolhido->mensagem);
+      explicacao.detalhes << lumivara::qtdecp1252(escolhido->mensagem);
       explicacao.onde.coluna = escolhido->coluna - 1;
     }
   } catch (...) {
@@ -558,7 +553,7 @@ void TForm1::Tamanhodoarquivo1Click() {
   const auto contagem = [](std::size_t n) {
     const auto limitado = std::min<std::size_t>(n, std::numeric_limits<std::int32_t>::max());
     return QStringLiteral(u"Nº de linhas: ") +
-           qtdecp1252(lumivara::inteiroparatexto(static_cast<std::int32_t>(limitado)));
+           lumivara::qtdecp1252(lumivara::inteiroparatexto(static_cast<std::int32_t>(limitado)));
   };
   tam_->blinha->setText(contagem(lumivara::contarlinhas(*programa)));
   tam_->llinha->setText(contagem(tradutor.compilado().size()));
@@ -625,7 +620,7 @@ void TForm1::construirlote(bool comcaixa) {
   } catch (const lumivara::Erro& e) {
     if (e.linha() == 0) {
       if (comcaixa) throw;
-      falha = qtdecp1252(e.what());
+      falha = lumivara::qtdecp1252(e.what());
     } else {
       const Explicacao explicacao = explicar(e);
       falha = (QStringList{explicacao.mensagem} + explicacao.detalhes).join(u'\n');
@@ -698,8 +693,8 @@ void TForm1::abrirexemplo(const std::filesystem::path& arquivo) {
 
 void TForm1::protegerexemplos(const std::filesystem::path& destino) const {
   if (lumivara::napastadeexemplos(destino, pastadeexemplos))
-    throw lumivara::ErroBancada(QStringLiteral(
-        u"Os exemplos não podem ser alterados: salve o programa em outra pasta."));
+    throw lumivara::ErroBancada(
+        QStringLiteral(u"Os exemplos não podem ser alterados: salve o programa em outra pasta."));
 }
 
 void TForm1::Acentos1Click() {

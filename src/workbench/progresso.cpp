@@ -7,14 +7,15 @@
 #include <limits>
 #include <string_view>
 
-#include "util/cp1252.h"
+#include "util/literal1252.h"
 #include "util/strnum.h"
+#include "workbench/texto.h"
 
 namespace lumivara {
 
 namespace {
 
-constexpr std::string_view kInicioDaLegenda = "C\xF3" "digo Lumivara - Compilando (";
+constexpr std::string_view kInicioDaLegenda = "Código Lumivara - Compilando ("_cp;
 
 // A line count as the caption computes with it: written as an integer and
 // read back as a real. A count beyond 32 bits cannot come from an editor; it
@@ -27,7 +28,7 @@ Real contagem(std::size_t valor) {
 }
 
 void legendar(QWidget& janela, const std::string& legenda) {
-  janela.setWindowTitle(QString::fromStdU16String(cp1252parautf16(legenda)));
+  janela.setWindowTitle(qtdecp1252(legenda));
 }
 
 }  // namespace

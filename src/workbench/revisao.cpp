@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "translator/diagnosticos.h"
-#include "util/cp1252.h"
 #include "workbench/quadro.h"
+#include "workbench/texto.h"
 
 void Revisao::Copia::copiar(const Quadro* editor) {
   bytes.clear();
@@ -101,7 +101,7 @@ void Revisao::revisar() {
                std::span<const std::string_view>(programa_copia_.linhas),
                std::span<const std::string_view>(ajuda_copia_.linhas), leitor.get(), pagina)) {
         auto [m, nova] = mensagens.try_emplace(d.mensagem);
-        if (nova) m->second = QString::fromStdU16String(lumivara::cp1252parautf16(d.mensagem));
+        if (nova) m->second = lumivara::qtdecp1252(d.mensagem);
         (d.naajuda ? marcas->second : marcas->first)
             .push_back({{d.linha > 0 ? d.linha - 1 : 0, d.coluna > 0 ? d.coluna - 1 : 0},
                         d.tamanho,

@@ -10,6 +10,10 @@
 
 namespace lumivara {
 
+QString qtdecp1252(std::string_view texto) {
+  return QString::fromStdU16String(cp1252parautf16(texto));
+}
+
 QString textodelinhas(std::string_view bytes) {
   std::u16string texto = cp1252parautf16(bytes);
   for (char16_t& c : texto) {

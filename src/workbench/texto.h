@@ -29,6 +29,10 @@ inline constexpr char16_t kMarcaLF = u'\u240A';
 // occurs inside a line of this system) and a lone LF is the mark.
 QString textodelinhas(std::string_view bytes);
 
+// The Qt text of a message or name in Windows-1252 (the translator's,
+// the system's), as the edge of the workbench shows it.
+QString qtdecp1252(std::string_view texto);
+
 // The message for a character that has no Windows-1252 byte, naming it
 // where it can be shown.
 QString mensagemsemcodigo(char32_t caractere);

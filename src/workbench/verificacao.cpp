@@ -5,15 +5,7 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
-#include "util/cp1252.h"
-
-namespace {
-
-QString qtdecp1252(std::string_view texto) {
-  return QString::fromStdU16String(lumivara::cp1252parautf16(texto));
-}
-
-}  // namespace
+#include "workbench/texto.h"
 
 TVerificacao::TVerificacao(QWidget* parent) : QWidget(parent, Qt::Window) {
   setObjectName(QStringLiteral("verificacao"));
@@ -49,9 +41,10 @@ void TVerificacao::mostrar(const std::vector<lumivara::Diagnostico>& diagnostico
     const bool erro = d.gravidade == lumivara::Gravidade::Erro;
     erros += erro;
     auto* item = new QTreeWidgetItem(
-        lista, {d.naajuda ? QStringLiteral("Ajuda") : QStringLiteral("Programa"),
-                QString::number(d.linha), QString::number(d.coluna),
-                erro ? QStringLiteral("erro") : QStringLiteral("aviso"), qtdecp1252(d.mensagem)});
+        lista,
+        {d.naajuda ? QStringLiteral("Ajuda") : QStringLiteral("Programa"), QString::number(d.linha),
+         QString::number(d.coluna), erro ? QStringLiteral("erro") : QStringLiteral("aviso"),
+         lumivara::qtdecp1252(d.mensagem)});
     item->setToolTip(4, item->text(4));
   }
   if (diagnosticos_.empty()) {

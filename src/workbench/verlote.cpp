@@ -14,6 +14,7 @@
 
 #include "util/cp1252.h"
 #include "util/cp850.h"
+#include "workbench/texto.h"
 
 namespace {
 
@@ -45,7 +46,7 @@ QString textodolote(std::string_view bytes, lumivara::PaginaDoLote pagina) {
     texto.reserve(static_cast<qsizetype>(bytes.size()));
     for (const char c : bytes) texto += QChar(tabela[static_cast<unsigned char>(c)]);
   } else {
-    texto = QString::fromStdU16String(lumivara::cp1252parautf16(bytes));
+    texto = lumivara::qtdecp1252(bytes);
   }
   texto.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
   if (texto.endsWith(u'\n')) texto.chop(1);
