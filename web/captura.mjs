@@ -4,26 +4,17 @@
 //   node web/captura.mjs build/web
 
 import fs from 'node:fs';
-import http from 'node:http';
 import os from 'node:os';
 import path from 'node:path';
 import {fileURLToPath} from 'node:url';
 import puppeteer from 'puppeteer-core';
 
+import {servir} from './servidor.mjs';
+
 const raiz = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '..');
 const pagina = path.resolve(process.argv[2] ?? path.join(raiz, 'build/web'));
 const saida = path.join(raiz, 'doc/imagens/web.png');
-const tipos = {'.html': 'text/html; charset=utf-8', '.js': 'text/javascript', '.css': 'text/css',
-  '.wasm': 'application/wasm', '.json': 'application/json'};
-
-const servidor = http.createServer((pedido, resposta) => {
-  const nome = new URL(pedido.url, 'http://x').pathname;
-  const arquivo = path.join(pagina, nome.endsWith('/') ? `${nome}index.html` : nome);
-  if (!arquivo.startsWith(pagina) || !fs.existsSync(arquivo)) return resposta.writeHead(404).end();
-  resposta.writeHead(200, {'Content-Type': tipos[path.extname(arquivo)] ?? 'application/octet-stream'});
-  fs.createReadStream(arquivo).pipe(resposta);
-});
-await new Promise((r) => servidor.listen(0, '127.0.0.1', r));
+const servidor = await servir(pagina);
 const perfil = fs.mkdtempSync(path.join(os.tmpdir(), 'lumivara-captura-'));
 const navegador = await puppeteer.launch({
   executablePath: process.env.CHROMIUM ?? '/usr/bin/chromium', headless: true, userDataDir: perfil,

@@ -11,11 +11,12 @@
 
 import {spawnSync} from 'node:child_process';
 import fs from 'node:fs';
-import http from 'node:http';
 import {createRequire} from 'node:module';
 import os from 'node:os';
 import path from 'node:path';
 import {fileURLToPath} from 'node:url';
+
+import {servir} from '../../web/servidor.mjs';
 
 const raiz = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../..');
 const exigir = createRequire(path.join(raiz, 'web/package.json'));
@@ -139,19 +140,6 @@ async function tradutor() {
 }
 
 // ---- 2 and 3. The page in Chromium
-
-function servir(pasta) {
-  const tipos = {'.html': 'text/html; charset=utf-8', '.js': 'text/javascript', '.css': 'text/css',
-    '.wasm': 'application/wasm', '.json': 'application/json'};
-  const servidor = http.createServer((pedido, resposta) => {
-    const nome = new URL(pedido.url, 'http://x').pathname;
-    const arquivo = path.join(pasta, nome.endsWith('/') ? `${nome}index.html` : nome);
-    if (!arquivo.startsWith(pasta) || !fs.existsSync(arquivo)) return resposta.writeHead(404).end();
-    resposta.writeHead(200, {'Content-Type': tipos[path.extname(arquivo)] ?? 'application/octet-stream'});
-    fs.createReadStream(arquivo).pipe(resposta);
-  });
-  return new Promise((r) => servidor.listen(0, '127.0.0.1', () => r(servidor)));
-}
 
 async function pagina_() {
   const servidor = await servir(pagina);

@@ -8,12 +8,13 @@
 import assert from 'node:assert/strict';
 import {spawnSync} from 'node:child_process';
 import fs from 'node:fs';
-import http from 'node:http';
 import {createRequire} from 'node:module';
 import os from 'node:os';
 import path from 'node:path';
 import {after, before, describe, test} from 'node:test';
 import {fileURLToPath} from 'node:url';
+
+import {servir} from '../../web/servidor.mjs';
 
 const raiz = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../..');
 const puppeteer = createRequire(path.join(raiz, 'web/package.json'))('puppeteer-core');
@@ -24,26 +25,6 @@ const [pagina, compilar] = process.argv.slice(2).map((p) => path.resolve(p));
 const EPOCA = 983783742;
 const RELOGIO = '2001-03-05T09:15:42';
 const CHROMIUM = process.env.CHROMIUM ?? '/usr/bin/chromium';
-
-const TIPOS = {
-  '.html': 'text/html; charset=utf-8', '.js': 'text/javascript', '.css': 'text/css',
-  '.wasm': 'application/wasm', '.json': 'application/json', '.txt': 'text/plain; charset=utf-8',
-};
-
-// The built folder over HTTP, as a static host serves it.
-function servir(pasta) {
-  const servidor = http.createServer((pedido, resposta) => {
-    const nome = decodeURIComponent(new URL(pedido.url, 'http://x').pathname);
-    const arquivo = path.join(pasta, nome.endsWith('/') ? `${nome}index.html` : nome);
-    if (!arquivo.startsWith(pasta) || !fs.existsSync(arquivo) || fs.statSync(arquivo).isDirectory()) {
-      resposta.writeHead(404).end();
-      return;
-    }
-    resposta.writeHead(200, {'Content-Type': TIPOS[path.extname(arquivo)] ?? 'application/octet-stream'});
-    fs.createReadStream(arquivo).pipe(resposta);
-  });
-  return new Promise((r) => servidor.listen(0, '127.0.0.1', () => r(servidor)));
-}
 
 // lumivara-compilar's batch file for a program (and help) written in a
 // scratch folder, with the clock fixed.
