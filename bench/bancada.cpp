@@ -92,17 +92,21 @@ void fimdalinha(Quadro& quadro) {
   QCoreApplication::processEvents();
 }
 
-// Lets the pauses of the Revisao objects run out and their passes end, so
-// that no pass runs while something else is measured: one may start while
-// another is waited for.
-void aguardar(const std::vector<const Revisao*>& revisoes) {
+// Ends the pauses of the Revisao objects at once and waits for their passes,
+// so that no pass runs while something else is measured, and every measure
+// starts from the same state: waiting out a pause of 300 ms before some
+// measures and not before others would make them unlike (caches, clock).
+void aguardar(const std::vector<Revisao*>& revisoes) {
+  // Once each: a pass under way is followed by one more, not by one per call.
+  for (Revisao* r : revisoes)
+    if (r->ocupada()) r->revisar();
   const auto ocupada = [&] {
     return std::any_of(revisoes.begin(), revisoes.end(),
                        [](const Revisao* r) { return r->ocupada(); });
   };
-  // Spinning, not sleeping: a machine left idle for the pause comes back
-  // slower (caches, clock) and would charge that to the measure after it.
   while (ocupada()) QCoreApplication::processEvents();
+  // What the last pass left to do, such as drawing its marks, is its own.
+  QCoreApplication::processEvents();
 }
 
 // An editor with the program editor's font, size and colours, in a window of
@@ -161,7 +165,7 @@ int main(int argc, char** argv) {
   };
   // The window's diagnostics pass runs on a thread of its own after a pause
   // in the changes: none may run while something else is measured.
-  std::vector<const Revisao*> revisoes{bancada->Form1->findChild<Revisao*>()};
+  std::vector<Revisao*> revisoes{bancada->Form1->findChild<Revisao*>()};
 
   // 3: F5 against the command line.
   registrar(

@@ -43,7 +43,7 @@ void Diagrama::definirfonte(const QFont& fonte) {
 void Diagrama::definircores(const std::optional<Paleta>& paleta) {
   paleta_ = paleta;
   if (paleta_)
-    for (std::size_t i = 0; i < formatos_.size(); ++i) formatos_[i].setForeground((*paleta_)[i]);
+    for (std::size_t i = 0; i < canetas_.size(); ++i) canetas_[i] = QPen((*paleta_)[i]);
   esquecer();
 }
 
@@ -110,7 +110,6 @@ void Diagrama::montar(QTextLayout& layout, std::size_t linha, std::size_t de, st
   }
   layout.setTextOption(opcao);
   layout.setCacheEnabled(true);
-  if (paleta_) layout.setFormats(cores(linha, de, texto.size()));
   if (const std::size_t c = composto(linha, de); c != std::string::npos)
     layout.setPreeditArea(static_cast<int>(c - de), preedicao_);
   layout.beginLayout();
@@ -120,8 +119,10 @@ void Diagrama::montar(QTextLayout& layout, std::size_t linha, std::size_t de, st
   layout.endLayout();
 }
 
-QList<QTextLayout::FormatRange> Diagrama::cores(std::size_t linha, std::size_t de,
-                                                std::size_t n) const {
+const std::vector<Diagrama::Tinta>& Diagrama::tintas(const Disposta& disposta, std::size_t linha,
+                                                     std::size_t de, std::size_t n) const {
+  if (disposta.tintas) return *disposta.tintas;
+  std::vector<Tinta>& tintas = disposta.tintas.emplace();
   const std::string_view texto = folha_.pedaco(linha);
   // A stretch of a long line reads the context of the whole line once.
   lumivara::Contexto contexto;
@@ -132,35 +133,85 @@ QList<QTextLayout::FormatRange> Diagrama::cores(std::size_t linha, std::size_t d
   } else {
     contexto = lumivara::contexto(texto);
   }
-  QList<QTextLayout::FormatRange> formatos;
+  // Where each colour begins, by x in the layout: the pen's again after a span.
+  struct Corte {
+    qreal x;
+    std::size_t cor;
+  };
+  std::vector<Corte> cortes;
+  const QTextLine unica = disposta.layout.lineAt(0);
   lumivara::Cores cores(texto, contexto, de, de + n);
   while (const auto m = cores.proxima()) {
     const std::size_t a = std::max(m->coluna, de);
     const std::size_t b = std::min(m->coluna + m->tamanho, de + n);
-    const int inicio = nolayout(linha, a, de);
-    formatos.append(
-        {inicio, nolayout(linha, b, de) - inicio, formatos_[static_cast<std::size_t>(m->cor)]});
+    cortes.push_back({unica.cursorToX(nolayout(linha, a, de)), static_cast<std::size_t>(m->cor)});
+    cortes.push_back({unica.cursorToX(nolayout(linha, b, de)), kCaneta});
   }
-  return formatos;
+  // A glyph takes the colour of the span it starts in; its x and the
+  // cursor's come from the same sums, the margin only absorbs their rounding.
+  constexpr qreal kMargem = 0.25;
+  const QList<QGlyphRun> corridas = unica.glyphRuns();
+  std::vector<std::size_t> cordoglifo;
+  std::array<qsizetype, kCaneta + 1> quantos{};
+  qsizetype total = 0;
+  for (const QGlyphRun& corrida : corridas) {
+    std::size_t k = 0, cor = kCaneta;
+    for (const QPointF& p : corrida.positions()) {
+      while (k < cortes.size() && cortes[k].x <= p.x() + kMargem) cor = cortes[k++].cor;
+      cordoglifo.push_back(cor);
+    }
+    total += corrida.positions().size();
+  }
+  // The glyphs of each run and colour side by side, in one block for all.
+  disposta.indices.resize(total);
+  disposta.posicoes.resize(total);
+  qsizetype livre = 0;
+  std::size_t g0 = 0;
+  for (const QGlyphRun& corrida : corridas) {
+    const QList<quint32> indices = corrida.glyphIndexes();
+    const QList<QPointF> posicoes = corrida.positions();
+    quantos.fill(0);
+    for (qsizetype g = 0; g < indices.size(); ++g) ++quantos[cordoglifo[g0 + g]];
+    std::array<qsizetype, kCaneta + 1> onde{};
+    for (std::size_t c = 0; c <= kCaneta; ++c) {
+      onde[c] = livre;
+      livre += quantos[c];
+    }
+    const std::array<qsizetype, kCaneta + 1> inicio = onde;
+    for (qsizetype g = 0; g < indices.size(); ++g) {
+      const qsizetype i = onde[cordoglifo[g0 + g]]++;
+      disposta.indices[i] = indices[g];
+      disposta.posicoes[i] = posicoes[g];
+    }
+    g0 += static_cast<std::size_t>(indices.size());
+    for (std::size_t c = 0; c <= kCaneta; ++c) {
+      if (quantos[c] == 0) continue;
+      QGlyphRun parte = corrida;
+      parte.setRawData(disposta.indices.constData() + inicio[c],
+                       disposta.posicoes.constData() + inicio[c], static_cast<int>(quantos[c]));
+      tintas.push_back({c, std::move(parte)});
+    }
+  }
+  return tintas;
 }
 
-const QTextLayout& Diagrama::inteira(std::size_t linha) const {
-  auto& layout = inteiras_[linha];
-  if (!layout) {
-    layout = std::make_unique<QTextLayout>();
-    montar(*layout, linha, 0, kLonga, 0, 0);
+const Diagrama::Disposta& Diagrama::inteira(std::size_t linha) const {
+  auto& disposta = inteiras_[linha];
+  if (!disposta) {
+    disposta = std::make_unique<Disposta>();
+    montar(disposta->layout, linha, 0, kLonga, 0, 0);
   }
-  return *layout;
+  return *disposta;
 }
 
-const QTextLayout& Diagrama::trecho(std::size_t linha, std::size_t k) const {
-  auto& layout = trechos_[{linha, k}];
-  if (!layout) {
-    layout = std::make_unique<QTextLayout>();
+const Diagrama::Disposta& Diagrama::trecho(std::size_t linha, std::size_t k) const {
+  auto& disposta = trechos_[{linha, k}];
+  if (!disposta) {
+    disposta = std::make_unique<Disposta>();
     const Medida& m = medida(linha);
-    montar(*layout, linha, k * kTrecho, kTrecho, m.inicios[k], m.inicios[k + 1]);
+    montar(disposta->layout, linha, k * kTrecho, kTrecho, m.inicios[k], m.inicios[k + 1]);
   }
-  return *layout;
+  return *disposta;
 }
 
 const std::array<qreal, 256>& Diagrama::larguras() const {
@@ -239,7 +290,7 @@ qreal Diagrama::alargamento() const {
   const std::size_t k = trechode(std::min(compondo_.coluna, tamanho), tamanho);
   const Medida& m = medida(compondo_.linha);
   const qreal medido = m.inicios[k + 1] - m.inicios[k];
-  return trecho(compondo_.linha, k).lineAt(0).naturalTextWidth() - medido;
+  return trecho(compondo_.linha, k).layout.lineAt(0).naturalTextWidth() - medido;
 }
 
 qreal Diagrama::inicio(std::size_t linha, std::size_t k) const {
@@ -267,21 +318,23 @@ std::size_t Diagrama::trechoem(std::size_t linha, qreal x) const {
 
 qreal Diagrama::x(Posicao p) const {
   p = folha_.limitar(p);
-  if (!longa(p.linha)) return inteira(p.linha).lineAt(0).cursorToX(nolayout(p.linha, p.coluna, 0));
+  if (!longa(p.linha))
+    return inteira(p.linha).layout.lineAt(0).cursorToX(nolayout(p.linha, p.coluna, 0));
   const std::size_t k = trechode(p.coluna, folha_.pedaco(p.linha).size());
   const qreal x = inicio(p.linha, k);
-  return x + trecho(p.linha, k).lineAt(0).cursorToX(nolayout(p.linha, p.coluna, k * kTrecho));
+  return x +
+         trecho(p.linha, k).layout.lineAt(0).cursorToX(nolayout(p.linha, p.coluna, k * kTrecho));
 }
 
 std::size_t Diagrama::coluna(std::size_t linha, qreal x) const {
-  if (!longa(linha)) return dolayout(linha, inteira(linha).lineAt(0).xToCursor(x), 0);
+  if (!longa(linha)) return dolayout(linha, inteira(linha).layout.lineAt(0).xToCursor(x), 0);
   const std::size_t k = trechoem(linha, x);
   const qreal dentro = x - inicio(linha, k);
-  return dolayout(linha, trecho(linha, k).lineAt(0).xToCursor(dentro), k * kTrecho);
+  return dolayout(linha, trecho(linha, k).layout.lineAt(0).xToCursor(dentro), k * kTrecho);
 }
 
 qreal Diagrama::largura(std::size_t linha) const {
-  if (!longa(linha)) return inteira(linha).lineAt(0).naturalTextWidth();
+  if (!longa(linha)) return inteira(linha).layout.lineAt(0).naturalTextWidth();
   return medida(linha).inicios.back() + (compondo(linha) ? alargamento() : 0);
 }
 
@@ -293,14 +346,45 @@ void Diagrama::desenhar(QPainter& pintor, std::size_t linha, QPointF onde, qreal
   const std::size_t tamanho = folha_.pedaco(linha).size();
   // Each part is drawn from the place it starts at: the x given to Qt stay
   // within the view, however far into a long line it looks.
-  const auto parte = [&](const QTextLayout& layout, std::size_t base, std::size_t fim, QPointF em) {
-    QList<QTextLayout::FormatRange> selecoes;
+  const auto parte = [&](const Disposta& disposta, std::size_t base, std::size_t fim, QPointF em) {
+    const QTextLayout& layout = disposta.layout;
     const std::size_t a = std::max(selde, base), b = std::min(selate, fim);
-    if (b > a) {
-      const int de = nolayout(linha, a, base);
-      selecoes.append({de, nolayout(linha, b, base) - de, selecionado});
+    if (!paleta_) {
+      QList<QTextLayout::FormatRange> selecoes;
+      if (b > a) {
+        const int de = nolayout(linha, a, base);
+        selecoes.append({de, nolayout(linha, b, base) - de, selecionado});
+      }
+      layout.draw(&pintor, em, selecoes);
+    } else {
+      const std::vector<Tinta>& cores = tintas(disposta, linha, base, fim - base);
+      const QPen caneta = pintor.pen();
+      for (const Tinta& t : cores) {
+        pintor.setPen(t.cor == kCaneta ? caneta : canetas_[t.cor]);
+        pintor.drawGlyphRun(em, t.glifos);
+      }
+      if (b > a) {
+        // As Qt draws a selection: its ground, then the text again inside
+        // it, on the same pixels (QTextLayout::draw's box: from the layout's
+        // place in 1/64 of a pixel, within the line's text, out to whole
+        // pixels).
+        const QTextLine unica = layout.lineAt(0);
+        const qreal xa = unica.cursorToX(nolayout(linha, a, base));
+        const qreal xb = unica.cursorToX(nolayout(linha, b, base));
+        QRectF texto = unica.naturalTextRect().translated(em);
+        texto.setBottom(std::ceil(texto.bottom()));
+        const qreal emx = std::round(em.x() * 64) / 64;
+        const QRect caixa =
+            (texto & QRectF(emx + xa, em.y() + unica.y(), xb - xa, unica.height())).toAlignedRect();
+        pintor.fillRect(caixa, selecionado.background());
+        pintor.save();
+        pintor.setClipRect(caixa, Qt::IntersectClip);
+        pintor.setPen(selecionado.foreground().color());
+        for (const Tinta& t : cores) pintor.drawGlyphRun(em, t.glifos);
+        pintor.restore();
+      }
+      pintor.setPen(caneta);
     }
-    layout.draw(&pintor, em, selecoes);
     if (cursor != std::string::npos && cursor >= base && cursor <= fim &&
         (fim == tamanho || cursor < fim)) {
       // The cursor stands after the text being composed.
@@ -311,7 +395,7 @@ void Diagrama::desenhar(QPainter& pintor, std::size_t linha, QPointF onde, qreal
   };
   if (!longa(linha)) {
     // A line that ends left of the view is not drawn at all.
-    if (inteira(linha).lineAt(0).naturalTextWidth() + 1 < visivelde) return;
+    if (inteira(linha).layout.lineAt(0).naturalTextWidth() + 1 < visivelde) return;
     parte(inteira(linha), 0, tamanho, onde);
     return;
   }
@@ -320,7 +404,6 @@ void Diagrama::desenhar(QPainter& pintor, std::size_t linha, QPointF onde, qreal
     const qreal x = inicio(linha, k);
     if (x > visivelate) break;
     const std::size_t base = k * kTrecho;
-    const QTextLayout& layout = trecho(linha, k);
-    parte(layout, base, std::min(base + kTrecho, tamanho), onde + QPointF(x, 0));
+    parte(trecho(linha, k), base, std::min(base + kTrecho, tamanho), onde + QPointF(x, 0));
   }
 }

@@ -15,13 +15,18 @@
 // the summed widths are exactly Qt's.
 //
 // With a Paleta, the words are drawn in the colours of their kinds
-// (translator/cores.h), found per line as it is laid out: a line costs its
-// colours only when it is drawn or measured, and a stretch of a long line
-// reads only itself and a Contexto found once per line.
+// (translator/cores.h). A line is laid out as it would be without them, and
+// its glyphs are sorted by colour when it is first drawn: given to Qt as
+// formats, the colours would split the line into a piece per word, each
+// shaped, measured and drawn apart, and colouring would slow typing and
+// change where the characters stand. A stretch of a long line reads only
+// itself and a Contexto found once per line.
 #pragma once
 
 #include <QColor>
 #include <QFont>
+#include <QGlyphRun>
+#include <QPen>
 #include <QPointF>
 #include <QString>
 #include <QTextLayout>
@@ -32,6 +37,7 @@
 #include <memory>
 #include <optional>
 #include <string_view>
+#include <tuple>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -95,11 +101,28 @@ class Diagrama {
     std::optional<lumivara::Contexto> contexto;  // of the colours, found when first needed
   };
 
+  // Glyphs of one colour: cor indexes the Paleta, or is kCaneta for the
+  // painter's pen.
+  struct Tinta {
+    std::size_t cor;
+    QGlyphRun glifos;
+  };
+  static constexpr std::size_t kCaneta = std::tuple_size_v<Paleta>;
+  // A short line or a stretch laid out, and with a Paleta its glyphs by
+  // colour, sorted when it is first drawn.
+  struct Disposta {
+    QTextLayout layout;
+    mutable std::optional<std::vector<Tinta>> tintas;
+    // The glyphs of the tintas, by colour: each Tinta's QGlyphRun points into them.
+    mutable QList<quint32> indices;
+    mutable QList<QPointF> posicoes;
+  };
+
   bool longa(std::size_t linha) const { return folha_.pedaco(linha).size() > kLonga; }
   // A short line laid out whole.
-  const QTextLayout& inteira(std::size_t linha) const;
+  const Disposta& inteira(std::size_t linha) const;
   // The stretch k of a long line, laid out alone with the tab stops of the line.
-  const QTextLayout& trecho(std::size_t linha, std::size_t k) const;
+  const Disposta& trecho(std::size_t linha, std::size_t k) const;
   const Medida& medida(std::size_t linha) const;
   const std::array<qreal, 256>& larguras() const;
   // The stretch that holds the place at coluna.
@@ -125,20 +148,21 @@ class Diagrama {
   // between the x inicio and fim.
   void montar(QTextLayout& layout, std::size_t linha, std::size_t de, std::size_t n, qreal inicio,
               qreal fim) const;
-  // The colours of n bytes of the line from de, as formats of its layout.
-  QList<QTextLayout::FormatRange> cores(std::size_t linha, std::size_t de, std::size_t n) const;
+  // The glyphs of the layout of n bytes of the line from de, by colour.
+  const std::vector<Tinta>& tintas(const Disposta& disposta, std::size_t linha, std::size_t de,
+                                   std::size_t n) const;
 
   const lumivara::Folha& folha_;
-  QFont fonte_;                        // short lines, shaped as Qt shapes them
-  QFont semformas_;                    // the stretches of long lines
+  QFont fonte_;      // short lines, shaped as Qt shapes them
+  QFont semformas_;  // the stretches of long lines
   // Of each byte's character in semformas_, measured when first needed.
   mutable std::optional<std::array<qreal, 256>> larguras_;
   std::optional<Paleta> paleta_;
-  std::array<QTextCharFormat, 5> formatos_;  // paleta_'s colours, by lumivara::Cor
+  std::array<QPen, kCaneta> canetas_;  // paleta_'s colours, by lumivara::Cor
   QString preedicao_;
   lumivara::Posicao compondo_;
 
-  mutable std::unordered_map<std::size_t, std::unique_ptr<QTextLayout>> inteiras_;
-  mutable std::map<std::pair<std::size_t, std::size_t>, std::unique_ptr<QTextLayout>> trechos_;
+  mutable std::unordered_map<std::size_t, std::unique_ptr<Disposta>> inteiras_;
+  mutable std::map<std::pair<std::size_t, std::size_t>, std::unique_ptr<Disposta>> trechos_;
   mutable std::unordered_map<std::size_t, Medida> medidas_;
 };

@@ -194,6 +194,7 @@ void Quadro::recomecar(std::size_t antes) {
   verticalScrollBar()->setValue(0);
   horizontalScrollBar()->setValue(0);
   marcas_.clear();
+  mortas_ = 0;
   // The old text is gone: only its length is told, as blanks.
   if (QuadroAcessivel::avisando())
     QuadroAcessivel::avisartexto(this, 0, QString(static_cast<qsizetype>(antes), u' '),
@@ -372,44 +373,73 @@ void Quadro::movermarcas(Posicao de, Posicao ate) {
   if (marcas_.empty()) return;
   // The old text's lines after the edited ones are the new text's after ate,
   // as they were: the edit took the old lines from de's to velha. The marks
-  // are in place order, so a key costs the marks of its line, not all.
+  // are in line order, so a key costs the marks of its line, not all.
   const std::size_t velha = ate.linha + antes - folha_.pedacos();
-  const auto primeira =
-      std::lower_bound(marcas_.begin(), marcas_.end(), de.linha,
-                       [](const Marca& m, std::size_t linha) { return m.de.linha < linha; });
-  const auto depois =
-      std::upper_bound(primeira, marcas_.end(), velha,
-                       [](std::size_t linha, const Marca& m) { return linha < m.de.linha; });
-  const auto fica = [&](const Marca& m) {
-    return m.de.linha == de.linha && m.de.coluna + m.tamanho < de.coluna;
-  };
-  auto restantes = marcas_.erase(
-      std::remove_if(primeira, depois, [&](const Marca& m) { return !fica(m); }), depois);
-  if (folha_.pedacos() != antes)
-    for (; restantes != marcas_.end(); ++restantes)
-      restantes->de.linha = restantes->de.linha + folha_.pedacos() - antes;
+  const auto primeira = std::lower_bound(
+      marcas_.begin(), marcas_.end(), de.linha,
+      [](const Guardada& g, std::size_t linha) { return g.marca.de.linha < linha; });
+  const auto depois = std::upper_bound(
+      primeira, marcas_.end(), velha,
+      [](std::size_t linha, const Guardada& g) { return linha < g.marca.de.linha; });
+  for (auto g = primeira; g != depois; ++g) {
+    const Marca& m = g->marca;
+    const bool fica = m.de.linha == de.linha && m.de.coluna + m.tamanho < de.coluna;
+    if (g->viva && !fica) {
+      g->viva = false;
+      ++mortas_;
+    }
+  }
+  if (folha_.pedacos() != antes) {
+    for (auto g = depois; g != marcas_.end(); ++g)
+      g->marca.de.linha = g->marca.de.linha + folha_.pedacos() - antes;
+    // The dead of the edited lines would stand after the lines that moved up.
+    tirarmortas();
+  } else if (mortas_ > marcas_.size() / 2) {
+    tirarmortas();
+  }
+}
+
+void Quadro::tirarmortas() {
+  if (mortas_ == 0) return;
+  std::erase_if(marcas_, [](const Guardada& g) { return !g.viva; });
+  mortas_ = 0;
 }
 
 bool Quadro::definirmarcas(std::uint64_t versao, std::vector<Marca> marcas) {
   if (versao != versao_) return false;
+  // No marks shown before nor now: nothing to draw again.
+  const bool nenhuma = marcas.empty() && marcas_.size() == mortas_;
   std::stable_sort(marcas.begin(), marcas.end(),
                    [](const Marca& a, const Marca& b) { return a.de < b.de; });
-  marcas_ = std::move(marcas);
-  viewport()->update();
+  marcas_.clear();
+  marcas_.reserve(marcas.size());
+  for (Marca& m : marcas) marcas_.push_back({std::move(m)});
+  mortas_ = 0;
+  if (!nenhuma) viewport()->update();
   return true;
 }
 
-std::span<const Quadro::Marca> Quadro::marcasdalinha(std::size_t linha) const {
-  const auto de = std::lower_bound(marcas_.begin(), marcas_.end(), linha,
-                                   [](const Marca& m, std::size_t l) { return m.de.linha < l; });
+std::vector<Quadro::Marca> Quadro::marcas() const {
+  std::vector<Marca> vivas;
+  vivas.reserve(marcas_.size() - mortas_);
+  for (const Guardada& g : marcas_)
+    if (g.viva) vivas.push_back(g.marca);
+  return vivas;
+}
+
+std::span<const Quadro::Guardada> Quadro::marcasdalinha(std::size_t linha) const {
+  const auto de =
+      std::lower_bound(marcas_.begin(), marcas_.end(), linha,
+                       [](const Guardada& g, std::size_t l) { return g.marca.de.linha < l; });
   auto ate = de;
-  while (ate != marcas_.end() && ate->de.linha == linha) ++ate;
+  while (ate != marcas_.end() && ate->marca.de.linha == linha) ++ate;
   return {de, ate};
 }
 
 QString Quadro::mensagensdalinha(std::size_t linha) const {
   QStringList mensagens;
-  for (const Marca& m : marcasdalinha(linha)) mensagens << m.mensagem;
+  for (const Guardada& g : marcasdalinha(linha))
+    if (g.viva) mensagens << g.marca.mensagem;
   return mensagens.join(u'\n');
 }
 
@@ -650,17 +680,21 @@ void Quadro::paintEvent(QPaintEvent* evento) {
       }
     }
     const bool cursor = i == cursor_.linha && cursorvisivel_ && hasFocus();
-    const std::span<const Marca> marcas = marcasdalinha(i);
-    if (!marcas.empty()) {
-      const bool erro =
-          std::any_of(marcas.begin(), marcas.end(), [](const Marca& m) { return m.erro; });
+    const std::span<const Guardada> marcas = marcasdalinha(i);
+    const bool marcada =
+        std::any_of(marcas.begin(), marcas.end(), [](const Guardada& g) { return g.viva; });
+    if (marcada) {
+      const bool erro = std::any_of(marcas.begin(), marcas.end(),
+                                    [](const Guardada& g) { return g.viva && g.marca.erro; });
       pintor.fillRect(QRectF(0, onde.y(), viewport()->width(), altura),
                       erro ? fundodoerro : fundodoaviso);
     }
     diagrama_.desenhar(pintor, i, onde, visivelde, visivelate, selde, selate, selecionado,
                        cursor ? cursor_.coluna : std::string::npos);
-    if (!marcas.empty() && ondaerro_.isNull()) fazerondas();
-    for (const Marca& m : marcas) {
+    if (marcada && ondaerro_.isNull()) fazerondas();
+    for (const Guardada& g : marcas) {
+      if (!g.viva) continue;
+      const Marca& m = g.marca;
       const std::size_t tamanho = folha_.pedaco(i).size();
       const std::size_t a = std::min(m.de.coluna, tamanho);
       const std::size_t b = std::min(m.de.coluna + std::max<std::size_t>(m.tamanho, 1), tamanho);
@@ -813,8 +847,9 @@ bool Quadro::viewportEvent(QEvent* evento) {
     const auto* ajuda = static_cast<QHelpEvent*>(evento);
     const Posicao p = posicaoem(ajuda->pos(), true);
     QStringList mensagens;
-    for (const Marca& m : marcasdalinha(p.linha))
-      if (m.de.coluna <= p.coluna && p.coluna < m.de.coluna + std::max<std::size_t>(m.tamanho, 1))
+    for (const Guardada& g : marcasdalinha(p.linha))
+      if (const Marca& m = g.marca; g.viva && m.de.coluna <= p.coluna &&
+                                    p.coluna < m.de.coluna + std::max<std::size_t>(m.tamanho, 1))
         mensagens << m.mensagem;
     if (mensagens.isEmpty())
       QToolTip::hideText();

@@ -103,7 +103,8 @@ class Quadro : public QAbstractScrollArea {
   // Shows marcas (in any order), found on the text at versao; when the text
   // has changed since, keeps the marks it has and returns false.
   bool definirmarcas(std::uint64_t versao, std::vector<Marca> marcas);
-  const std::vector<Marca>& marcas() const noexcept { return marcas_; }
+  // The marks shown, in place order.
+  std::vector<Marca> marcas() const;
   // The messages of the marks on a line, one a line; empty when none.
   QString mensagensdalinha(std::size_t linha) const;
 
@@ -177,8 +178,17 @@ class Quadro : public QAbstractScrollArea {
   void mudou(lumivara::Posicao de, lumivara::Posicao ate);
   // Fits the marks to an edit: see mudou.
   void movermarcas(lumivara::Posicao de, lumivara::Posicao ate);
-  // The marks on a line, in column order.
-  std::span<const Marca> marcasdalinha(std::size_t linha) const;
+  // A mark as the editor keeps it. An edit that keeps the number of lines
+  // (a key) leaves the marks it drops in place, dead: taking them out would
+  // move all the marks after them, some 20 000 in a long program, at every
+  // key. The dead go when lines come or go, and when they outnumber the rest.
+  struct Guardada {
+    Marca marca;
+    bool viva = true;
+  };
+  // The marks kept on a line, dead ones among them (skip them), in column order.
+  std::span<const Guardada> marcasdalinha(std::size_t linha) const;
+  void tirarmortas();
   // After the whole text was replaced: cursor, scrolling and composing anew.
   // antes: the number of characters before, when accessibility listens.
   void recomecar(std::size_t antes);
@@ -210,7 +220,7 @@ class Quadro : public QAbstractScrollArea {
   QBasicTimer pisca_;
   bool cursorvisivel_ = false;
   std::size_t desenhadas_[2] = {0, 0};  // the lines of the selection last drawn
-  QBasicTimer rolagem_;  // scrolls while the mouse drags a selection outside
+  QBasicTimer rolagem_;                 // scrolls while the mouse drags a selection outside
   bool arrastando_ = false;
   bool porpalavras_ = false;  // a double click started the drag
   lumivara::Posicao palavra_[2];
@@ -222,8 +232,9 @@ class Quadro : public QAbstractScrollArea {
   qreal escalax_ = 1;
   Diagrama diagrama_{folha_};
   std::uint64_t versao_ = 0;
-  std::vector<Marca> marcas_;  // in place order
-  std::size_t pedacosantes_;   // of the text before the last edit
+  std::vector<Guardada> marcas_;  // in order of their lines
+  std::size_t mortas_ = 0;        // of marcas_
+  std::size_t pedacosantes_;      // of the text before the last edit
   // The wavy lines, a tile each, drawn under the marked characters.
   QPixmap ondaerro_, ondaaviso_;
   qreal ondaemy_ = 0;  // where a tile's top stands below a line's top

@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QHelpEvent>
 #include <QImage>
+#include <QInputMethodEvent>
 #include <QSignalSpy>
 #include <QTest>
 #include <QToolTip>
@@ -107,6 +108,38 @@ TEST_F(MarcasTeste, CadaPalavraNaSuaCor) {
   const QImage semcores = imagem();
   for (const Palavra& p : kPalavras)
     EXPECT_EQ(tipos(semcores, p.de, p.tamanho), std::vector<Tipo>{simples});
+}
+
+// The colours change nothing but the colours: with a paleta all in the text
+// colour, every pixel is the one drawn without colours, on short lines (tabs,
+// accents, a lone LF, a selection across lines, text being composed) and on
+// the stretches of a long line.
+TEST_F(MarcasTeste, CoresSoMudamACor) {
+  std::string longa = "MOSTRAR";
+  while (longa.size() < 5000) longa += " $SE b\t\xE7";
+  quadro->carregar("MOSTRAR Ol\xE1 | coment\xE1rio\r\n\t$SE\tVAR->A  $= x\r\nFAZERCAFE a\nb\r\n" +
+                   longa + "\r\n");
+  Diagrama::Paleta iguais;
+  iguais.fill(kTexto);
+  const auto comparar = [&](const char* onde) {
+    quadro->definircores(std::nullopt);
+    const QImage semcores = imagem();
+    quadro->definircores(iguais);
+    EXPECT_TRUE(imagem() == semcores) << onde;
+  };
+  vizinho->setFocus();  // no blinking cursor in the pictures
+  comparar("linhas curtas");
+  quadro->selecionar({0, 3}, {1, 5});
+  comparar("seleção");
+  quadro->selecionar({1, 1}, {1, 1});
+  QInputMethodEvent compondo(QStringLiteral("\u00E7\u00E3o"), {});
+  QApplication::sendEvent(quadro, &compondo);
+  comparar("texto sendo composto");
+  QInputMethodEvent fim;
+  QApplication::sendEvent(quadro, &fim);
+  quadro->mostrar({3, 4000});
+  quadro->selecionar({3, 3990}, {3, 4010});
+  comparar("linha longa");
 }
 
 // A long line is laid out in stretches: a keyword that crosses from one to the
@@ -264,6 +297,47 @@ TEST_F(RevisaoTeste, EdicaoMoveOuTiraAsMarcas) {
                        std::to_string(d.tamanho) +
                        (d.gravidade == lumivara::Gravidade::Erro ? ":erro" : ":aviso"));
   EXPECT_EQ(marcas(), esperado);
+}
+
+// A key that drops a mark leaves nothing of it: no tint, no message for the
+// mouse or a screen reader; the line below keeps its own.
+TEST_F(RevisaoTeste, MarcaTiradaNaoAparece) {
+  quadro->carregar("MOSTAR b\r\nMOSTAR c\r\nMOSTAR d\r\n");
+  esperar();
+  ASSERT_EQ(marcas(), (std::vector<std::string>{"0:0:6:aviso", "1:0:6:aviso", "2:0:6:aviso"}));
+  quadro->selecionar({1, 4}, {1, 4});
+  QTest::keyClick(quadro, Qt::Key_R);
+  EXPECT_EQ(marcas(), (std::vector<std::string>{"0:0:6:aviso", "2:0:6:aviso"}));
+  const QImage img = imagem();
+  const int fora = quadro->viewport()->width() - 3;
+  const auto fundo = [&](std::size_t linha) {
+    return img.pixelColor(fora, quadro->caixade({linha, 0}).center().y());
+  };
+  EXPECT_NE(fundo(0), QColor(Qt::black));
+  EXPECT_EQ(fundo(1), QColor(Qt::black));
+  EXPECT_NE(fundo(2), QColor(Qt::black));
+  EXPECT_EQ(quadro->mensagensdalinha(1), QString());
+  EXPECT_FALSE(quadro->mensagensdalinha(2).isEmpty());
+  const QPoint palavra = quadro->caixade({1, 2}).center();
+  QHelpEvent sobre(QEvent::ToolTip, palavra, quadro->viewport()->mapToGlobal(palavra));
+  QApplication::sendEvent(quadro->viewport(), &sobre);
+  EXPECT_TRUE(QTest::qWaitFor([] { return !QToolTip::isVisible(); }, 2000));
+  // The others dropped by keys too, then a line break: the marks that remain
+  // move down with their lines.
+  quadro->selecionar({2, 4}, {2, 4});
+  QTest::keyClick(quadro, Qt::Key_R);
+  quadro->selecionar({0, 0}, {0, 0});
+  QTest::keyClick(quadro, Qt::Key_Return);
+  EXPECT_EQ(marcas(), std::vector<std::string>{});
+  quadro->carregar("MOSTAR b\r\nMOSTAR c\r\n");
+  esperar();
+  quadro->selecionar({0, 4}, {0, 4});
+  QTest::keyClick(quadro, Qt::Key_R);
+  quadro->selecionar({0, 0}, {0, 0});
+  QTest::keyClick(quadro, Qt::Key_Return);
+  EXPECT_EQ(marcas(), std::vector<std::string>{"2:0:6:aviso"});
+  EXPECT_FALSE(quadro->mensagensdalinha(2).isEmpty());
+  EXPECT_EQ(quadro->mensagensdalinha(1), QString());
 }
 
 // A pass that read the text before an edit brings marks of another text:
