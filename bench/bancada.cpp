@@ -336,9 +336,14 @@ int main(int argc, char** argv) {
       10);
   // A burst of keys, as a user types them, into a line in view some way down,
   // with the marks of the whole program shown; the pass that follows a pause
-  // runs before the burst, not in it.
+  // runs before the burst, not in it. It runs before the bursts of both
+  // editors: a pass of 200 000 lines on another core leaves the caches to
+  // the burst after it, which the editor without colours would otherwise be
+  // spared, and the figure would weigh the machine's state, not the editors.
   const auto ameia = [&](Quadro& quadro) {
-    if (lumivara::contarlinhas(quadro) < kLinhas) abrir(quadro, p200k, formato);
+    for (Quadro* q : {&quadro, &comcores})
+      if (lumivara::contarlinhas(*q) < kLinhas) abrir(*q, p200k, formato);
+    revisao.revisar();
     aguardar(revisoes);
     quadro.setFocus();
     quadro.selecionar({5, 3}, {5, 3});
@@ -347,18 +352,33 @@ int main(int argc, char** argv) {
   const auto rajada = [&](Quadro& quadro) {
     for (int k = 0; k < kRajada; ++k) tecla(quadro);
   };
+  // Unmeasured: every burst types on the line as it was, not on a line that
+  // grows from one repetition to the next.
+  const auto desfazer = [&](Quadro& quadro) {
+    for (int k = 0; k < kRajada; ++k) {
+      QKeyEvent apaga(QEvent::KeyPress, Qt::Key_Backspace, Qt::NoModifier);
+      QApplication::sendEvent(&quadro, &apaga);
+    }
+    QCoreApplication::processEvents();
+  };
   registrar(
       "tecla_200k_cores",
       [&](benchmark::State& s) {
         ameia(comcores);
-        for (auto _ : s) cronometrar(s, [&] { rajada(comcores); });
+        for (auto _ : s) {
+          cronometrar(s, [&] { rajada(comcores); });
+          desfazer(comcores);
+        }
       },
       20);
   registrar(
       "tecla_200k_sem_cores",
       [&](benchmark::State& s) {
         ameia(semcores);
-        for (auto _ : s) cronometrar(s, [&] { rajada(semcores); });
+        for (auto _ : s) {
+          cronometrar(s, [&] { rajada(semcores); });
+          desfazer(semcores);
+        }
       },
       20);
   // Not a figure: the pass after a pause, the copy of the lines on the GUI

@@ -138,7 +138,7 @@ const std::vector<Diagrama::Tinta>& Diagrama::tintas(const Disposta& disposta, s
     qreal x;
     std::size_t cor;
   };
-  std::vector<Corte> cortes;
+  QVarLengthArray<Corte, 32> cortes;
   const QTextLine unica = disposta.layout.lineAt(0);
   lumivara::Cores cores(texto, contexto, de, de + n);
   while (const auto m = cores.proxima()) {
@@ -151,42 +151,48 @@ const std::vector<Diagrama::Tinta>& Diagrama::tintas(const Disposta& disposta, s
   // cursor's come from the same sums, the margin only absorbs their rounding.
   constexpr qreal kMargem = 0.25;
   const QList<QGlyphRun> corridas = unica.glyphRuns();
-  std::vector<std::size_t> cordoglifo;
-  std::array<qsizetype, kCaneta + 1> quantos{};
+  // Each run's glyphs read once: a run's lists are made anew at every call.
+  struct Lida {
+    QList<quint32> indices;
+    QList<QPointF> posicoes;
+  };
+  QVarLengthArray<Lida, 4> lidas;
   qsizetype total = 0;
   for (const QGlyphRun& corrida : corridas) {
-    std::size_t k = 0, cor = kCaneta;
-    for (const QPointF& p : corrida.positions()) {
-      while (k < cortes.size() && cortes[k].x <= p.x() + kMargem) cor = cortes[k++].cor;
-      cordoglifo.push_back(cor);
-    }
-    total += corrida.positions().size();
+    lidas.append({corrida.glyphIndexes(), corrida.positions()});
+    total += lidas.back().indices.size();
   }
   // The glyphs of each run and colour side by side, in one block for all.
   disposta.indices.resize(total);
   disposta.posicoes.resize(total);
   qsizetype livre = 0;
-  std::size_t g0 = 0;
-  for (const QGlyphRun& corrida : corridas) {
-    const QList<quint32> indices = corrida.glyphIndexes();
-    const QList<QPointF> posicoes = corrida.positions();
-    quantos.fill(0);
-    for (qsizetype g = 0; g < indices.size(); ++g) ++quantos[cordoglifo[g0 + g]];
+  for (qsizetype r = 0; r < corridas.size(); ++r) {
+    const Lida& lida = lidas[r];
+    const qsizetype n = lida.indices.size();
+    QVarLengthArray<unsigned char, 256> cordoglifo(n);
+    std::array<qsizetype, kCaneta + 1> quantos{};
+    qsizetype k = 0;
+    std::size_t cor = kCaneta;
+    for (qsizetype g = 0; g < n; ++g) {
+      while (k < cortes.size() && cortes[k].x <= lida.posicoes[g].x() + kMargem)
+        cor = cortes[k++].cor;
+      cordoglifo[g] = static_cast<unsigned char>(cor);
+      ++quantos[cor];
+    }
     std::array<qsizetype, kCaneta + 1> onde{};
     for (std::size_t c = 0; c <= kCaneta; ++c) {
       onde[c] = livre;
       livre += quantos[c];
     }
     const std::array<qsizetype, kCaneta + 1> inicio = onde;
-    for (qsizetype g = 0; g < indices.size(); ++g) {
-      const qsizetype i = onde[cordoglifo[g0 + g]]++;
-      disposta.indices[i] = indices[g];
-      disposta.posicoes[i] = posicoes[g];
+    for (qsizetype g = 0; g < n; ++g) {
+      const qsizetype i = onde[cordoglifo[g]]++;
+      disposta.indices[i] = lida.indices[g];
+      disposta.posicoes[i] = lida.posicoes[g];
     }
-    g0 += static_cast<std::size_t>(indices.size());
     for (std::size_t c = 0; c <= kCaneta; ++c) {
       if (quantos[c] == 0) continue;
-      QGlyphRun parte = corrida;
+      QGlyphRun parte = corridas[r];
       parte.setRawData(disposta.indices.constData() + inicio[c],
                        disposta.posicoes.constData() + inicio[c], static_cast<int>(quantos[c]));
       tintas.push_back({c, std::move(parte)});

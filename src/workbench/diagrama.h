@@ -30,6 +30,7 @@
 #include <QPointF>
 #include <QString>
 #include <QTextLayout>
+#include <QVarLengthArray>
 
 #include <array>
 #include <cstddef>
@@ -113,9 +114,10 @@ class Diagrama {
   struct Disposta {
     QTextLayout layout;
     mutable std::optional<std::vector<Tinta>> tintas;
-    // The glyphs of the tintas, by colour: each Tinta's QGlyphRun points into them.
-    mutable QList<quint32> indices;
-    mutable QList<QPointF> posicoes;
+    // The glyphs of the tintas, by colour: each Tinta's QGlyphRun points into
+    // them. A short line's fit in place, without asking the heap at a key.
+    mutable QVarLengthArray<quint32, 64> indices;
+    mutable QVarLengthArray<QPointF, 64> posicoes;
   };
 
   bool longa(std::size_t linha) const { return folha_.pedaco(linha).size() > kLonga; }
