@@ -168,12 +168,12 @@ const std::vector<Diagrama::Tinta>& Diagrama::tintas(const Disposta& disposta, s
   qsizetype livre = 0;
   for (qsizetype r = 0; r < corridas.size(); ++r) {
     const Lida& lida = lidas[r];
-    const qsizetype n = lida.indices.size();
-    QVarLengthArray<unsigned char, 256> cordoglifo(n);
+    const qsizetype glifos = lida.indices.size();
+    QVarLengthArray<unsigned char, 256> cordoglifo(glifos);
     std::array<qsizetype, kCaneta + 1> quantos{};
     qsizetype k = 0;
     std::size_t cor = kCaneta;
-    for (qsizetype g = 0; g < n; ++g) {
+    for (qsizetype g = 0; g < glifos; ++g) {
       while (k < cortes.size() && cortes[k].x <= lida.posicoes[g].x() + kMargem)
         cor = cortes[k++].cor;
       cordoglifo[g] = static_cast<unsigned char>(cor);
@@ -185,7 +185,7 @@ const std::vector<Diagrama::Tinta>& Diagrama::tintas(const Disposta& disposta, s
       livre += quantos[c];
     }
     const std::array<qsizetype, kCaneta + 1> inicio = onde;
-    for (qsizetype g = 0; g < n; ++g) {
+    for (qsizetype g = 0; g < glifos; ++g) {
       const qsizetype i = onde[cordoglifo[g]]++;
       disposta.indices[i] = lida.indices[g];
       disposta.posicoes[i] = lida.posicoes[g];
