@@ -92,6 +92,18 @@ void fimdalinha(Quadro& quadro) {
   QCoreApplication::processEvents();
 }
 
+// Waits for the passes of the Revisao objects under way, and for what they
+// leave to do, such as drawing their marks, which is theirs, not the next
+// measure's.
+void esperarpassadas(const std::vector<Revisao*>& revisoes) {
+  const auto ocupada = [&] {
+    return std::any_of(revisoes.begin(), revisoes.end(),
+                       [](const Revisao* r) { return r->ocupada(); });
+  };
+  while (ocupada()) QCoreApplication::processEvents();
+  QCoreApplication::processEvents();
+}
+
 // Ends the pauses of the Revisao objects at once and waits for their passes,
 // so that no pass runs while something else is measured, and every measure
 // starts from the same state: waiting out a pause of 300 ms before some
@@ -100,13 +112,7 @@ void aguardar(const std::vector<Revisao*>& revisoes) {
   // Once each: a pass under way is followed by one more, not by one per call.
   for (Revisao* r : revisoes)
     if (r->ocupada()) r->revisar();
-  const auto ocupada = [&] {
-    return std::any_of(revisoes.begin(), revisoes.end(),
-                       [](const Revisao* r) { return r->ocupada(); });
-  };
-  while (ocupada()) QCoreApplication::processEvents();
-  // What the last pass left to do, such as drawing its marks, is its own.
-  QCoreApplication::processEvents();
+  esperarpassadas(revisoes);
 }
 
 // An editor with the program editor's font, size and colours, in a window of
@@ -321,7 +327,7 @@ int main(int argc, char** argv) {
           comcores.clear();
         }
       },
-      10);
+      30);
   registrar(
       "abrir_200k_sem_cores",
       [&](benchmark::State& s) {
@@ -333,7 +339,7 @@ int main(int argc, char** argv) {
           semcores.clear();
         }
       },
-      10);
+      30);
   // A burst of keys, as a user types them, into a line in view some way down,
   // with the marks of the whole program shown; the pass that follows a pause
   // runs before the burst, not in it. It runs before the bursts of both
@@ -343,8 +349,9 @@ int main(int argc, char** argv) {
   const auto ameia = [&](Quadro& quadro) {
     for (Quadro* q : {&quadro, &comcores})
       if (lumivara::contarlinhas(*q) < kLinhas) abrir(*q, p200k, formato);
-    revisao.revisar();
     aguardar(revisoes);
+    revisao.revisar();
+    esperarpassadas(revisoes);
     quadro.setFocus();
     quadro.selecionar({5, 3}, {5, 3});
     quadro.viewport()->repaint();
@@ -370,7 +377,7 @@ int main(int argc, char** argv) {
           desfazer(comcores);
         }
       },
-      20);
+      30);
   registrar(
       "tecla_200k_sem_cores",
       [&](benchmark::State& s) {
@@ -380,7 +387,7 @@ int main(int argc, char** argv) {
           desfazer(semcores);
         }
       },
-      20);
+      30);
   // Not a figure: the pass after a pause, the copy of the lines on the GUI
   // thread and the whole pass until its marks are in the editor.
   registrar(
