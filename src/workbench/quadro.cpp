@@ -681,11 +681,12 @@ void Quadro::paintEvent(QPaintEvent* evento) {
     }
     const bool cursor = i == cursor_.linha && cursorvisivel_ && hasFocus();
     const std::span<const Guardada> marcas = marcasdalinha(i);
-    const bool marcada =
-        std::any_of(marcas.begin(), marcas.end(), [](const Guardada& g) { return g.viva; });
+    bool marcada = false, erro = false;
+    for (const Guardada& g : marcas) {
+      marcada = marcada || g.viva;
+      erro = erro || (g.viva && g.marca.erro);
+    }
     if (marcada) {
-      const bool erro = std::any_of(marcas.begin(), marcas.end(),
-                                    [](const Guardada& g) { return g.viva && g.marca.erro; });
       pintor.fillRect(QRectF(0, onde.y(), viewport()->width(), altura),
                       erro ? fundodoerro : fundodoaviso);
     }

@@ -58,6 +58,12 @@ class MarcasTeste : public QuadroNaJanela {
 
   QImage imagem() const { return quadro->viewport()->grab().toImage(); }
 
+  // A line's ground in img, right of its text: black, or a diagnostic's tint.
+  QColor fundo(const QImage& img, std::size_t linha) const {
+    return img.pixelColor(quadro->viewport()->width() - 3,
+                          quadro->caixade({linha, 0}).center().y());
+  }
+
   // The colours found in the characters [de, de + n) of a line, drawn now.
   std::vector<Tipo> tipos(const QImage& img, Posicao de, std::size_t n) const {
     const QRect caixa = quadro->caixade(de).united(quadro->caixade({de.linha, de.coluna + n - 1}));
@@ -231,14 +237,10 @@ TEST_F(RevisaoTeste, MarcasSublinhadasComAMensagem) {
   EXPECT_GT(pixels({2, 0}, 6, erro), 5);
   EXPECT_EQ(pixels({2, 0}, 6, aviso), 0);
   EXPECT_EQ(pixels({0, 0}, 9, aviso) + pixels({0, 0}, 9, erro), 0);
-  const int fora = quadro->viewport()->width() - 3;
-  const auto fundo = [&](std::size_t linha) {
-    return img.pixelColor(fora, quadro->caixade({linha, 0}).center().y());
-  };
-  EXPECT_EQ(fundo(0), QColor(Qt::black));
-  EXPECT_NE(fundo(1), QColor(Qt::black));
-  EXPECT_NE(fundo(2), QColor(Qt::black));
-  EXPECT_NE(fundo(1), fundo(2));
+  EXPECT_EQ(fundo(img, 0), QColor(Qt::black));
+  EXPECT_NE(fundo(img, 1), QColor(Qt::black));
+  EXPECT_NE(fundo(img, 2), QColor(Qt::black));
+  EXPECT_NE(fundo(img, 1), fundo(img, 2));
   const QRect palavra = quadro->caixade({1, 0}).united(quadro->caixade({1, 5}));
 
   // The mouse resting on the word shows the message; beside it, nothing.
@@ -309,26 +311,23 @@ TEST_F(RevisaoTeste, MarcaTiradaNaoAparece) {
   QTest::keyClick(quadro, Qt::Key_R);
   EXPECT_EQ(marcas(), (std::vector<std::string>{"0:0:6:aviso", "2:0:6:aviso"}));
   const QImage img = imagem();
-  const int fora = quadro->viewport()->width() - 3;
-  const auto fundo = [&](std::size_t linha) {
-    return img.pixelColor(fora, quadro->caixade({linha, 0}).center().y());
-  };
-  EXPECT_NE(fundo(0), QColor(Qt::black));
-  EXPECT_EQ(fundo(1), QColor(Qt::black));
-  EXPECT_NE(fundo(2), QColor(Qt::black));
+  EXPECT_NE(fundo(img, 0), QColor(Qt::black));
+  EXPECT_EQ(fundo(img, 1), QColor(Qt::black));
+  EXPECT_NE(fundo(img, 2), QColor(Qt::black));
   EXPECT_EQ(quadro->mensagensdalinha(1), QString());
   EXPECT_FALSE(quadro->mensagensdalinha(2).isEmpty());
   const QPoint palavra = quadro->caixade({1, 2}).center();
   QHelpEvent sobre(QEvent::ToolTip, palavra, quadro->viewport()->mapToGlobal(palavra));
   QApplication::sendEvent(quadro->viewport(), &sobre);
   EXPECT_TRUE(QTest::qWaitFor([] { return !QToolTip::isVisible(); }, 2000));
-  // The others dropped by keys too, then a line break: the marks that remain
-  // move down with their lines.
+  // The other two dropped by keys too (the dead now outnumber the rest), then
+  // a line break where the first was: none is left.
   quadro->selecionar({2, 4}, {2, 4});
   QTest::keyClick(quadro, Qt::Key_R);
   quadro->selecionar({0, 0}, {0, 0});
   QTest::keyClick(quadro, Qt::Key_Return);
   EXPECT_EQ(marcas(), std::vector<std::string>{});
+  // A line break after a dead mark: the live one below moves down with its line.
   quadro->carregar("MOSTAR b\r\nMOSTAR c\r\n");
   esperar();
   quadro->selecionar({0, 4}, {0, 4});
