@@ -30,7 +30,7 @@ namespace {
 
 // ---------------------------------------------------------------------------
 // The words this pass gives a meaning of its own. Each is a keyword of the
-// rule tables; Indice checks that once, so a renamed rule fails every
+// rule tables; ConsultaDasRegras checks that once, so a renamed rule fails every
 // diagnostic loudly instead of silently checking a word no longer there.
 
 constexpr std::string_view kComentario = "|";
@@ -133,9 +133,9 @@ bool aumamudanca(std::string_view a, std::string_view b) {
 }
 
 // The rule tables, searchable.
-class Indice {
+class ConsultaDasRegras {
  public:
-  Indice() {
+  ConsultaDasRegras() {
     for (const Vocabulo& v : palavraschave()) {
       iniciodechave_[static_cast<unsigned char>(v.chave.front())] = true;
     }
@@ -220,9 +220,9 @@ class Indice {
   std::array<bool, 256> iniciodechave_{};
 };
 
-const Indice& indice() {
-  static const Indice i;
-  return i;
+const ConsultaDasRegras& consulta() {
+  static const ConsultaDasRegras c;
+  return c;
 }
 
 bool comandododos(std::string_view palavra) {
@@ -384,7 +384,7 @@ std::string oitoletras(std::string_view nome) { return maiusculas(nome.substr(0,
 class Analise {
  public:
   Analise(Leitor* leitor, PaginaDoLote pagina, bool temajuda)
-      : v_(indice()), leitor_(leitor), em850_(pagina == PaginaDoLote::Dos850) {
+      : v_(consulta()), leitor_(leitor), em850_(pagina == PaginaDoLote::Dos850) {
     rotulos_.push_back({"fimlumivara", 0, 0, 0});
     if (temajuda) rotulos_.push_back({"Ajudalumivara", 0, 0, 0});
   }
@@ -468,7 +468,7 @@ class Analise {
   void semcodigo(std::size_t k, const Vocabulo* regra, bool bloco);
   void rotulosconfundidos();
 
-  const Indice& v_;
+  const ConsultaDasRegras& v_;
   Leitor* leitor_;
   bool em850_;
   std::vector<Diagnostico> d_;

@@ -1,8 +1,22 @@
 // Failures of the system. Every command that fails throws an Erro whose what()
-// is exactly the message the user sees; no other exception type leaves the
-// translator or the utilities. There are two kinds: ErroES, an input/output
-// error with the operating system's code mapped to the classic table, and
-// ErroIndice, the translator's missing-word failure.
+// is its message in Windows-1252, as the CLI prints it; no other exception
+// type leaves the translator or the utilities, save std::bad_alloc. Each kind
+// is declared beside what fails, and carries what a front end can show
+// besides the message (a line, a column, the character itself):
+//   ErroES           here: an input/output error, the operating system's code
+//                    mapped to the classic table;
+//   ErroIndice       here: the translator's missing-word failure;
+//   ErroFormato      util/formato.h: a byte or character of a file that the
+//                    system cannot hold, at its line and column;
+//   ErroCodificacao  util/cp1252.h: a character without a Windows-1252 byte;
+//   ErroSemCodigo    translator/paginadolote.h: a character without a code in
+//                    DOS's code page 850;
+//   ErroBancada      workbench/caixadeerro.h: a failure of the workbench's
+//                    own, whose message may name a character the code page
+//                    lacks.
+// One thing is no failure of a command but of the program itself: a rule
+// table without a word the diagnostics give a meaning to. The first
+// diagnostics pass throws std::logic_error for it, so every test run finds it.
 #pragma once
 
 #include <cstddef>

@@ -6,14 +6,31 @@
 #include <QWidget>
 
 #include <exception>
+#include <optional>
+#include <string>
 
+#include "util/cp1252.h"
 #include "util/erro.h"
 #include "util/formato.h"
 #include "workbench/texto.h"
 
 namespace lumivara {
 
-ErroBancada::ErroBancada(const QString& mensagem) : std::runtime_error(mensagem.toStdString()) {}
+namespace {
+
+// The message in Windows-1252, "?" for a character without a byte.
+std::string em1252(const QString& mensagem) {
+  std::string bytes;
+  for (char32_t c : mensagem.toUcs4()) {
+    const std::optional<unsigned char> b = unicodeparacp1252(c);
+    bytes += b ? static_cast<char>(*b) : '?';
+  }
+  return bytes;
+}
+
+}  // namespace
+
+ErroBancada::ErroBancada(const QString& mensagem) : Erro(em1252(mensagem)), mensagem_(mensagem) {}
 
 QString titulodaaplicacao() { return QStringLiteral(u"Criador de programas - Código Lumivarino"); }
 
@@ -66,7 +83,7 @@ void descrever(QString& mensagem, QStringList& detalhes) {
     }
     detalhes << f.arquivo();
   } catch (const ErroBancada& e) {
-    mensagem = QString::fromUtf8(e.what());
+    mensagem = e.mensagem();
   } catch (const ErroFormato& e) {
     // The character itself, which the Windows-1252 message cannot hold.
     mensagem = e.caractere() ? mensagemsemcodigo(*e.caractere()) : qtdecp1252(e.what());

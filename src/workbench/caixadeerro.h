@@ -7,17 +7,23 @@
 
 #include <cstddef>
 #include <functional>
-#include <stdexcept>
 #include <utility>
+
+#include "util/erro.h"
 
 namespace lumivara {
 
-// A failure of the workbench's own (no interpreter, a character without a
-// Windows-1252 byte). Unlike Erro, whose message is Windows-1252, what() is
-// UTF-8, because the message may have to name a character the code page lacks.
-class ErroBancada : public std::runtime_error {
+// A failure of the workbench's own (no interpreter, a file it cannot write),
+// one kind of Erro. Its message may name a character the code page lacks (a
+// file's name), so mensagem() keeps it whole for the error box; what(), in
+// Windows-1252 like every Erro's, has "?" for such a character.
+class ErroBancada : public Erro {
  public:
   explicit ErroBancada(const QString& mensagem);
+  const QString& mensagem() const noexcept { return mensagem_; }
+
+ private:
+  QString mensagem_;
 };
 
 // The application title: the error box's caption and the task-bar text. It

@@ -660,12 +660,27 @@ TEST(TextoDoErro, PontoFinalQuandoOUltimoCodigoPassaDoPonto) {
         << QString::fromUtf16(mensagem).toStdString();
 }
 
+// The workbench's failures are of the core's family: caught as Erro, what()
+// is Windows-1252, "?" for a character the code page lacks.
+TEST(ErroBancada, EUmErroEmWindows1252) {
+  try {
+    throw lumivara::ErroBancada(QStringLiteral(u"Não grava \"a→b\""));
+  } catch (const lumivara::Erro& e) {
+    EXPECT_STREQ(e.what(), "N\xE3o grava \"a?b\"");
+    return;
+  }
+  FAIL() << "ErroBancada is not an Erro";
+}
+
 // No failure escapes a command, whatever it throws.
 TEST_F(Principal, NenhumaFalhaSaiDoComando) {
   struct Estranho {};
   const std::pair<std::function<void()>, const char16_t*> casos[] = {
       {[] { throw lumivara::ErroES(lumivara::CodigoES::AcessoNegado); }, u"File access denied."},
       {[] { throw lumivara::ErroBancada(QStringLiteral(u"Sem memória")); }, u"Sem memória."},
+      // The character without a Windows-1252 byte reaches the box.
+      {[] { throw lumivara::ErroBancada(QStringLiteral(u"Não grava \"a→b\"")); },
+       u"Não grava \"a→b\""},
       {[] { throw std::bad_alloc(); }, u"std::bad_alloc."},
       {[] { throw Estranho(); }, u"Erro desconhecido."},
   };
