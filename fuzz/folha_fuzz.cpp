@@ -290,6 +290,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* dados, size_t tamanho) {
       case 10: {  // the text given views the Folha's own pieces
         const Posicao a = lugar(l, m), b = lugar(l, m);
         const std::size_t i = l.numero() % f.pedacos();
+        // Under the same ceiling as the long runs: a text that re-inserts
+        // its own longest piece doubles at every step.
+        if (m.texto().size() + f.pedaco(i).size() >= kTeto) break;
         const std::string t(f.pedaco(i));
         const std::size_t fim = m.substituir(m.deslocamento(a), m.deslocamento(b), t, false);
         if (f.substituir(a, b, f.pedaco(i)) != m.posicao(fim)) falhar("fim da troca propria", op);
