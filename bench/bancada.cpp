@@ -22,16 +22,17 @@
 #include <vector>
 
 #include "comum.h"
+#include "editor/quadro.h"
+#include "editor/texto.h"
 #include "util/arquivo.h"
 #include "util/gravacao.h"
 #include "workbench/executar.h"
 #include "workbench/inicio.h"
 #include "workbench/pastas.h"
 #include "workbench/principal.h"
-#include "workbench/quadro.h"
 #include "workbench/revisao.h"
 #include "workbench/sorteio.h"
-#include "workbench/texto.h"
+#include "workbench/textodoquadro.h"
 
 namespace fs = std::filesystem;
 using namespace lumivara::bench;

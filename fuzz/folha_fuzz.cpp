@@ -16,7 +16,7 @@
 #include <utility>
 #include <vector>
 
-#include "workbench/folha.h"
+#include "editor/folha.h"
 
 namespace {
 

@@ -43,10 +43,10 @@
 #include <string>
 #include <vector>
 
-#include "workbench/folha.h"
-#include "workbench/quadro.h"
-#include "workbench/quadroacessivel.h"
-#include "workbench/texto.h"
+#include "editor/folha.h"
+#include "editor/quadro.h"
+#include "editor/quadroacessivel.h"
+#include "editor/texto.h"
 
 namespace {
 

@@ -16,13 +16,13 @@
 #include <exception>
 #include <memory>
 
+#include "editor/quadro.h"
 #include "workbench/inicio.h"
 #include "workbench/pastas.h"
 #include "workbench/principal.h"
-#include "workbench/quadro.h"
 #include "workbench/revisao.h"
 #include "workbench/sorteio.h"
-#include "workbench/texto.h"
+#include "workbench/textodoquadro.h"
 #include "workbench/verlote.h"
 
 namespace {

@@ -9,10 +9,10 @@
 #include <optional>
 #include <string>
 
+#include "editor/texto.h"
 #include "util/cp1252.h"
 #include "util/erro.h"
 #include "util/formato.h"
-#include "workbench/texto.h"
 
 namespace lumivara {
 

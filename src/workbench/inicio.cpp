@@ -10,12 +10,12 @@
 #include <initializer_list>
 #include <utility>
 
+#include "editor/quadro.h"
 #include "workbench/ajuda.h"
-#include "workbench/executar.h"
 #include "workbench/aparencia.h"
 #include "workbench/caixadeerro.h"
+#include "workbench/executar.h"
 #include "workbench/principal.h"
-#include "workbench/quadro.h"
 #include "workbench/sobre.h"
 #include "workbench/tamanho.h"
 #include "workbench/traducao.h"

@@ -25,6 +25,8 @@
 #include <string>
 #include <vector>
 
+#include "editor/quadro.h"
+#include "editor/texto.h"
 #include "translator/diagnosticos.h"
 #include "util/arquivo.h"
 #include "util/gravacao.h"
@@ -37,12 +39,11 @@
 #include "workbench/pastas.h"
 #include "workbench/pergunta.h"
 #include "workbench/progresso.h"
-#include "workbench/quadro.h"
 #include "workbench/revisao.h"
 #include "workbench/sobre.h"
 #include "workbench/sorteio.h"
 #include "workbench/tamanho.h"
-#include "workbench/texto.h"
+#include "workbench/textodoquadro.h"
 #include "workbench/verificacao.h"
 #include "workbench/verlote.h"
 

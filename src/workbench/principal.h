@@ -19,12 +19,12 @@
 #include <optional>
 #include <string_view>
 
+#include "editor/folha.h"
 #include "translator/leitordedisco.h"
 #include "translator/mapadolote.h"
 #include "translator/tradutor.h"
 #include "util/formato.h"
 #include "workbench/dialogodearquivo.h"
-#include "workbench/folha.h"
 
 class QAction;
 class QCloseEvent;

@@ -7,9 +7,9 @@
 #include <limits>
 #include <string_view>
 
+#include "editor/texto.h"
 #include "util/literal1252.h"
 #include "util/strnum.h"
-#include "workbench/texto.h"
 
 namespace lumivara {
 

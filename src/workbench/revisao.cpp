@@ -10,9 +10,9 @@
 #include <utility>
 #include <vector>
 
+#include "editor/quadro.h"
+#include "editor/texto.h"
 #include "translator/diagnosticos.h"
-#include "workbench/quadro.h"
-#include "workbench/texto.h"
 
 void Revisao::Copia::copiar(const Quadro* editor) {
   bytes.clear();

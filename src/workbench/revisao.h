@@ -23,9 +23,9 @@
 #include <thread>
 #include <vector>
 
+#include "editor/diagrama.h"
 #include "translator/leitordedisco.h"
 #include "translator/paginadolote.h"
-#include "workbench/diagrama.h"
 
 class Quadro;
 

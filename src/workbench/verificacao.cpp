@@ -5,7 +5,7 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
-#include "workbench/texto.h"
+#include "editor/texto.h"
 
 TVerificacao::TVerificacao(QWidget* parent) : QWidget(parent, Qt::Window) {
   setObjectName(QStringLiteral("verificacao"));

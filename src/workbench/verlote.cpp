@@ -12,9 +12,9 @@
 #include <span>
 #include <vector>
 
+#include "editor/texto.h"
 #include "util/cp1252.h"
 #include "util/cp850.h"
-#include "workbench/texto.h"
 
 namespace {
 

@@ -72,13 +72,6 @@ void digitar(QFileDialog* dialogo, const QString& nome) {
   static_cast<QDialog*>(dialogo)->accept();  // as the OK button does
 }
 
-void ativar(QWidget* janela) {
-  if (!janela || !janela->isVisible()) return;
-  janela->activateWindow();
-  QApplication::setActiveWindow(janela);
-  if (!QTest::qWaitForWindowActive(janela, 1000)) ADD_FAILURE() << "a janela não ficou ativa";
-}
-
 Respondedor::Respondedor(QWidget* principal) : principal_(principal) {
   relogio_.setInterval(2);
   connect(&relogio_, &QTimer::timeout, this, &Respondedor::verificar);
@@ -228,8 +221,8 @@ void escrever(const std::filesystem::path& arquivo, std::string_view bytes) {
 
 // ---------------------------------------------------------------------------
 
+#include "editor/quadro.h"
 #include "workbench/principal.h"
-#include "workbench/quadro.h"
 
 namespace teste {
 

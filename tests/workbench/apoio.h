@@ -30,6 +30,7 @@
 #include <string_view>
 #include <vector>
 
+#include "janelaativa.h"
 #include "workbench/inicio.h"
 
 class QAction;
@@ -63,9 +64,6 @@ struct Modal {
   QString sufixo;     // the default suffix
   bool alca = false;  // the size grip
 };
-
-// Makes janela the active window, as a user's click would.
-void ativar(QWidget* janela);
 
 // Types nome into a file dialog's name box and confirms it, as the OK button
 // does. A save dialog may then ask before replacing a file, and stay open.

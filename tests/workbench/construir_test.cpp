@@ -21,8 +21,8 @@
 #include "workbench/verlote.h"
 
 #include <QPlainTextEdit>
+#include "editor/quadro.h"
 #include "workbench/principal.h"
-#include "workbench/quadro.h"
 
 namespace {
 

@@ -19,12 +19,12 @@
 #include <string>
 
 #include "apoio.h"
+#include "editor/quadro.h"
 #include "workbench/executar.h"
 #include "workbench/principal.h"
-#include "workbench/quadro.h"
 #include "workbench/sorteio.h"
 #include "workbench/tamanho.h"
-#include "workbench/texto.h"
+#include "workbench/textodoquadro.h"
 
 namespace {
 

@@ -11,10 +11,10 @@
 #include <string>
 
 #include "apoio.h"
+#include "editor/quadro.h"
 #include "workbench/executar.h"
 #include "workbench/principal.h"
-#include "workbench/quadro.h"
-#include "workbench/texto.h"
+#include "workbench/textodoquadro.h"
 
 namespace {
 

@@ -14,10 +14,10 @@
 #include <string>
 
 #include "apoio.h"
+#include "editor/quadro.h"
 #include "workbench/exemplos.h"
 #include "workbench/pastas.h"
 #include "workbench/principal.h"
-#include "workbench/quadro.h"
 #include "workbench/verlote.h"
 
 namespace {

@@ -14,11 +14,11 @@
 #include <vector>
 
 #include "apoio.h"
+#include "editor/quadro.h"
 #include "util/cp1252.h"
 #include "workbench/executar.h"
 #include "workbench/pastas.h"
 #include "workbench/principal.h"
-#include "workbench/quadro.h"
 
 namespace {
 

@@ -15,11 +15,11 @@
 #include <vector>
 
 #include "apoio.h"
-#include "workbench/inicio.h"
+#include "editor/quadro.h"
 #include "workbench/caixadeerro.h"
+#include "workbench/inicio.h"
 #include "workbench/principal.h"
-#include "workbench/quadro.h"
-#include "workbench/texto.h"
+#include "workbench/textodoquadro.h"
 
 namespace {
 

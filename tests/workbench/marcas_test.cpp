@@ -1,9 +1,8 @@
-// The program editor's colours and diagnostic marks, looked at in the pixels
-// the editor draws: each kind of word in its colour, on short lines and on
-// the stretches of a long one, under the selection; a diagnostic's wavy line,
-// its line's tint and its message when the mouse rests on it; marks that an
-// edit moves with their characters or drops, and a pass's result dropped when
-// the text changed while it ran.
+// The diagnostic marks of a Revisao pass in the program editor, looked at in
+// the pixels the editor draws: a diagnostic's wavy line, its line's tint and
+// its message when the mouse rests on it; marks that an edit moves with their
+// characters or drops, and a pass's result dropped when the text changed
+// while it ran.
 #include <gtest/gtest.h>
 
 #include <QAccessible>
@@ -23,174 +22,28 @@
 #include <string_view>
 #include <vector>
 
-#include "quadronajanela.h"
+#include "editor/quadro.h"
+#include "quadropintado.h"
 #include "translator/diagnosticos.h"
 #include "translator/leitordedisco.h"
-#include "workbench/quadro.h"
 #include "workbench/revisao.h"
 
 namespace {
 
 using lumivara::Posicao;
 
-// Pure colours that no blend with the black background or the silver text
-// can give, so that a pixel of one tells its kind.
-const Diagrama::Paleta kPaleta = {QColor(255, 0, 0), QColor(0, 255, 0), QColor(0, 0, 255),
-                                  QColor(255, 255, 0), QColor(255, 0, 255)};
-const QColor kTexto(0xC0, 0xC0, 0xC0);
-enum Tipo { comando, chave, parametro, comentario, desconhecida, simples };
-
-class MarcasTeste : public QuadroNaJanela {
- protected:
-  void SetUp() override {
-    QuadroNaJanela::SetUp();
-    if (HasFatalFailure()) return;
-    QPalette paleta = quadro->palette();
-    paleta.setColor(QPalette::Base, Qt::black);
-    paleta.setColor(QPalette::Text, kTexto);
-    quadro->setPalette(paleta);
-    // Strokes wide enough to hold pixels of the pure colour, not only blends.
-    QFont fonte(QStringLiteral("Liberation Sans"));
-    fonte.setPixelSize(26);
-    fonte.setBold(true);
-    quadro->setFont(fonte);
-  }
-
-  QImage imagem() const { return quadro->viewport()->grab().toImage(); }
-
-  // A line's ground in img, right of its text: black, or a diagnostic's tint.
-  QColor fundo(const QImage& img, std::size_t linha) const {
-    return img.pixelColor(quadro->viewport()->width() - 3,
-                          quadro->caixade({linha, 0}).center().y());
-  }
-
-  // The colours found in the characters [de, de + n) of a line, drawn now.
-  std::vector<Tipo> tipos(const QImage& img, Posicao de, std::size_t n) const {
-    const QRect caixa = quadro->caixade(de).united(quadro->caixade({de.linha, de.coluna + n - 1}));
-    std::vector<Tipo> achados;
-    for (int y = caixa.top(); y <= caixa.bottom(); ++y)
-      for (int x = caixa.left(); x <= caixa.right(); ++x) {
-        const QColor c = img.pixelColor(x, y);
-        for (int t = 0; t <= simples; ++t) {
-          const QColor alvo = t == simples ? kTexto : kPaleta[static_cast<std::size_t>(t)];
-          if (c == alvo && std::find(achados.begin(), achados.end(), t) == achados.end())
-            achados.push_back(static_cast<Tipo>(t));
-        }
-      }
-    std::sort(achados.begin(), achados.end());
-    return achados;
-  }
-};
-
-struct Palavra {
-  Posicao de;
-  std::size_t tamanho;
-  Tipo tipo;
-};
-
-TEST_F(MarcasTeste, CadaPalavraNaSuaCor) {
-  quadro->definircores(kPaleta);
-  quadro->carregar(
-      "MOSTRAR Oi | nada $SE\r\n$SE (VAR->A) $= \"\" $ENT\xC3O V\xC1PARA FIM\r\nFAZERCAFE "
-      "agora\r\n");
-  const Palavra kPalavras[] = {
-      {{0, 0}, 7, comando},      {{0, 8}, 2, simples},   {{0, 11}, 10, comentario},
-      {{1, 0}, 3, chave},        {{1, 4}, 8, parametro}, {{1, 13}, 2, chave},
-      {{2, 0}, 9, desconhecida}, {{2, 10}, 5, simples},
-  };
-  const QImage img = imagem();
-  for (const Palavra& p : kPalavras)
-    EXPECT_EQ(tipos(img, p.de, p.tamanho), std::vector<Tipo>{p.tipo})
-        << p.de.linha << ':' << p.de.coluna;
-
-  // Selected, a word takes the selection's colours; the rest keeps its own.
-  quadro->selecionar({0, 0}, {0, 3});
-  const QImage selecionada = imagem();
-  EXPECT_EQ(tipos(selecionada, {0, 0}, 3), std::vector<Tipo>{});
-  EXPECT_EQ(tipos(selecionada, {0, 4}, 3), std::vector<Tipo>{comando});
-
-  // Without a paleta, every word is in the text colour.
-  quadro->definircores(std::nullopt);
-  const QImage semcores = imagem();
-  for (const Palavra& p : kPalavras)
-    EXPECT_EQ(tipos(semcores, p.de, p.tamanho), std::vector<Tipo>{simples});
-}
-
-// The colours change nothing but the colours: with a paleta all in the text
-// colour, every pixel is the one drawn without colours, on short lines (tabs,
-// accents, a lone LF, a selection across lines, text being composed) and on
-// the stretches of a long line.
-TEST_F(MarcasTeste, CoresSoMudamACor) {
-  std::string longa = "MOSTRAR";
-  while (longa.size() < 5000) longa += " $SE b\t\xE7";
-  quadro->carregar("MOSTRAR Ol\xE1 | coment\xE1rio\r\n\t$SE\tVAR->A  $= x\r\nFAZERCAFE a\nb\r\n" +
-                   longa + "\r\n");
-  Diagrama::Paleta iguais;
-  iguais.fill(kTexto);
-  const auto comparar = [&](const char* onde) {
-    quadro->definircores(std::nullopt);
-    const QImage semcores = imagem();
-    quadro->definircores(iguais);
-    EXPECT_TRUE(imagem() == semcores) << onde;
-  };
-  vizinho->setFocus();  // no blinking cursor in the pictures
-  comparar("linhas curtas");
-  quadro->selecionar({0, 3}, {1, 5});
-  comparar("seleção");
-  quadro->selecionar({1, 1}, {1, 1});
-  QInputMethodEvent compondo(QStringLiteral("\u00E7\u00E3o"), {});
-  QApplication::sendEvent(quadro, &compondo);
-  comparar("texto sendo composto");
-  QInputMethodEvent fim;
-  QApplication::sendEvent(quadro, &fim);
-  quadro->mostrar({3, 4000});
-  quadro->selecionar({3, 3990}, {3, 4010});
-  comparar("linha longa");
-}
-
-// A long line is laid out in stretches: a keyword that crosses from one to the
-// next, and the comment far along, are coloured as on a short line, and so is
-// the word that an edit in a later stretch changes.
-TEST_F(MarcasTeste, LinhaLongaEmTrechos) {
-  quadro->definircores(kPaleta);
-  std::string longa = "MOSTRAR";
-  while (longa.size() < 1022) longa += " a";
-  longa.resize(1021);
-  longa += " $SE";  // columns 1022 to 1024: across the first stretch's end
-  while (longa.size() < 6000) longa += " b";
-  const std::size_t barra = longa.size() + 1;
-  longa += " | fim";
-  quadro->carregar(longa + "\r\n");
-  ASSERT_EQ(quadro->folha().pedaco(0).substr(1022, 3), "$SE");
-
-  const auto ver = [&](Posicao de, std::size_t n, std::vector<Tipo> esperado) {
-    quadro->mostrar({de.linha, de.coluna + n});
-    quadro->mostrar(de);
-    EXPECT_EQ(tipos(imagem(), de, n), esperado)
-        << de.coluna << " em " << quadro->caixade(de).x() << ',' << quadro->caixade(de).y();
-  };
-  ver({0, 0}, 7, {comando});
-  ver({0, 1022}, 3, {chave});
-  ver({0, barra}, 5, {comentario});
-  ver({0, 3000}, 1, {simples});
-  // "$SE" becomes "$SEX": the part in the first stretch loses its colour too.
-  quadro->selecionar({0, 1025}, {0, 1025});
-  QTest::keyClick(quadro, Qt::Key_X);
-  ver({0, 1022}, 4, {simples});
-}
-
 // A pass of Revisao over an editor alone, its marks and their message.
-class RevisaoTeste : public MarcasTeste {
+class RevisaoTeste : public QuadroPintado {
  protected:
   void SetUp() override {
-    MarcasTeste::SetUp();
+    QuadroPintado::SetUp();
     if (HasFatalFailure()) return;
     revisao = std::make_unique<Revisao>(quadro, nullptr, &leitor,
                                         [] { return lumivara::PaginaDoLote::Windows1252; });
   }
   void TearDown() override {
     revisao.reset();
-    MarcasTeste::TearDown();
+    QuadroPintado::TearDown();
   }
   void esperar() {
     ASSERT_TRUE(QTest::qWaitFor([&] { return !revisao->ocupada(); }, 5000));

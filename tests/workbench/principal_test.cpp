@@ -24,9 +24,9 @@
 #include <filesystem>
 
 #include "apoio.h"
+#include "editor/quadro.h"
 #include "workbench/caixadeerro.h"
 #include "workbench/principal.h"
-#include "workbench/quadro.h"
 #include "workbench/traducao.h"
 
 namespace {

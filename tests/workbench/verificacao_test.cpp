@@ -9,8 +9,8 @@
 #include <QTreeWidget>
 
 #include "apoio.h"
+#include "editor/quadro.h"
 #include "workbench/principal.h"
-#include "workbench/quadro.h"
 #include "workbench/verificacao.h"
 
 namespace {

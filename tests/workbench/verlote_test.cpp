@@ -15,8 +15,8 @@
 #include <optional>
 
 #include "apoio.h"
+#include "editor/quadro.h"
 #include "workbench/principal.h"
-#include "workbench/quadro.h"
 #include "workbench/verlote.h"
 
 namespace {

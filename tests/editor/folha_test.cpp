@@ -1,4 +1,4 @@
-#include "workbench/folha.h"
+#include "editor/folha.h"
 
 #include <algorithm>
 #include <cstddef>

@@ -37,8 +37,8 @@
 #include <string>
 #include <vector>
 
-#include "workbench/diagrama.h"
-#include "workbench/folha.h"
+#include "editor/diagrama.h"
+#include "editor/folha.h"
 
 class Quadro : public QAbstractScrollArea {
   Q_OBJECT

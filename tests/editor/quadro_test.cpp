@@ -8,9 +8,9 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QContextMenuEvent>
+#include <QCursor>
 #include <QDialog>
 #include <QImage>
-#include <QCursor>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QKeySequence>
@@ -31,11 +31,10 @@
 #include <string>
 #include <vector>
 
-#include "apoio.h"
+#include "editor/folha.h"
+#include "editor/quadro.h"
+#include "editor/texto.h"
 #include "quadronajanela.h"
-#include "workbench/folha.h"
-#include "workbench/quadro.h"
-#include "workbench/texto.h"
 
 namespace lumivara {
 static void PrintTo(const Posicao& p, std::ostream* os) {

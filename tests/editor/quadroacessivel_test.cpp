@@ -22,10 +22,9 @@
 #include <utility>
 #include <vector>
 
-#include "apoio.h"
+#include "editor/quadro.h"
+#include "editor/quadroacessivel.h"
 #include "quadronajanela.h"
-#include "workbench/quadro.h"
-#include "workbench/quadroacessivel.h"
 
 namespace lumivara {
 static void PrintTo(const Posicao& p, std::ostream* os) {

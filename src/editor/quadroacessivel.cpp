@@ -1,4 +1,4 @@
-#include "workbench/quadroacessivel.h"
+#include "editor/quadroacessivel.h"
 
 #include <QTextBoundaryFinder>
 #include <QWidget>
@@ -9,9 +9,9 @@
 #include <utility>
 #include <vector>
 
+#include "editor/quadro.h"
+#include "editor/texto.h"
 #include "util/cp1252.h"
-#include "workbench/quadro.h"
-#include "workbench/texto.h"
 
 using lumivara::Posicao;
 

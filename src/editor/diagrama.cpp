@@ -1,4 +1,4 @@
-#include "workbench/diagrama.h"
+#include "editor/diagrama.h"
 
 #include <QFontMetricsF>
 #include <QPainter>
@@ -9,7 +9,7 @@
 #include <cmath>
 #include <string>
 
-#include "workbench/texto.h"
+#include "editor/texto.h"
 
 using lumivara::Posicao;
 

@@ -43,8 +43,8 @@
 #include <utility>
 #include <vector>
 
+#include "editor/folha.h"
 #include "translator/cores.h"
-#include "workbench/folha.h"
 
 class QPainter;
 class QTextCharFormat;

@@ -15,8 +15,8 @@
 #include <memory>
 #include <vector>
 
-#include "apoio.h"
-#include "workbench/quadro.h"
+#include "editor/quadro.h"
+#include "janelaativa.h"
 
 class QuadroNaJanela : public ::testing::Test {
  protected:

@@ -1,4 +1,4 @@
-#include "workbench/quadro.h"
+#include "editor/quadro.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -25,9 +25,9 @@
 #include <cmath>
 #include <utility>
 
+#include "editor/quadroacessivel.h"
+#include "editor/texto.h"
 #include "util/cp1252.h"
-#include "workbench/quadroacessivel.h"
-#include "workbench/texto.h"
 
 using lumivara::Folha;
 using lumivara::Juntar;
