@@ -43,6 +43,7 @@
 #include <string>
 #include <vector>
 
+#include "editor/acessibilidade.h"
 #include "editor/folha.h"
 #include "editor/quadro.h"
 #include "editor/quadroacessivel.h"
@@ -124,12 +125,12 @@ class Rodada {
     if (!QTest::qWaitForWindowExposed(janela_.get())) falhar("a janela não apareceu");
     ativar();
     espelho.clear();
-    QuadroAcessivel::receber(&receber);
+    lumivara::acessibilidade::receber(&receber);
   }
   ~Rodada() {
     // A button the run left held would reach the next round's window.
     QTest::mouseRelease(quadro_->viewport(), Qt::LeftButton);
-    QuadroAcessivel::receber(nullptr);
+    lumivara::acessibilidade::receber(nullptr);
   }
 
   void rodar(std::size_t eventos) {
@@ -697,6 +698,7 @@ int main(int argc, char** argv) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   __sanitizer_set_death_callback([] { registro.imprimir(); });
   QApplication aplicacao(argc, argv);
+  QuadroAcessivel::instalar();
 
   const auto inicio = std::chrono::steady_clock::now();
   const auto passou = [&] {

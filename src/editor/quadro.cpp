@@ -25,7 +25,7 @@
 #include <cmath>
 #include <utility>
 
-#include "editor/quadroacessivel.h"
+#include "editor/acessibilidade.h"
 #include "editor/texto.h"
 #include "util/cp1252.h"
 
@@ -52,6 +52,9 @@ int inteiro(qreal v) {
   constexpr qreal kLimite = INT_MAX / 4;
   return static_cast<int>(std::clamp(std::floor(v), -kLimite, kLimite));
 }
+
+// An offset in toPlainText() as Qt's accessibility counts it, an int.
+int contado(std::size_t n) { return static_cast<int>(std::min<std::size_t>(n, INT_MAX)); }
 
 // The characters of a word, for moving and selecting by words.
 bool depalavra(char byte) {
@@ -158,8 +161,6 @@ Quadro::Quadro(QWidget* parent) : QAbstractScrollArea(parent) {
   diagrama_.definirfonte(font());
   pedacosantes_ = folha_.pedacos();
   atualizarbarras();
-  // QAccessible keeps each factory once, however often it is installed.
-  QAccessible::installFactory(&QuadroAcessivel::fabrica);
 }
 
 Quadro::~Quadro() = default;
@@ -167,7 +168,7 @@ Quadro::~Quadro() = default;
 // ---- text ------------------------------------------------------------------
 
 void Quadro::carregar(std::string bytes) {
-  const std::size_t antes = QuadroAcessivel::avisando() ? caracteres() : 0;
+  const std::size_t antes = lumivara::acessibilidade::avisando() ? caracteres() : 0;
   folha_.carregar(std::move(bytes));
   recomecar(antes);
 }
@@ -177,7 +178,7 @@ QString Quadro::toPlainText() const { return lumivara::textodelinhas(folha_.tudo
 bool Quadro::setPlainText(const QString& texto) {
   const std::optional<std::string> bytes = bytesde(texto);
   if (!bytes) return false;
-  const std::size_t antes = QuadroAcessivel::avisando() ? caracteres() : 0;
+  const std::size_t antes = lumivara::acessibilidade::avisando() ? caracteres() : 0;
   folha_.definir(*bytes);
   recomecar(antes);
   return true;
@@ -196,9 +197,9 @@ void Quadro::recomecar(std::size_t antes) {
   marcas_.clear();
   mortas_ = 0;
   // The old text is gone: only its length is told, as blanks.
-  if (QuadroAcessivel::avisando())
-    QuadroAcessivel::avisartexto(this, 0, QString(static_cast<qsizetype>(antes), u' '),
-                                 toPlainText());
+  if (lumivara::acessibilidade::avisando())
+    lumivara::acessibilidade::avisartexto(this, 0, QString(static_cast<qsizetype>(antes), u' '),
+                                          toPlainText());
   mudou({}, folha_.fim());
   cursormudou();
 }
@@ -262,13 +263,14 @@ bool Quadro::substituir(Posicao de, Posicao ate, const QString& texto) {
 
 void Quadro::substituirselecao(std::string_view bytes, Juntar juntar) {
   if (cursor_ == ancora_ && bytes.empty()) return;
-  const bool avisar = QuadroAcessivel::avisando();
+  const bool avisar = lumivara::acessibilidade::avisando();
   const Posicao de = folha_.limitar(std::min(ancora_, cursor_));
   const std::size_t onde = avisar ? deslocamento(de) : 0;
   const QString removido = avisar ? selectedText() : QString();
   cursor_ = ancora_ = folha_.substituir(ancora_, cursor_, bytes, juntar);
   xdesejado_ = -1;
-  if (avisar) QuadroAcessivel::avisartexto(this, onde, removido, lumivara::textodelinhas(bytes));
+  if (avisar)
+    lumivara::acessibilidade::avisartexto(this, onde, removido, lumivara::textodelinhas(bytes));
   mudou(de, cursor_);
   cursormudou();
 }
@@ -319,7 +321,7 @@ void Quadro::undo() { voltar(&Folha::desfazer); }
 void Quadro::redo() { voltar(&Folha::refazer); }
 
 void Quadro::voltar(bool (Folha::*passo)(Posicao&, Posicao&)) {
-  const bool avisar = QuadroAcessivel::avisando();
+  const bool avisar = lumivara::acessibilidade::avisando();
   const std::size_t antes = avisar ? caracteres() : 0;
   Posicao de, ate;
   if (!(folha_.*passo)(de, ate)) return;
@@ -331,8 +333,8 @@ void Quadro::voltar(bool (Folha::*passo)(Posicao&, Posicao&)) {
     const QString restaurado = selectedText();
     const std::size_t removidos =
         antes + static_cast<std::size_t>(restaurado.size()) - caracteres();
-    QuadroAcessivel::avisartexto(this, deslocamento(de),
-                                 QString(static_cast<qsizetype>(removidos), u' '), restaurado);
+    lumivara::acessibilidade::avisartexto(
+        this, deslocamento(de), QString(static_cast<qsizetype>(removidos), u' '), restaurado);
   }
   mudou(de, ate);
   cursormudou();
@@ -491,7 +493,15 @@ void Quadro::cursormudou(bool rolar) {
   desenhadas_[0] = de;
   desenhadas_[1] = ate;
   updateMicroFocus();
-  if (QuadroAcessivel::avisando()) QuadroAcessivel::avisarcursor(this);
+  if (lumivara::acessibilidade::avisando()) {
+    // The anchor is mostly where the cursor is, or in its line.
+    const int cursor = contado(deslocamento(cursor_));
+    const int ancora = ancora_ == cursor_ ? cursor
+                       : ancora_.linha == cursor_.linha
+                           ? cursor - contado(cursor_.coluna) + contado(ancora_.coluna)
+                           : contado(deslocamento(ancora_));
+    lumivara::acessibilidade::avisarcursor(this, {cursor, ancora}, avisado_);
+  }
   emit cursorPositionChanged();
 }
 

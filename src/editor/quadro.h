@@ -22,7 +22,7 @@
 // with them, and drops the others.
 //
 // Screen readers read and edit it through QuadroAcessivel, by offsets in
-// toPlainText().
+// toPlainText(), and it tells them of its changes (acessibilidade.h).
 #pragma once
 
 #include <QAbstractScrollArea>
@@ -37,6 +37,7 @@
 #include <string>
 #include <vector>
 
+#include "editor/acessibilidade.h"
 #include "editor/diagrama.h"
 #include "editor/folha.h"
 
@@ -238,4 +239,5 @@ class Quadro : public QAbstractScrollArea {
   // The wavy lines, a tile each, drawn under the marked characters.
   QPixmap ondaerro_, ondaaviso_;
   qreal ondaemy_ = 0;  // where a tile's top stands below a line's top
+  lumivara::acessibilidade::Cursor avisado_;  // what assistive technology was told last
 };

@@ -17,15 +17,6 @@ using lumivara::Posicao;
 
 namespace {
 
-QAccessible::UpdateHandler receptor = nullptr;
-
-void avisar(QAccessibleEvent& evento) {
-  if (receptor)
-    receptor(&evento);
-  else
-    QAccessible::updateAccessibility(&evento);
-}
-
 int inteiro(std::size_t n) { return static_cast<int>(std::min<std::size_t>(n, INT_MAX)); }
 
 // How far either side of a place characters, words and sentences are looked
@@ -75,54 +66,9 @@ QAccessibleInterface* QuadroAcessivel::fabrica(const QString& classe, QObject* o
   return quadro ? new QuadroAcessivel(quadro) : nullptr;
 }
 
+void QuadroAcessivel::instalar() { QAccessible::installFactory(&fabrica); }
+
 Quadro* QuadroAcessivel::quadro() const { return static_cast<Quadro*>(widget()); }
-
-// ---- notices -----------------------------------------------------------------
-
-bool QuadroAcessivel::avisando() { return receptor || QAccessible::isActive(); }
-
-QAccessible::UpdateHandler QuadroAcessivel::receber(QAccessible::UpdateHandler novo) {
-  return std::exchange(receptor, novo);
-}
-
-void QuadroAcessivel::avisartexto(Quadro* quadro, std::size_t onde, const QString& removido,
-                                  const QString& inserido) {
-  const int posicao = inteiro(onde);
-  if (removido.isEmpty()) {
-    QAccessibleTextInsertEvent evento(quadro, posicao, inserido);
-    avisar(evento);
-  } else if (inserido.isEmpty()) {
-    QAccessibleTextRemoveEvent evento(quadro, posicao, removido);
-    avisar(evento);
-  } else {
-    QAccessibleTextUpdateEvent evento(quadro, posicao, removido, inserido);
-    avisar(evento);
-  }
-}
-
-void QuadroAcessivel::avisarcursor(Quadro* quadro) {
-  auto* eu = dynamic_cast<QuadroAcessivel*>(QAccessible::queryAccessibleInterface(quadro));
-  if (!eu) return;
-  const Posicao c = quadro->cursor(), a = quadro->ancora();
-  const int cursor = inteiro(quadro->deslocamento(c));
-  // The anchor is mostly where the cursor is, or in its line.
-  const int ancora = a == c               ? cursor
-                     : a.linha == c.linha ? cursor - inteiro(c.coluna) + inteiro(a.coluna)
-                                          : inteiro(quadro->deslocamento(a));
-  const bool tinha = eu->ancoraavisada_ != eu->cursoravisado_;
-  const bool moveu = cursor != eu->cursoravisado_ || ancora != eu->ancoraavisada_;
-  // As Qt's editors do: a selection that changed, appeared or went away.
-  if (moveu && (tinha || ancora != cursor)) {
-    QAccessibleTextSelectionEvent evento(quadro, ancora, cursor);
-    avisar(evento);
-  }
-  if (cursor != eu->cursoravisado_) {
-    QAccessibleTextCursorEvent evento(quadro, cursor);
-    avisar(evento);
-  }
-  eu->cursoravisado_ = cursor;
-  eu->ancoraavisada_ = ancora;
-}
 
 // ---- the interface -------------------------------------------------------------
 

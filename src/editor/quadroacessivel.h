@@ -5,8 +5,9 @@
 // place: the offsets are counted from the lines' sizes, and words and lines
 // are looked for in the lines around the place.
 //
-// Quadro tells of its edits, cursor moves and selections only while someone
-// listens (avisando()), so that the editor costs nothing otherwise.
+// Quadro tells of its edits, cursor moves and selections itself (see
+// acessibilidade.h). The application installs the factory (instalar()), as
+// for any widget class of its own, once its QApplication exists.
 #pragma once
 
 #include <QAccessible>
@@ -25,20 +26,8 @@ class QuadroAcessivel : public QAccessibleWidget,
 
   // The factory of the editors' interfaces, for QAccessible::installFactory.
   static QAccessibleInterface* fabrica(const QString& classe, QObject* objeto);
-
-  // Whether the editors tell of their changes: while accessibility is active,
-  // or while a receiver is installed.
-  static bool avisando();
-  // The text removido at the offset onde was replaced with inserido.
-  static void avisartexto(Quadro* quadro, std::size_t onde, const QString& removido,
-                          const QString& inserido);
-  // The cursor or the selection may have moved: tells of what did.
-  static void avisarcursor(Quadro* quadro);
-  // Hands every notice to receptor instead of QAccessible::updateAccessibility,
-  // whether accessibility is active or not (QAccessible passes nothing on
-  // without a platform that listens, as offscreen); nullptr ends it. Returns
-  // the receiver before.
-  static QAccessible::UpdateHandler receber(QAccessible::UpdateHandler receptor);
+  // Installs fabrica; QAccessible keeps it once, however often it is installed.
+  static void instalar();
 
   void* interface_cast(QAccessible::InterfaceType tipo) override;
   QAccessible::State state() const override;
@@ -79,8 +68,4 @@ class QuadroAcessivel : public QAccessibleWidget,
   // The item of kind tipo before (lado -1), at (0) or after (1) the offset.
   QString item(int lado, int deslocamento, QAccessible::TextBoundaryType tipo, int* inicio,
                int* fim) const;
-
-  // What was told last: the offsets of the cursor and the anchor.
-  int cursoravisado_ = 0;
-  int ancoraavisada_ = 0;
 };

@@ -11,6 +11,7 @@
 #include <utility>
 
 #include "editor/quadro.h"
+#include "editor/quadroacessivel.h"
 #include "workbench/ajuda.h"
 #include "workbench/aparencia.h"
 #include "workbench/caixadeerro.h"
@@ -129,6 +130,8 @@ std::unique_ptr<Bancada> iniciar(const std::filesystem::path& programa,
   QGuiApplication::setDesktopFileName(QStringLiteral("lumivara"));
   QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("lumivara")));
   lumivara::prepararfontes();
+  // Screen readers read the editors through their own interface.
+  QuadroAcessivel::instalar();
 
   auto bancada = std::make_unique<Bancada>();
   bancada->traducao = std::make_unique<QTranslator>();

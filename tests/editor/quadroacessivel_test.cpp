@@ -3,7 +3,7 @@
 // line (checked against Qt's own search over the whole text), edits, geometry,
 // and the notices of typing, moving and selecting. The offscreen platform has
 // no accessibility, so QAccessible would pass no notice on: the notices are
-// received through QuadroAcessivel::receber.
+// received through lumivara::acessibilidade::receber.
 #include <gtest/gtest.h>
 
 #include <QAccessible>
@@ -22,6 +22,7 @@
 #include <utility>
 #include <vector>
 
+#include "editor/acessibilidade.h"
 #include "editor/quadro.h"
 #include "editor/quadroacessivel.h"
 #include "quadronajanela.h"
@@ -150,12 +151,12 @@ class QuadroAcessivelTeste : public QuadroNaJanela {
   }
 
   void ouvir() {
-    anterior = QuadroAcessivel::receber(&receber);
+    anterior = lumivara::acessibilidade::receber(&receber);
     ouvindo = true;
     avisos.clear();
   }
   void parardeouvir() {
-    if (ouvindo) QuadroAcessivel::receber(anterior);
+    if (ouvindo) lumivara::acessibilidade::receber(anterior);
     ouvindo = false;
     avisos.clear();
   }

@@ -1,6 +1,7 @@
 // The fixture of the editor's own tests: a Quadro alone in a window, above a
 // line edit the focus could go to, shown, active and with the focus; the
-// characters it refused are gathered in recusados.
+// characters it refused are gathered in recusados. Its accessible interface
+// is installed, as the application installs it.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -16,11 +17,13 @@
 #include <vector>
 
 #include "editor/quadro.h"
+#include "editor/quadroacessivel.h"
 #include "janelaativa.h"
 
 class QuadroNaJanela : public ::testing::Test {
  protected:
   void SetUp() override {
+    QuadroAcessivel::instalar();  // as the application does
     janela = std::make_unique<QWidget>();
     auto* arranjo = new QVBoxLayout(janela.get());
     quadro = new Quadro;

@@ -4,6 +4,7 @@
 // cannot be read.
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QAction>
 #include <QApplication>
 
@@ -167,6 +168,18 @@ TEST_F(Inicio, ProgramaEAjuda) {
     EXPECT_TRUE(janela->isVisible());
     EXPECT_EQ(janela->windowTitle(), TForm1::legenda());
     EXPECT_TRUE(janela->programa->hasFocus());
+  }
+}
+
+// A screen reader reads and edits both editors through their own interface,
+// which start-up installs.
+TEST_F(Inicio, QuadrosParaLeitoresDeTela) {
+  iniciarcom({arquivo("ola.lum", kPrograma), arquivo("ola.aju", kAjuda)});
+  for (Quadro* editor : {janela->programa, janela->ajuda}) {
+    QAccessibleInterface* acessivel = QAccessible::queryAccessibleInterface(editor);
+    ASSERT_NE(acessivel, nullptr);
+    EXPECT_NE(acessivel->editableTextInterface(), nullptr);
+    EXPECT_EQ(acessivel->text(QAccessible::Value), editor->toPlainText());
   }
 }
 
