@@ -1145,13 +1145,16 @@ std::vector<Diagnostico> Analise::fim() {
 }  // namespace
 
 std::vector<Diagnostico> diagnosticar(const Linhas& programa, const Linhas& ajuda, Leitor* leitor,
-                                      PaginaDoLote pagina) {
+                                      PaginaDoLote pagina, Observador* observador) {
+  if (observador) observador->inicio();
   Analise analise(leitor, pagina, !ajuda.empty());
   std::size_t k = 0;
   programa.percorrer([&](std::string_view linha) { analise.programa(++k, linha); });
   k = 0;
   ajuda.percorrer([&](std::string_view linha) { analise.ajuda(++k, linha); });
-  return analise.fim();
+  std::vector<Diagnostico> lista = analise.fim();
+  if (observador) observador->fim();
+  return lista;
 }
 
 }  // namespace lumivara

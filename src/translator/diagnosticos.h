@@ -17,6 +17,7 @@
 
 #include "translator/leitor.h"
 #include "translator/linhas.h"
+#include "translator/observador.h"
 #include "translator/paginadolote.h"
 
 namespace lumivara {
@@ -37,9 +38,11 @@ struct Diagnostico {
 
 // The diagnostics of a program and its help text for a build with the same
 // Leitor (none finds no file) and code page: the program's first, then the
-// help text's, each in line and column order.
+// help text's, each in line and column order. observador hears the pass
+// start and end, on the calling thread.
 std::vector<Diagnostico> diagnosticar(const Linhas& programa, const Linhas& ajuda,
                                       Leitor* leitor = nullptr,
-                                      PaginaDoLote pagina = PaginaDoLote::Windows1252);
+                                      PaginaDoLote pagina = PaginaDoLote::Windows1252,
+                                      Observador* observador = nullptr);
 
 }  // namespace lumivara

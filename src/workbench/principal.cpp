@@ -49,13 +49,23 @@
 
 namespace {
 
-const QString kPrograma = QStringLiteral("no programa");
 // The save of the question gives the program one of these at random, as the
 // workbench always has (see sorteio.h): both are program files.
 const QString kExtensoesSorteadas[] = {QStringLiteral(".lum"), QStringLiteral(".clu")};
-const QString kAjuda = QStringLiteral("na ajuda do programa");
-constexpr lumivara::Filtro kFiltroPrograma{u"Código Lumivara (*.lum;*.clu)", "*.lum *.clu"};
-constexpr lumivara::Filtro kFiltroAjuda{u"Arquivos de ajuda do Lumivara (*.aju)", "*.aju"};
+const lumivara::Documento::Tipo kPrograma{"abrir",
+                                          u"Abrir Código Lumivara",
+                                          "salvar",
+                                          u"Salvar Código Lumivara",
+                                          {u"Código Lumivara (*.lum;*.clu)", "*.lum *.clu"},
+                                          ".lum",
+                                          u"no programa"};
+const lumivara::Documento::Tipo kAjuda{"abajuda",
+                                       u"Abrir ajuda Lumivara",
+                                       "svajuda",
+                                       u"Abrir ajuda Lumivara",
+                                       {u"Arquivos de ajuda do Lumivara (*.aju)", "*.aju"},
+                                       ".aju",
+                                       u"na ajuda do programa"};
 constexpr lumivara::Filtro kFiltroLote{u"Arquivos de lote (*.bat)", "*.bat"};
 // The pause in typing after which the open batch view is built again: long
 // enough not to build on every key, short enough to follow the typing.
@@ -141,7 +151,10 @@ void colorir(Quadro* editor, const QColor& fundo, const QColor& texto) {
 QString TForm1::legenda() { return QStringLiteral(u"Criador de programas - Código Lumivara"); }
 
 TForm1::TForm1(QWidget* parent)
-    : QMainWindow(parent), tradutor(lumivara::relogiodosistema(), &leitor) {
+    : QMainWindow(parent),
+      tradutor(lumivara::relogiodosistema(), &leitor),
+      doprograma_(kPrograma),
+      daajuda_(kAjuda) {
   lumivara::prepararfontes();
   lumivara::prepararunidadec();
   setWindowTitle(legenda());
@@ -179,13 +192,15 @@ TForm1::TForm1(QWidget* parent)
 
   setTabOrder(programa, ajuda);
   restaurarcursores();
-  // Text with a character outside the code page never enters an editor.
-  connect(programa, &Quadro::semcodigo, this,
-          [](char32_t c) { lumivara::mostrarerro(lumivara::mensagemsemcodigo(c, kPrograma)); });
-  connect(ajuda, &Quadro::semcodigo, this,
-          [](char32_t c) { lumivara::mostrarerro(lumivara::mensagemsemcodigo(c, kAjuda)); });
-  connect(programa, &Quadro::textChanged, this, [this] { programamodificado_ = true; });
-  connect(ajuda, &Quadro::textChanged, this, [this] { ajudamodificada_ = true; });
+  doprograma_.editor = programa;
+  daajuda_.editor = ajuda;
+  for (lumivara::Documento* d : {&doprograma_, &daajuda_}) {
+    // Text with a character outside the code page never enters an editor.
+    connect(d->editor, &Quadro::semcodigo, this, [d](char32_t c) {
+      lumivara::mostrarerro(lumivara::mensagemsemcodigo(c, QString::fromUtf16(d->tipo.onde)));
+    });
+    connect(d->editor, &Quadro::textChanged, this, [d] { d->modificado = true; });
+  }
   atualizarlote_ = new QTimer(this);
   atualizarlote_->setSingleShot(true);
   atualizarlote_->setInterval(kPausaDoLote);
@@ -202,7 +217,8 @@ TForm1::TForm1(QWidget* parent)
   criarmenu();
   programa->installEventFilter(this);
   ajuda->installEventFilter(this);
-  new Revisao(programa, ajuda, &leitor, [this] { return tradutor.pagina(); }, this);
+  revisao_ = new Revisao(
+      programa, ajuda, &leitor, [this] { return tradutor.pagina(); }, this);
 
   // Fixed size: the client area plus the menu bar.
   layout()->setSizeConstraint(QLayout::SetFixedSize);
@@ -288,34 +304,40 @@ lumivara::DialogoDeArquivo* TForm1::dialogopronto(lumivara::DialogoDeArquivo*& d
   return dialogo;
 }
 
-lumivara::DialogoDeArquivo* TForm1::abrir() {
-  return dialogopronto(abrir_, "abrir", QStringLiteral(u"Abrir Código Lumivara"), kFiltroPrograma,
+lumivara::DialogoDeArquivo* TForm1::dialogodeabrir(lumivara::Documento& documento) {
+  return dialogopronto(documento.abrir, documento.tipo.nomeabrir,
+                       QString::fromUtf16(documento.tipo.tituloabrir), documento.tipo.filtro,
                        false);
 }
 
-lumivara::DialogoDeArquivo* TForm1::salvar() {
-  return dialogopronto(salvar_, "salvar", QStringLiteral(u"Salvar Código Lumivara"),
-                       kFiltroPrograma, true);
-}
-
-lumivara::DialogoDeArquivo* TForm1::abajuda() {
-  return dialogopronto(abajuda_, "abajuda", QStringLiteral("Abrir ajuda Lumivara"), kFiltroAjuda,
-                       false);
-}
-
-lumivara::DialogoDeArquivo* TForm1::svajuda() {
-  return dialogopronto(svajuda_, "svajuda", QStringLiteral("Abrir ajuda Lumivara"), kFiltroAjuda,
+lumivara::DialogoDeArquivo* TForm1::dialogodesalvar(lumivara::Documento& documento) {
+  return dialogopronto(documento.salvar, documento.tipo.nomesalvar,
+                       QString::fromUtf16(documento.tipo.titulosalvar), documento.tipo.filtro,
                        true);
 }
+
+lumivara::DialogoDeArquivo* TForm1::abrir() { return dialogodeabrir(doprograma_); }
+
+lumivara::DialogoDeArquivo* TForm1::salvar() { return dialogodesalvar(doprograma_); }
+
+lumivara::DialogoDeArquivo* TForm1::abajuda() { return dialogodeabrir(daajuda_); }
+
+lumivara::DialogoDeArquivo* TForm1::svajuda() { return dialogodesalvar(daajuda_); }
 
 lumivara::DialogoDeArquivo* TForm1::arqexe() {
   return dialogopronto(arqexe_, "arqexe", QStringLiteral(u"Salvar Arquivo Executável"), kFiltroLote,
                        true);
 }
 
-bool TForm1::modificado(const Quadro* editor) const {
-  return editor == ajuda ? ajudamodificada_ : programamodificado_;
+lumivara::Documento& TForm1::documentode(const Quadro* editor) {
+  return editor == ajuda ? daajuda_ : doprograma_;
 }
+
+const lumivara::Documento& TForm1::documentode(const Quadro* editor) const {
+  return editor == ajuda ? daajuda_ : doprograma_;
+}
+
+bool TForm1::modificado(const Quadro* editor) const { return documentode(editor).modificado; }
 
 Quadro* TForm1::editoremfoco() const { return focusWidget() == ajuda ? ajuda : programa; }
 
@@ -328,13 +350,14 @@ int TForm1::perguntar() {
                              QStringLiteral("pergunta"));
 }
 
-void TForm1::gravar(Quadro& editor, const QString& nome) {
+void TForm1::gravar(lumivara::Documento& documento, const QString& nome) {
+  const std::filesystem::path arquivo = lumivara::caminhodeqt(nome);
   lumivara::noarquivo(nome, [&] {
-    protegerexemplos(lumivara::caminhodeqt(nome));
-    lumivara::gravareditor(editor, lumivara::caminhodeqt(nome), formatode(&editor));
+    protegerexemplos(arquivo);
+    lumivara::gravareditor(*documento.editor, arquivo, documento.formato);
   });
-  (&editor == ajuda ? ajudamodificada_ : programamodificado_) = false;
-  if (&editor == programa) lembrarprograma(lumivara::caminhodeqt(nome));
+  documento.modificado = false;
+  if (&documento == &doprograma_) lembrarprograma(arquivo);
 }
 
 bool TForm1::salvardapergunta() {
@@ -344,8 +367,14 @@ bool TForm1::salvardapergunta() {
     return escolhido + kExtensoesSorteadas[lumivara::sortearbit()];
   });
   if (!nome) return false;
-  gravar(*programa, *nome);
+  gravar(doprograma_, *nome);
   return true;
+}
+
+void TForm1::esvaziar(lumivara::Documento& documento) {
+  documento.editor->clear();
+  documento.modificado = false;
+  documento.formato = {};
 }
 
 void TForm1::Novo1Click() {
@@ -353,66 +382,63 @@ void TForm1::Novo1Click() {
     case QMessageBox::Yes:
       if (!salvardapergunta()) return;
       [[fallthrough]];
-    case QMessageBox::No:
-      programa->clear();
-      programamodificado_ = false;
-      formatodoprograma_ = {};  // a new text is saved in the system's own format
-      break;
+    case QMessageBox::No: esvaziar(doprograma_); break;
     default: break;
   }
 }
 
-void TForm1::abrirdocumento(lumivara::DialogoDeArquivo* dialogo, Quadro* editor) {
-  const std::optional<QString> nome = dialogo->escolher();
+void TForm1::abrirdocumento(lumivara::Documento& documento) {
+  const std::optional<QString> nome = dialogodeabrir(documento)->escolher();
   if (!nome) return;
   switch (perguntar()) {
     case QMessageBox::Yes:
       if (!salvardapergunta()) return;
       [[fallthrough]];
-    case QMessageBox::No: carregar(editor, lumivara::caminhodeqt(*nome)); break;
+    case QMessageBox::No: carregar(documento, lumivara::caminhodeqt(*nome)); break;
     default: break;
   }
 }
 
 void TForm1::carregar(Quadro* editor, const std::filesystem::path& arquivo) {
-  bool& modificado = editor == ajuda ? ajudamodificada_ : programamodificado_;
+  carregar(documentode(editor), arquivo);
+}
+
+void TForm1::carregar(lumivara::Documento& documento, const std::filesystem::path& arquivo) {
   lumivara::noarquivo(lumivara::qtdecaminho(arquivo), [&] {
     try {
-      lumivara::carregareditor(*editor, arquivo, formatode(editor));
+      lumivara::carregareditor(*documento.editor, arquivo, documento.formato);
     } catch (const lumivara::ErroFormato&) {
       throw;  // refused: the editor keeps its text, changed or not
     } catch (...) {
-      modificado = false;  // the editor holds what could be read of the file
+      documento.modificado = false;  // the editor holds what could be read of the file
       throw;
     }
   });
-  modificado = false;
-  if (editor == programa) lembrarprograma(arquivo);
+  documento.modificado = false;
+  if (&documento == &doprograma_) lembrarprograma(arquivo);
 }
 
-void TForm1::Abrir1Click() { abrirdocumento(abrir(), programa); }
+void TForm1::Abrir1Click() { abrirdocumento(doprograma_); }
 
-void TForm1::Abrir2Click() { abrirdocumento(abajuda(), ajuda); }
+void TForm1::Abrir2Click() { abrirdocumento(daajuda_); }
 
-bool TForm1::salvarcomo(lumivara::DialogoDeArquivo* dialogo, Quadro* editor, const char* extensao) {
+bool TForm1::salvarcomo(lumivara::Documento& documento) {
   // A name of no existing file gets the extension.
-  const std::optional<QString> nome = dialogo->escolher([extensao](const QString& escolhido) {
-    return lumivara::arquivoexiste(lumivara::caminhodeqt(escolhido))
-               ? escolhido
-               : escolhido + QString::fromLatin1(extensao);
-  });
+  const char* extensao = documento.tipo.extensao;
+  const std::optional<QString> nome =
+      dialogodesalvar(documento)->escolher([extensao](const QString& escolhido) {
+        return lumivara::arquivoexiste(lumivara::caminhodeqt(escolhido))
+                   ? escolhido
+                   : escolhido + QString::fromLatin1(extensao);
+      });
   if (!nome) return false;
-  gravar(*editor, *nome);
+  gravar(documento, *nome);
   return true;
 }
 
-lumivara::Formato& TForm1::formatode(const Quadro* editor) {
-  return editor == programa ? formatodoprograma_ : formatodaajuda_;
-}
+void TForm1::Salvarcomo1Click() { salvarcomo(doprograma_); }
 
-void TForm1::Salvarcomo1Click() { salvarcomo(salvar(), programa, ".lum"); }
-
-void TForm1::Salvarcomo2Click() { salvarcomo(svajuda(), ajuda, ".aju"); }
+void TForm1::Salvarcomo2Click() { salvarcomo(daajuda_); }
 
 bool TForm1::compilar(std::string_view prefixodata) {
   // The editors cannot change during the build: it runs no event loop.
@@ -444,9 +470,7 @@ TForm1::Explicacao TForm1::explicar(const lumivara::Erro& erro) {
   // The explanation is a help, not part of the failure: the failure is shown
   // even when it cannot be had.
   try {
-    const std::vector<lumivara::Diagnostico> lista =
-        lumivara::diagnosticar(lumivara::linhasdoeditor(*programa),
-                               lumivara::linhasdoeditor(*ajuda), &leitor, tradutor.pagina());
+    const std::vector<lumivara::Diagnostico>& lista = revisao_->atual();
     const lumivara::Diagnostico* escolhido = nullptr;
     for (const lumivara::Diagnostico& d : lista) {
       if (d.naajuda || d.linha != erro.linha()) continue;
@@ -519,7 +543,7 @@ void TForm1::Fazerarquivoexecutvel1Click() {
 void TForm1::Sair1Click() { close(); }
 
 void TForm1::closeEvent(QCloseEvent* evento) {
-  bool fechar = !programamodificado_ && !ajudamodificada_;
+  bool fechar = !doprograma_.modificado && !daajuda_.modificado;
   // A failed save keeps the window open, as a cancelled one does.
   if (!fechar) lumivara::executarcomando([this, &fechar] { fechar = podefechar(); });
   if (fechar) {
@@ -533,8 +557,8 @@ bool TForm1::podefechar() {
   switch (lumivara::perguntar(this, QStringLiteral("Deseja salvar o programa?"),
                               QStringLiteral("fechar"))) {
     case QMessageBox::Yes:
-      if (programamodificado_ && !salvardapergunta()) return false;
-      if (ajudamodificada_ && !salvarcomo(svajuda(), ajuda, ".aju")) return false;
+      if (doprograma_.modificado && !salvardapergunta()) return false;
+      if (daajuda_.modificado && !salvarcomo(daajuda_)) return false;
       return true;
     case QMessageBox::No: return true;
     default: return false;
@@ -578,9 +602,7 @@ TVerificacao* TForm1::verificacao() {
 
 void TForm1::Verificar1Click() {
   TVerificacao* janela = verificacao();
-  janela->mostrar(lumivara::diagnosticar(lumivara::linhasdoeditor(*programa),
-                                         lumivara::linhasdoeditor(*ajuda), &leitor,
-                                         tradutor.pagina()));
+  janela->mostrar(revisao_->atual());
   janela->show();
   janela->raise();
   janela->activateWindow();
@@ -674,21 +696,18 @@ void TForm1::abrirexemplo(const std::filesystem::path& arquivo) {
   switch (perguntar()) {
     case QMessageBox::Yes:
       if (!salvardapergunta()) return;
-      if (ajudamodificada_ && !salvarcomo(svajuda(), ajuda, ".aju")) return;
+      if (daajuda_.modificado && !salvarcomo(daajuda_)) return;
       break;
     case QMessageBox::No: break;
     default: return;
   }
-  carregar(programa, arquivo);
+  carregar(doprograma_, arquivo);
   std::filesystem::path textodeajuda = arquivo;
   textodeajuda.replace_extension(".aju");
   if (lumivara::arquivoexiste(textodeajuda)) {
-    carregar(ajuda, textodeajuda);
+    carregar(daajuda_, textodeajuda);
   } else {
-    // Another program's help would be shown as this one's.
-    ajuda->clear();
-    ajudamodificada_ = false;
-    formatodaajuda_ = {};
+    esvaziar(daajuda_);  // another program's help would be shown as this one's
   }
 }
 

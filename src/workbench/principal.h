@@ -6,9 +6,11 @@
 // command stops where it failed. Texts cross into Qt only here, through
 // texto.h; the translator and the files see Windows-1252 lines.
 //
-// Each editor knows whether its text changed since it was last opened, saved
-// or emptied by "&Novo": closing the window with a changed text asks first,
-// so no way out of the workbench loses what the user typed.
+// Each editor's text is a Documento, which knows whether it changed since it
+// was last opened, saved or emptied by "&Novo": closing the window with a
+// changed text asks first, so no way out of the workbench loses what the user
+// typed. The window keeps the one Revisao that finds the diagnostics of both
+// texts; every command that shows them takes its result.
 #pragma once
 
 #include <QMainWindow>
@@ -25,6 +27,7 @@
 #include "translator/tradutor.h"
 #include "util/formato.h"
 #include "workbench/dialogodearquivo.h"
+#include "workbench/documento.h"
 
 class QAction;
 class QCloseEvent;
@@ -32,6 +35,7 @@ class QGroupBox;
 class QMenu;
 class QTimer;
 class Quadro;
+class Revisao;
 class TAboutBox;
 class TForm2;
 class TForm3;
@@ -70,6 +74,8 @@ class TForm1 : public QMainWindow {
   TVerificacao* verificacao();
   // The batch listing's window, built when first asked for.
   TVerLote* verlote();
+  // What finds the diagnostics of both texts as they are typed.
+  Revisao* revisao() const { return revisao_; }
 
   // Whether the editor's text changed since it was last opened, saved or
   // emptied by "&Novo" (or since start-up).
@@ -157,21 +163,31 @@ class TForm1 : public QMainWindow {
                                             const QString& titulo, const lumivara::Filtro& filtro,
                                             bool salva);
 
+  // The document editor shows: programa's or ajuda's.
+  lumivara::Documento& documentode(const Quadro* editor);
+  const lumivara::Documento& documentode(const Quadro* editor) const;
+  // The document's dialogs, built first if they have not been yet.
+  lumivara::DialogoDeArquivo* dialogodeabrir(lumivara::Documento& documento);
+  lumivara::DialogoDeArquivo* dialogodesalvar(lumivara::Documento& documento);
+
   // The save question; Yes, No or Cancel.
   int perguntar();
   // The save of the question; false when its dialog was cancelled.
   bool salvardapergunta();
-  void abrirdocumento(lumivara::DialogoDeArquivo* dialogo, Quadro* editor);
+  void abrirdocumento(lumivara::Documento& documento);
+  // Loads arquivo into documento, as carregar does.
+  void carregar(lumivara::Documento& documento, const std::filesystem::path& arquivo);
+  // Empties documento as "&Novo" does: a new text is saved in the system's
+  // own format.
+  void esvaziar(lumivara::Documento& documento);
   // false when the dialog was cancelled.
-  bool salvarcomo(lumivara::DialogoDeArquivo* dialogo, Quadro* editor, const char* extensao);
-  // Writes the editor to nome; its text is then saved.
-  void gravar(Quadro& editor, const QString& nome);
+  bool salvarcomo(lumivara::Documento& documento);
+  // Writes documento to nome; its text is then saved.
+  void gravar(lumivara::Documento& documento, const QString& nome);
   // The question on closing with changed text; true when the window may close.
   bool podefechar();
   // Moves the focus to the other editor.
   void trocarfoco();
-  // The format of the file editor's text was opened from, which its saves keep.
-  lumivara::Formato& formatode(const Quadro* editor);
 
   // Builds the two texts into tradutor.compilado(), showing the progress.
   // False when it failed at a program line: the error box was shown, with
@@ -201,21 +217,16 @@ class TForm1 : public QMainWindow {
   void lembrarprograma(const std::filesystem::path& arquivo);
   void restaurarcursores();
 
-  lumivara::DialogoDeArquivo* abrir_ = nullptr;
-  lumivara::DialogoDeArquivo* salvar_ = nullptr;
-  lumivara::DialogoDeArquivo* abajuda_ = nullptr;
-  lumivara::DialogoDeArquivo* svajuda_ = nullptr;
+  lumivara::Documento doprograma_;
+  lumivara::Documento daajuda_;
   lumivara::DialogoDeArquivo* arqexe_ = nullptr;
-  bool programamodificado_ = false;
-  bool ajudamodificada_ = false;
-  lumivara::Formato formatodoprograma_;
-  lumivara::Formato formatodaajuda_;
+  Revisao* revisao_ = nullptr;
   TForm2* form2_ = nullptr;
   TForm3* form3_ = nullptr;
   TAboutBox* aboutbox_ = nullptr;
   Ttam* tam_ = nullptr;
   TVerificacao* verificacao_ = nullptr;
   TVerLote* verlote_ = nullptr;
-  QTimer* atualizarlote_;  // the pause in typing after which the batch view is built again
+  QTimer* atualizarlote_;        // the pause in typing after which the batch view is built again
   QList<QKeySequence> atalhos_;  // the menu's shortcuts, which the editors let through
 };

@@ -4,6 +4,7 @@
 
 #include <exception>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -85,41 +86,46 @@ void Revisao::revisar() {
     return;
   }
   pendente_ = false;
-  if (!programa_) return;
+  if (programa_) comecar();
+}
+
+void Revisao::comecar() {
   programa_copia_.copiar(programa_.data());
   ajuda_copia_.copiar(ajuda_.data());
   auto leitor = std::make_shared<lumivara::LeitorDeDisco>(*leitor_);
-  const lumivara::PaginaDoLote pagina = pagina_ ? pagina_() : lumivara::PaginaDoLote::Windows1252;
-  trabalho_ = std::thread([this, leitor, pagina] {
-    using Marcas = std::vector<Quadro::Marca>;
-    auto marcas = std::make_shared<std::pair<Marcas, Marcas>>();
-    bool feito = true;
+  passe_ = {};
+  passe_.programa = programa_copia_.versao;
+  passe_.ajuda = ajuda_copia_.versao;
+  passe_.pasta = leitor_->pasta();
+  passe_.pagina = pagina_ ? pagina_() : lumivara::PaginaDoLote::Windows1252;
+  const std::uint64_t numero = ++passes_;
+  trabalho_ = std::thread([this, leitor, numero, observador = observador_] {
     try {
+      passe_.diagnosticos =
+          lumivara::diagnosticar(std::span<const std::string_view>(programa_copia_.linhas),
+                                 std::span<const std::string_view>(ajuda_copia_.linhas),
+                                 leitor.get(), passe_.pagina, observador);
       // One QString per different message: a long program repeats a few.
       std::unordered_map<std::string, QString> mensagens;
-      for (const lumivara::Diagnostico& d : lumivara::diagnosticar(
-               std::span<const std::string_view>(programa_copia_.linhas),
-               std::span<const std::string_view>(ajuda_copia_.linhas), leitor.get(), pagina)) {
+      for (const lumivara::Diagnostico& d : passe_.diagnosticos) {
         auto [m, nova] = mensagens.try_emplace(d.mensagem);
         if (nova) m->second = lumivara::qtdecp1252(d.mensagem);
-        (d.naajuda ? marcas->second : marcas->first)
+        (d.naajuda ? passe_.marcasdaajuda : passe_.marcasdoprograma)
             .push_back({{d.linha > 0 ? d.linha - 1 : 0, d.coluna > 0 ? d.coluna - 1 : 0},
                         d.tamanho,
                         d.gravidade == lumivara::Gravidade::Erro,
                         m->second});
       }
-    } catch (const std::exception&) {
+    } catch (...) {
       // No marks rather than wrong ones; the next pass tries again.
-      feito = false;
+      passe_.falha = std::current_exception();
     }
     QMetaObject::invokeMethod(
         this,
-        [this, marcas, feito, vp = programa_copia_.versao, va = ajuda_copia_.versao] {
-          terminou();
-          if (feito) {
-            if (programa_) programa_->definirmarcas(vp, std::move(marcas->first));
-            if (ajuda_) ajuda_->definirmarcas(va, std::move(marcas->second));
-          }
+        [this, numero] {
+          // A pass already waited for by atual() was taken there.
+          if (numero != passes_ || !trabalho_.joinable()) return;
+          terminar();
           if (pendente_)
             revisar();
           else
@@ -129,6 +135,38 @@ void Revisao::revisar() {
   });
 }
 
-void Revisao::terminou() {
-  if (trabalho_.joinable()) trabalho_.join();
+void Revisao::terminar() {
+  trabalho_.join();
+  if (!passe_.falha) {
+    if (programa_) programa_->definirmarcas(passe_.programa, std::move(passe_.marcasdoprograma));
+    if (ajuda_) ajuda_->definirmarcas(passe_.ajuda, std::move(passe_.marcasdaajuda));
+  }
+  ultimo_ = std::move(passe_);
+}
+
+bool Revisao::emdia() const {
+  const std::uint64_t ajuda = ajuda_ ? ajuda_->versao() : 0;
+  return ultimo_ && programa_ && ultimo_->programa == programa_->versao() &&
+         ultimo_->ajuda == ajuda && ultimo_->pasta == leitor_->pasta() &&
+         ultimo_->pagina == (pagina_ ? pagina_() : lumivara::PaginaDoLote::Windows1252);
+}
+
+const std::vector<lumivara::Diagnostico>& Revisao::atual() {
+  static const std::vector<lumivara::Diagnostico> kNenhum;
+  if (!programa_) return kNenhum;
+  const bool tomado = trabalho_.joinable() || !emdia();
+  if (trabalho_.joinable()) terminar();
+  if (!emdia()) {
+    // The pass made now reads the texts as they are: the one that was to
+    // follow the pause or the pass under way is not needed any more.
+    pausa_.stop();
+    comecar();
+    terminar();
+  }
+  if (tomado) {
+    pendente_ = false;
+    emit revisada();
+  }
+  if (ultimo_->falha) std::rethrow_exception(ultimo_->falha);
+  return ultimo_->diagnosticos;
 }

@@ -9,6 +9,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <ostream>
 #include <sstream>
 #include <string>
@@ -325,6 +326,26 @@ TEST(Diagnosticos, OrdemDasLinhas) {
                                               {2, 1, 7, "parece-comando"},
                                               {3, 8, 4, "rotulo-inexistente"},
                                               {1, 3, 1, "sinal-do-dos", Gravidade::Aviso, true}}));
+}
+
+// A pass tells its observer that it starts before it reads any file, and
+// that it ends once, after the last.
+TEST(Diagnosticos, ObservadorOuveOComecoEOFim) {
+  std::vector<std::string> ouvido;
+  struct Registro : Observador, Leitor {
+    std::vector<std::string>* ouvido;
+    void inicio() override { ouvido->push_back("inicio"); }
+    void fim() override { ouvido->push_back("fim"); }
+    bool existe(std::string_view nome) override {
+      ouvido->push_back("existe " + std::string(nome));
+      return false;
+    }
+    void lerlinhas(std::string_view, const std::function<void(std::string_view)>&) override {}
+  } registro;
+  registro.ouvido = &ouvido;
+  const std::vector<std::string> programa = cp({"TEXTO A.TXT", "MOSTRAR b", "TEXTO B.TXT"});
+  diagnosticar(programa, {}, &registro, PaginaDoLote::Windows1252, &registro);
+  EXPECT_EQ(ouvido, (std::vector<std::string>{"inicio", "existe A.TXT", "existe B.TXT", "fim"}));
 }
 
 TEST_F(ComArquivos, Pagina850) {

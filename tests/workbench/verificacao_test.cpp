@@ -1,6 +1,8 @@
 // "&Verificar" (F7): the diagnostics window lists both texts' diagnostics,
 // and Enter or a double-click on a row puts the caret at its place in the
-// editor it belongs to.
+// editor it belongs to. It shows, as the explanation of a failed build does,
+// what the window's one Revisao found, which reads the texts once for each
+// change.
 #include <gtest/gtest.h>
 
 #include <QAction>
@@ -8,9 +10,13 @@
 #include <QTest>
 #include <QTreeWidget>
 
+#include <atomic>
+
 #include "apoio.h"
 #include "editor/quadro.h"
+#include "translator/observador.h"
 #include "workbench/principal.h"
+#include "workbench/revisao.h"
 #include "workbench/verificacao.h"
 
 namespace {
@@ -70,6 +76,70 @@ TEST_F(Verificar, ListaEVaiAoLugar) {
   acionar(janela->Verificar1);
   EXPECT_EQ(v->lista->topLevelItemCount(), 0);
   EXPECT_EQ(v->resumo->text(), QStringLiteral("Nenhum problema encontrado."));
+}
+
+// Counts the passes of a Revisao, which start on the pass's thread.
+struct Contador : lumivara::Observador {
+  std::atomic<int> passes = 0;
+  void inicio() override { ++passes; }
+};
+
+// F7, F8 and a failed F5 take the latest pass of the window's Revisao. A
+// change since (the text, the code page, the folder TEXTO looks in) makes one
+// pass of the texts as they are, which also stands for the pass the pause
+// would have made.
+TEST_F(Verificar, UmaPassadaPorMudanca) {
+  Revisao* revisao = janela->revisao();
+  const auto quieta = [revisao] {
+    return QTest::qWaitFor([revisao] { return !revisao->ocupada(); }, 5000);
+  };
+  ASSERT_TRUE(quieta());
+  Contador contador;
+  revisao->observar(&contador);
+  TVerificacao* v = janela->verificacao();
+
+  definir(janela->programa, QStringLiteral(u"MOSTRAR 5 €\n  COPIAR a\nTEXTO LEIA.TXT\n"));
+  teclar(janela->programa, Qt::Key_F7);  // before the pause is over
+  ASSERT_TRUE(quieta());
+  EXPECT_EQ(contador.passes, 1);
+  EXPECT_EQ(v->lista->topLevelItemCount(), 2);  // COPIAR's word, TEXTO's file
+
+  const QString explicacao = QStringLiteral(
+      "Linha %1\nCOPIAR precisa da origem e do destino: falta a palavra 2 (o destino)");
+  for (QAction* comando : {janela->Executar1, janela->Verlote1, janela->Verificar1}) {
+    SCOPED_TRACE(comando->text().toStdString());
+    if (comando != janela->Verificar1) r->botao(QMessageBox::Ok);
+    acionar(comando);
+    if (comando != janela->Verificar1) {
+      ASSERT_EQ(r->vistos.size(), 1u);
+      EXPECT_EQ(r->vistos.back().informativo, explicacao.arg(2));
+      r->vistos.clear();
+    }
+    EXPECT_EQ(contador.passes, 1);
+  }
+
+  janela->tradutor.definirpagina(lumivara::PaginaDoLote::Dos850);
+  acionar(janela->Verificar1);
+  EXPECT_EQ(contador.passes, 2);
+  EXPECT_EQ(v->lista->topLevelItemCount(), 3);  // and the euro sign, which 850 lacks
+
+  teste::escrever(temporaria() / "LEIA.TXT", "ok\r\n");
+  janela->leitor.definirpasta(temporaria());
+  acionar(janela->Verificar1);
+  EXPECT_EQ(contador.passes, 3);
+  EXPECT_EQ(v->lista->topLevelItemCount(), 2);
+
+  // A key moves the failing line: the box explains the text as it is now.
+  janela->tradutor.definirpagina(lumivara::PaginaDoLote::Windows1252);
+  janela->programa->selecionar({1, 0}, {1, 0});
+  teclar(janela->programa, Qt::Key_Return);
+  r->botao(QMessageBox::Ok);
+  acionar(janela->Executar1);
+  ASSERT_EQ(r->vistos.size(), 1u);
+  EXPECT_EQ(r->vistos.back().informativo, explicacao.arg(3));
+  ASSERT_TRUE(quieta());
+  EXPECT_EQ(contador.passes, 4);
+  revisao->observar(nullptr);
 }
 
 }  // namespace

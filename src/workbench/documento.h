@@ -1,0 +1,42 @@
+// Documento: one of the main window's two texts, the program or its help
+// text, as a file. It owns what the window knows of that file beside the
+// editor that shows it: whether the text changed since it was last opened,
+// saved or emptied by "&Novo", the format its file was read in (which saves
+// keep), and the two dialogs that open and save it, each built when first
+// asked for. What is fixed about a kind of document (the dialogs' names and
+// titles, the filter, the extension a save gives) is its Tipo. The window
+// acts on a Documento, never on parallel members picked by editor, so what
+// else is known of a file (its name, its folder) has one place to go.
+#pragma once
+
+#include "util/formato.h"
+#include "workbench/dialogodearquivo.h"
+
+class Quadro;
+
+namespace lumivara {
+
+struct Documento {
+  // What does not change for a kind of document.
+  struct Tipo {
+    const char* nomeabrir;  // the dialogs' objectNames
+    const char16_t* tituloabrir;
+    const char* nomesalvar;
+    const char16_t* titulosalvar;
+    Filtro filtro;
+    const char* extensao;  // what "Salvar como" adds to the name of no existing file
+    const char16_t* onde;  // where, in a message: "no programa"
+  };
+
+  explicit Documento(const Tipo& tipo) : tipo(tipo) {}
+
+  const Tipo& tipo;
+  Quadro* editor = nullptr;  // set once the window has built it
+  bool modificado = false;
+  Formato formato;
+  // Built by the window when first asked for; they live as long as it.
+  DialogoDeArquivo* abrir = nullptr;
+  DialogoDeArquivo* salvar = nullptr;
+};
+
+}  // namespace lumivara
