@@ -8,6 +8,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
+#include <QMessageBox>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QShowEvent>
@@ -96,7 +97,14 @@ void TObjetoLote::contextMenuEvent(QContextMenuEvent* evento) {
 }
 
 void TObjetoLote::executar() {
-  if (!vazio()) lumivara::executarlote(arquivo_, pagina_);
+  if (vazio()) return;
+  const QString aviso = lumivara::executarlote(arquivo_, pagina_);
+  // Said once a session: DOSBox runs, but not confined to drive C.
+  if (aviso.isEmpty()) return;
+  QMessageBox caixa(QMessageBox::Warning, lumivara::titulodaaplicacao(),
+                    lumivara::textodoerro(aviso), QMessageBox::Ok, this);
+  caixa.setObjectName(QStringLiteral("aviso"));
+  caixa.exec();
 }
 
 void TObjetoLote::editar() {

@@ -1,11 +1,17 @@
 #include "workbench/lancador.h"
 
 #include <QDesktopServices>
+#include <QFile>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QStringList>
 #include <QUrl>
 
+#include <string>
+#include <vector>
+
+#include "editor/texto.h"
+#include "util/confinamento.h"
 #include "workbench/caixadeerro.h"
 #include "workbench/pastas.h"
 
@@ -66,11 +72,12 @@ QStringList argumentosdodosbox(const std::filesystem::path& arquivo, PaginaDoLot
   return dos;
 }
 
-void executarlote(const std::filesystem::path& arquivo, PaginaDoLote pagina) {
+QString executarlote(const std::filesystem::path& arquivo, PaginaDoLote pagina) {
   const QString nome = qtdecaminho(arquivo);
-  if (iniciarpelavariavel("LUMIVARA_EXECUTOR", nome)) return;
+  if (iniciarpelavariavel("LUMIVARA_EXECUTOR", nome)) return {};
 #ifdef Q_OS_WIN
   abrirnodesktop(nome, QStringLiteral(u"O Windows não conseguiu executar \"%1\"").arg(nome));
+  return {};
 #else
   const QString dosbox = QStandardPaths::findExecutable(QStringLiteral("dosbox"));
   if (dosbox.isEmpty())
@@ -78,8 +85,21 @@ void executarlote(const std::filesystem::path& arquivo, PaginaDoLote pagina) {
         u"Nenhum programa para executar arquivos de lote do MS-DOS foi encontrado. Instale o "
         u"DOSBox (pacote \"dosbox\", por exemplo com: sudo apt install dosbox) ou indique outro "
         u"programa na variável LUMIVARA_EXECUTOR"));
-  if (!QProcess::startDetached(dosbox, argumentosdodosbox(arquivo, pagina)))
-    throw ErroBancada(QStringLiteral(u"Não foi possível iniciar o DOSBox (%1)").arg(dosbox));
+  // What the batch does (a MOUNT of the computer's folders, say) stays in the
+  // folder that is its drive C.
+  Confinamento confinamento;
+  confinamento.unidadec = localdos(arquivo).montagem;
+  confinamento.janela = true;
+  std::vector<std::string> comando = {QFile::encodeName(dosbox).toStdString()};
+  for (const QString& a : argumentosdodosbox(arquivo, pagina))
+    comando.push_back(QFile::encodeName(a).toStdString());
+  const Execucao execucao = confinar(confinamento, comando);
+  QStringList argumentos;
+  for (const std::string& a : execucao.argumentos) argumentos << QFile::decodeName(a.c_str());
+  const QString programa = argumentos.takeFirst();
+  if (!QProcess::startDetached(programa, argumentos))
+    throw ErroBancada(QStringLiteral(u"Não foi possível iniciar o DOSBox (%1)").arg(programa));
+  return qtdecp1252(execucao.aviso);
 #endif
 }
 

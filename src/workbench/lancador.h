@@ -27,10 +27,12 @@ void abrirnodesktop(const QString& arquivo, const QString& falha);
 
 // Starts the batch file: $LUMIVARA_EXECUTOR; otherwise the shell on Windows,
 // DOSBox elsewhere, with drive C mounted on unidadec() when the file lies
-// there, else on the file's folder. pagina is the code page the file was
-// written in. Throws ErroBancada when nothing can start it.
-void executarlote(const std::filesystem::path& arquivo,
-                  PaginaDoLote pagina = PaginaDoLote::Windows1252);
+// there, else on the file's folder. DOSBox runs confined to that folder
+// (util/confinamento.h); the first run of the session that cannot be
+// confined returns why, for the caller to show. pagina is the code page the
+// file was written in. Throws ErroBancada when nothing can start it.
+QString executarlote(const std::filesystem::path& arquivo,
+                     PaginaDoLote pagina = PaginaDoLote::Windows1252);
 
 // DOSBox's arguments for the batch file: mount C:, go to the file's folder
 // and run it; for a file in code page 850 the keyboard and screen are put in

@@ -12,7 +12,10 @@
 #    The text cursor is switched off first, so that its blinking cannot
 #    change the picture.
 #
-# Usage: pagina850.sh --compilar BIN --pasta DIR [--conf FILE]
+# DOSBox runs confined to its drive C through --confinar, as F5 runs it; on
+# the screen with what its window needs.
+#
+# Usage: pagina850.sh --compilar BIN --confinar BIN --pasta DIR [--conf FILE]
 # Environment: DOSBOX (default dosbox), LUMIVARA_DOS_PRAZO (seconds a run may
 # take, default 30), LUMIVARA_ATUALIZAR=1 (write what DOS printed and showed
 # as the expected files instead of comparing; review them before committing).
@@ -21,18 +24,21 @@ set -u
 falha() { echo "FAIL: $*" >&2; exit 1; }
 
 conf="$(dirname "$0")/dosbox.conf"
-compilar= pasta=
+compilar= confinar= pasta=
 while [ $# -gt 0 ]; do
   case "$1" in
     --compilar) compilar=$2 ;;
+    --confinar) confinar=$2 ;;
     --pasta)    pasta=$2 ;;
     --conf)     conf=$2 ;;
     *) falha "unknown argument $1" ;;
   esac
   shift 2 || falha "missing value after $1"
 done
-[ -n "$compilar" ] && [ -n "$pasta" ] || falha "--compilar and --pasta are required"
-compilar=$(realpath "$compilar") pasta=$(realpath "$pasta") conf=$(realpath "$conf")
+[ -n "$compilar" ] && [ -n "$confinar" ] && [ -n "$pasta" ] ||
+  falha "--compilar, --confinar and --pasta are required"
+compilar=$(realpath "$compilar") confinar=$(realpath "$confinar") pasta=$(realpath "$pasta")
+conf=$(realpath "$conf")
 
 dosbox=$(command -v "${DOSBOX:-dosbox}") ||
   falha "DOSBox not found (install the Debian package dosbox: scripts/dependencias.sh)"
@@ -41,6 +47,7 @@ for programa in iconv Xvfb xdotool; do
     falha "$programa not found (install the Debian packages of scripts/dependencias.sh)"
 done
 [ -x "$compilar" ] || falha "lumivara-compilar not found at $compilar"
+[ -x "$confinar" ] || falha "confinar not found at $confinar"
 
 prazo=${LUMIVARA_DOS_PRAZO:-30}
 # Short path: DOSBox's MOUNT takes at most a DOS command line.
@@ -63,13 +70,16 @@ trap terminar EXIT
   { cat "$trabalho/compilar.log" >&2; falha "lumivara-compilar failed (scratch: $trabalho)"; }
 
 # Starts DOSBox in the background with the commands given, in code page 850;
-# its PID goes to dosbox_pid.
+# its PID goes to dosbox_pid. --janela when it shows its window on Xvfb.
 dosbox_rodar() {
-  local log=$1
+  local log=$1 janela=()
   shift
+  [ "$1" = --janela ] && { janela=(--janela); shift; }
   (cd "$trabalho" && HOME="$trabalho/home" SDL_AUDIODRIVER=dummy \
-     exec "$dosbox" -conf "$trabalho/dosbox.conf" -c "MOUNT C \"$c\"" -c "C:" \
-     -c "KEYB BR 850" "$@" -c "EXIT" -exit) >"$log" 2>&1 &
+     exec "$confinar" "${janela[@]}" --leitura "$trabalho/dosbox.conf" \
+       --escrita "$trabalho/capturas" "$c" -- \
+       "$dosbox" -conf "$trabalho/dosbox.conf" -c "MOUNT C \"$c\"" -c "C:" \
+       -c "KEYB BR 850" "$@" -c "EXIT" -exit) >"$log" 2>&1 &
   dosbox_pid=$!
 }
 
@@ -134,7 +144,7 @@ export DISPLAY=":$(cat "$trabalho/tela")"
 
 # CALL comes back to the commands after it; PAUSE waits without a word while
 # the picture is taken.
-SDL_VIDEODRIVER=x11 dosbox_rodar "$trabalho/tela.log" -c "CLS" -c "CALL ACENTOS.BAT" \
+SDL_VIDEODRIVER=x11 dosbox_rodar "$trabalho/tela.log" --janela -c "CLS" -c "CALL ACENTOS.BAT" \
   -c "SEMCURSO" -c "MD PRONTO" -c "PAUSE > NUL"
 janela=
 for _ in $(seq $((prazo * 10))); do

@@ -3,8 +3,11 @@
 # file in DOSBox once per run listed in its .casos file, and compares what it
 # printed with tests/e2e/esperado/<example>.<run>.txt.
 #
-# Usage: rodar_no_dos.sh --compilar BIN --exemplos DIR --exemplo NAME
-#                        --casos FILE --esperado DIR [--conf FILE]
+# Usage: rodar_no_dos.sh --compilar BIN --confinar BIN --exemplos DIR
+#                        --exemplo NAME --casos FILE --esperado DIR [--conf FILE]
+#
+# DOSBox runs through --confinar (tests/e2e/confinar.cpp), confined to the
+# run's drive C as F5 runs it: what the program does stays there.
 #
 # A .casos file holds one "rodada" line per run and, below it, lines for that
 # run ('#' starts a comment):
@@ -30,10 +33,11 @@ set -u
 falha() { echo "FAIL: $*" >&2; exit 1; }
 
 conf="$(dirname "$0")/dosbox.conf"
-compilar= exemplos= exemplo= casos= esperado=
+compilar= confinar= exemplos= exemplo= casos= esperado=
 while [ $# -gt 0 ]; do
   case "$1" in
     --compilar) compilar=$2 ;;
+    --confinar) confinar=$2 ;;
     --exemplos) exemplos=$2 ;;
     --exemplo)  exemplo=$2 ;;
     --casos)    casos=$2 ;;
@@ -43,17 +47,18 @@ while [ $# -gt 0 ]; do
   esac
   shift 2 || falha "missing value after $1"
 done
-for v in compilar exemplos exemplo casos esperado; do
+for v in compilar confinar exemplos exemplo casos esperado; do
   [ -n "${!v}" ] || falha "--$v is required"
 done
 # The translation runs from the examples' folder: make every path absolute.
-for v in compilar exemplos casos esperado conf; do
+for v in compilar confinar exemplos casos esperado conf; do
   [ -e "${!v}" ] && printf -v "$v" '%s' "$(realpath "${!v}")"
 done
 
 dosbox=$(command -v "${DOSBOX:-dosbox}") ||
   falha "DOSBox not found (install the Debian package dosbox: scripts/dependencias.sh)"
 [ -x "$compilar" ] || falha "lumivara-compilar not found at $compilar"
+[ -x "$confinar" ] || falha "confinar not found at $confinar"
 [ -f "$exemplos/$exemplo.lum" ] || falha "no program $exemplos/$exemplo.lum"
 [ -f "$casos" ] || falha "example $exemplo has no runs: create $casos"
 command -v iconv >/dev/null || falha "iconv not found"
@@ -106,8 +111,9 @@ executar_rodada() {
   # DOSBox runs in the background so that a hang can be killed by its PID: it
   # ignores SIGTERM.
   (cd "$dir" && HOME="$dir/home" SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy \
-     exec "$dosbox" -conf "$conf" -c "MOUNT C \"$c\"" -c "C:" -c "$linha" \
-     -c "EXIT" -exit) >"$dir/dosbox.log" 2>&1 &
+     exec "$confinar" --leitura "$conf" "$c" -- \
+       "$dosbox" -conf "$conf" -c "MOUNT C \"$c\"" -c "C:" -c "$linha" -c "EXIT" -exit) \
+    >"$dir/dosbox.log" 2>&1 &
   local pid=$! decimos=0
   while kill -0 "$pid" 2>/dev/null; do
     if [ $decimos -ge $((prazo * 10)) ]; then

@@ -3,7 +3,8 @@
 # writes the case's program, files and expected output as an example with its
 # .casos file, and hands them to rodar_no_dos.sh.
 #
-# Usage: rodar_tabela.sh --compilar BIN --tabela FILE --caso NAME [--conf FILE]
+# Usage: rodar_tabela.sh --compilar BIN --confinar BIN --tabela FILE --caso NAME
+#                        [--conf FILE]
 #
 # Table format (UTF-8; '#' starts a comment line; blank lines end nothing):
 #   caso <name> <keys|-> [arguments...]   starts a case, as a .casos "rodada"
@@ -20,10 +21,11 @@ set -u
 falha() { echo "FAIL: $*" >&2; exit 1; }
 
 aqui=$(dirname "$(realpath "$0")")
-compilar= tabela= caso= conf=
+compilar= confinar= tabela= caso= conf=
 while [ $# -gt 0 ]; do
   case "$1" in
     --compilar) compilar=$2 ;;
+    --confinar) confinar=$2 ;;
     --tabela)   tabela=$2 ;;
     --caso)     caso=$2 ;;
     --conf)     conf=$2 ;;
@@ -31,7 +33,7 @@ while [ $# -gt 0 ]; do
   esac
   shift 2 || falha "missing value after $1"
 done
-for v in compilar tabela caso; do
+for v in compilar confinar tabela caso; do
   [ -n "${!v}" ] || falha "--$v is required"
 done
 [ -f "$tabela" ] || falha "no table $tabela"
@@ -107,7 +109,7 @@ done
 
 extra=()
 [ -n "$conf" ] && extra=(--conf "$conf")
-bash "$aqui/rodar_no_dos.sh" --compilar "$compilar" --exemplos "$trabalho/exemplos" \
+bash "$aqui/rodar_no_dos.sh" --compilar "$compilar" --confinar "$confinar" --exemplos "$trabalho/exemplos" \
   --exemplo "$caso" --casos "$casos" --esperado "$trabalho/esperado" "${extra[@]}"
 resultado=$?
 # To write a new case: its printed lines, ready for the table.

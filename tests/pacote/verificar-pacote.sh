@@ -42,7 +42,7 @@ campo() { dpkg-deb -f "$deb" "$1"; }
 for dep in libqt6widgets6 libqt6gui6 libqt6core6 fonts-liberation2 qt6-translations-l10n; do
   campo Depends | grep -q "$dep" || falha "Depends sem $dep"
 done
-campo Recommends | grep -qx 'dosbox' || falha "Recommends deveria ser dosbox"
+campo Recommends | grep -qx 'dosbox, bubblewrap' || falha "Recommends deveria ser dosbox, bubblewrap"
 
 d="$r/share/applications/lumivara.desktop"
 grep -qx 'Exec=lumivara %F' "$d" || falha "o atalho não passa os arquivos ao lumivara (Exec=lumivara %F)"

@@ -1,11 +1,14 @@
 // The two build commands end to end: the batch file's bytes, the caption and
 // cursors each leaves, the run window's object and a double-click on it, the
 // names of "&Fazer arquivo executável...", and what a failing build leaves.
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 #include <QAction>
 #include <QApplication>
 #include <QContextMenuEvent>
+#include <QFile>
 #include <QLabel>
 #include <QTest>
 
@@ -26,8 +29,8 @@
 
 namespace {
 
-using teste::ler;
 using teste::escrever;
+using teste::ler;
 
 const QString kCompilando0 = QStringLiteral(u"Código Lumivara - Compilando (0%)");
 const QString kCompilando100 = QStringLiteral(u"Código Lumivara - Compilando (100%)");
@@ -37,8 +40,10 @@ const QString kCompilando100 = QStringLiteral(u"Código Lumivara - Compilando (1
 const QString kPrograma = QStringLiteral("MOSTRAR Bom dia\n");
 const QString kAjuda = QStringLiteral("Uso: sem argumentos\n\n");
 std::string lote(std::string_view prefixo) {
-  return std::string("ECHO OFF\r\n"
-                     "REM --CRIADO EM C\xD3" "DIGO LUMIVARA--\r\n") +
+  return std::string(
+             "ECHO OFF\r\n"
+             "REM --CRIADO EM C\xD3"
+             "DIGO LUMIVARA--\r\n") +
          std::string(prefixo) +
          "05/03/2001 \xC0S 09:15:42--\r\n"
          "IF \"%1\"==\"/?\" GOTO AJUDALUMIVARA\r\n"
@@ -171,7 +176,8 @@ TEST_F(Construir, ExecutarQueFalhaDeixaOArquivoAnterior) {
   r->botao(QMessageBox::Ok);
   acionar(janela->Executar1);
   EXPECT_EQ(r->erros(), QStringList{QStringLiteral("List index out of bounds (1)")});
-  EXPECT_EQ(janela->windowTitle(), QStringLiteral(u"Código Lumivara - Compilando (33,3333333333333%)"));
+  EXPECT_EQ(janela->windowTitle(),
+            QStringLiteral(u"Código Lumivara - Compilando (33,3333333333333%)"));
   EXPECT_EQ(cursores(), kAmpulhetas);
   EXPECT_EQ(ler(projeto()), anterior);
   EXPECT_EQ(form2()->OleContainer1->arquivo(), projeto());
@@ -267,14 +273,78 @@ TEST_F(Construir, AcentosParaODos) {
   }
 }
 
+// F5's DOSBox runs confined to drive C: a stand-in for it, found on PATH,
+// records where it runs and what it was given, and cannot change a file
+// beside drive C. Without bwrap it runs as before, and the first run says why.
+TEST_F(Construir, F5ConfinaODosboxAUnidadeC) {
+  if (::access("/usr/bin/bwrap", X_OK) != 0) GTEST_SKIP() << "bwrap is not installed";
+  // A folder the confined run sees: the temporary ones are hidden from it.
+  const std::filesystem::path programas =
+      std::filesystem::current_path() / temporaria().filename().concat("-programas");
+  std::filesystem::create_directories(programas);
+  const std::filesystem::path vitima = temporaria() / "vitima.txt";
+  escrever(vitima, "original\n");
+  // The record comes last, so that the test reads the victim after the try.
+  escrever(programas / "dosbox",
+           "#!/bin/sh\n"
+           "echo mau > '" +
+               vitima.string() +
+               "' 2>/dev/null\n"
+               "cd '" +
+               unidade().string() +
+               "' &&\n"
+               "  printf '%s\\n' \"$OLDPWD\" \"$@\" > registro.tmp &&\n"
+               "  /bin/mv registro.tmp registro\n");
+  std::filesystem::permissions(programas / "dosbox", std::filesystem::perms::owner_all);
+  const QByteArray path = qgetenv("PATH");
+  qunsetenv("LUMIVARA_EXECUTOR");
+  definir(janela->programa, QStringLiteral(u"MOSTRAR Olá"));
+  const auto rodar = [&](bool comaviso) {
+    SCOPED_TRACE(comaviso ? "run that warns" : "run");
+    std::filesystem::remove(unidade() / "registro");
+    r->fazer([&](QWidget*) {
+      QTest::mouseDClick(form2()->OleContainer1, Qt::LeftButton);
+      form2()->close();
+    });
+    if (comaviso) r->fazer([](QWidget* caixa) { caixa->close(); });
+    acionar(janela->Executar1);
+    EXPECT_TRUE(
+        QTest::qWaitFor([&] { return std::filesystem::exists(unidade() / "registro"); }, 5000));
+  };
+
+  qputenv("PATH", QFile::encodeName(lumivara::qtdecaminho(programas)) + ":" + path);
+  rodar(false);
+  const std::string visto = ler(unidade() / "registro");
+  EXPECT_EQ(visto.substr(0, visto.find('\n')),
+            std::filesystem::absolute(unidade()).lexically_normal().string());
+  EXPECT_NE(visto.find("PROJETO.BAT\n"), std::string::npos) << visto;
+  EXPECT_EQ(ler(vitima), "original\n");
+  EXPECT_TRUE(r->erros().isEmpty()) << r->erros().join(u'\n').toStdString();
+
+  // Only the stand-in is on PATH: no bwrap.
+  qputenv("PATH", QFile::encodeName(lumivara::qtdecaminho(programas)));
+  rodar(true);
+  rodar(false);
+  qputenv("PATH", path);
+  std::filesystem::remove_all(programas);
+  EXPECT_EQ(ler(vitima), "mau\n") << "unconfined, as before";
+  QStringList avisos;
+  for (const auto& m : r->vistos)
+    if (m.objeto == QStringLiteral("aviso")) avisos << m.texto;
+  ASSERT_EQ(avisos.size(), 1) << "said once";
+  EXPECT_TRUE(avisos[0].startsWith(QStringLiteral(u"O bubblewrap (bwrap) não está instalado")))
+      << avisos[0].toStdString();
+}
+
 // DOSBox's command line: code page 850 is set up just before the file runs.
 TEST_F(Construir, LinhaDeComandoDoDosbox) {
   const QString montagem =
-      QStringLiteral("MOUNT C \"%1\"").arg(lumivara::qtdecaminho(
-          std::filesystem::absolute(lumivara::unidadec()).lexically_normal()));
-  const QStringList inicio = {QStringLiteral("-c"), montagem, QStringLiteral("-c"),
-                              QStringLiteral("C:"), QStringLiteral("-c"),
-                              QStringLiteral("CD \\WINDOWS")};
+      QStringLiteral("MOUNT C \"%1\"")
+          .arg(lumivara::qtdecaminho(
+              std::filesystem::absolute(lumivara::unidadec()).lexically_normal()));
+  const QStringList inicio = {QStringLiteral("-c"), montagem,
+                              QStringLiteral("-c"), QStringLiteral("C:"),
+                              QStringLiteral("-c"), QStringLiteral("CD \\WINDOWS")};
   const QStringList sem = inicio + QStringList{QStringLiteral("-c"), QStringLiteral("PROJETO.BAT")};
   const QStringList com = inicio + QStringList{QStringLiteral("-c"), QStringLiteral("KEYB BR 850"),
                                                QStringLiteral("-c"), QStringLiteral("PROJETO.BAT")};
@@ -294,12 +364,11 @@ TEST_F(Construir, VerArquivoDeLote) {
   const std::size_t linhas = janela->tradutor.compilado().size();
 
   definir(janela->programa, QStringLiteral(u"MOSTRAR Bom dia\nMOSTRAR Olá"));
-  const QString esperado =
-      QString::fromStdU16String(lumivara::cp1252parautf16(lote("REM --EM ")))
-          .replace(QStringLiteral(" ECHO Bom dia\r\n"),
-                   QStringLiteral(u" ECHO Bom dia\r\n ECHO Olá\r\n"))
-          .replace(QStringLiteral("\r\n"), QStringLiteral("\n"))
-          .chopped(1);
+  const QString esperado = QString::fromStdU16String(lumivara::cp1252parautf16(lote("REM --EM ")))
+                               .replace(QStringLiteral(" ECHO Bom dia\r\n"),
+                                        QStringLiteral(u" ECHO Bom dia\r\n ECHO Olá\r\n"))
+                               .replace(QStringLiteral("\r\n"), QStringLiteral("\n"))
+                               .chopped(1);
   for (const bool cp850 : {false, true}) {
     SCOPED_TRACE(cp850);
     if (cp850) acionar(janela->Acentos1);
@@ -322,7 +391,8 @@ TEST_F(Construir, VerArquivoDeLote) {
   // The view stays, with what was built before the failing line and the
   // failure as the error box gave it.
   EXPECT_TRUE(janela->verlote()->isVisible());
-  EXPECT_TRUE(janela->verlote()->listagem->toPlainText().endsWith(QStringLiteral("ECHO ON\n ECHO a")))
+  EXPECT_TRUE(
+      janela->verlote()->listagem->toPlainText().endsWith(QStringLiteral("ECHO ON\n ECHO a")))
       << janela->verlote()->listagem->toPlainText().toStdString();
   const QStringList falha = janela->verlote()->falha->text().split(u'\n');
   ASSERT_GE(falha.size(), 2);
