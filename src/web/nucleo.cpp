@@ -1,6 +1,7 @@
 #include "web/nucleo.h"
 
 #include <exception>
+#include <iterator>
 #include <new>
 #include <optional>
 #include <string>
@@ -38,12 +39,23 @@ class LeitorDaPasta : public lumivara::Leitor {
   std::optional<lumivara::LeitorDeDisco> disco_;
 };
 
-// The page reads the colours by the numbers of nucleo.h.
-static_assert(static_cast<int>(lumivara::Cor::Comando) == LUMIVARA_COMANDO &&
-              static_cast<int>(lumivara::Cor::Chave) == LUMIVARA_CHAVE &&
-              static_cast<int>(lumivara::Cor::Parametro) == LUMIVARA_PARAMETRO &&
-              static_cast<int>(lumivara::Cor::Comentario) == LUMIVARA_COMENTARIO &&
-              static_cast<int>(lumivara::Cor::Desconhecida) == LUMIVARA_DESCONHECIDA);
+// The names of the kinds of colour, in the order of lumivara::Cor: a page
+// styles a kind by its name.
+struct NomeDaCor {
+  lumivara::Cor cor;
+  const char* nome;
+};
+constexpr NomeDaCor kNomesDasCores[] = {
+    {lumivara::Cor::Comando, "comando"},           {lumivara::Cor::Chave, "chave"},
+    {lumivara::Cor::Parametro, "parametro"},       {lumivara::Cor::Comentario, "comentario"},
+    {lumivara::Cor::Desconhecida, "desconhecida"},
+};
+constexpr bool emordem() {
+  for (std::size_t i = 0; i < std::size(kNomesDasCores); ++i)
+    if (static_cast<std::size_t>(kNomesDasCores[i].cor) != i) return false;
+  return true;
+}
+static_assert(emordem(), "kNomesDasCores follows the order of lumivara::Cor");
 
 }  // namespace
 
@@ -59,6 +71,7 @@ struct LumivaraTradutor {
   bool feito = false;
   std::size_t linha = 0;
   std::string mensagem;
+  std::string caixa;  // the last lumivara_textodoerro
 };
 
 extern "C" {
@@ -116,6 +129,25 @@ const size_t* lumivara_mapa(const LumivaraTradutor* t) { return t->mapa.fins().d
 
 size_t lumivara_tamanhodomapa(const LumivaraTradutor* t) { return t->mapa.fins().size(); }
 
+int lumivara_linhasdolote(const LumivaraTradutor* t, size_t k, size_t* primeira, size_t* fim) {
+  const lumivara::LinhasDoLote linhas = t->mapa.dalinha(k);
+  if (linhas.empty()) return 0;
+  *primeira = linhas.primeira;
+  *fim = linhas.fim;
+  return 1;
+}
+
+size_t lumivara_linhadoprograma(const LumivaraTradutor* t, size_t i) {
+  return t->mapa.linhadoprograma(i);
+}
+
+const char* lumivara_textodoerro(LumivaraTradutor* t, const char* mensagem, size_t linha) {
+  t->caixa = mensagem;
+  if (!t->caixa.empty() && static_cast<unsigned char>(t->caixa.back()) > '.') t->caixa += '.';
+  if (linha > 0) t->caixa += "\nLinha " + std::to_string(linha);
+  return t->caixa.c_str();
+}
+
 size_t lumivara_diagnosticar(LumivaraTradutor* t, const char* programa, size_t tamanhoprograma,
                              const char* ajuda, size_t tamanhoajuda, const char* pasta) {
   t->vistas.clear();
@@ -158,5 +190,9 @@ size_t lumivara_colorir(LumivaraTradutor* t, const char* programa, size_t tamanh
 }
 
 const size_t* lumivara_cores(const LumivaraTradutor* t) { return t->cores.data(); }
+
+const char* lumivara_nomedacor(size_t cor) {
+  return cor < std::size(kNomesDasCores) ? kNomesDasCores[cor].nome : nullptr;
+}
 
 }  // extern "C"

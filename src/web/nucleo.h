@@ -59,6 +59,22 @@ size_t lumivara_linhadafalha(const LumivaraTradutor* tradutor);
 const size_t* lumivara_mapa(const LumivaraTradutor* tradutor);
 size_t lumivara_tamanhodomapa(const LumivaraTradutor* tradutor);
 
+/* The listing lines of program line k (from 1) in the last translation, as
+ * MapaDoLote::dalinha gives them: *primeira and *fim, counted from 0, fim
+ * past the last; returns 0, leaving both alone, when the line made none or
+ * was not mapped. */
+int lumivara_linhasdolote(const LumivaraTradutor* tradutor, size_t k, size_t* primeira,
+                          size_t* fim);
+/* The program line (from 1) that made listing line i (from 0) in the last
+ * translation; 0 for the header, the help section, the end and past them. */
+size_t lumivara_linhadoprograma(const LumivaraTradutor* tradutor, size_t i);
+
+/* The text of the error box for a message (NUL-terminated, Windows-1252 or
+ * UTF-8): a full stop after a message whose last character is above "."
+ * (in either code, a character past ASCII is), and "\nLinha N" under it when
+ * linha > 0, as the desktop shows a failure. Valid until the next call. */
+const char* lumivara_textodoerro(LumivaraTradutor* tradutor, const char* mensagem, size_t linha);
+
 /* A diagnostic of a program or of its help text (naajuda), as the desktop
  * marks it: its 1-based line and column (a byte is a column), the span of
  * tamanho bytes to mark, its gravidade (LUMIVARA_ERRO: the build fails
@@ -87,18 +103,13 @@ size_t lumivara_diagnosticar(LumivaraTradutor* tradutor, const char* programa,
  * until the next one. */
 const LumivaraDiagnostico* lumivara_diagnostico(const LumivaraTradutor* tradutor, size_t i);
 
-/* The colours of a program's words, from the translator's own tables: a
- * command word as the first word, a keyword, a parameter (VAR->A...), a
- * comment (from | to the end of its line), a first word that is no command. */
-enum {
-  LUMIVARA_COMANDO = 0,
-  LUMIVARA_CHAVE = 1,
-  LUMIVARA_PARAMETRO = 2,
-  LUMIVARA_COMENTARIO = 3,
-  LUMIVARA_DESCONHECIDA = 4
-};
+/* The kinds of colour of a program's words, from the translator's own tables
+ * (translator/cores.h): the name of kind i ("comando", "chave", "parametro",
+ * "comentario", "desconhecida", in the core's order), NULL past the last. A
+ * page styles each kind by its name. */
+const char* lumivara_nomedacor(size_t cor);
 /* Finds the coloured spans of a program and returns how many; each is four
- * size_t (1-based line and column, length, colour) in lumivara_cores(), in
+ * size_t (1-based line and column, length, kind of colour) in lumivara_cores(), in
  * line and column order, valid until the next call. */
 size_t lumivara_colorir(LumivaraTradutor* tradutor, const char* programa, size_t tamanhoprograma);
 const size_t* lumivara_cores(const LumivaraTradutor* tradutor);

@@ -120,14 +120,20 @@ LumivaraTradutor.prototype['diagnosticar'] = function(pedido) {
   }
 };
 
-Module['COMANDO'] = 0;
-Module['CHAVE'] = 1;
-Module['PARAMETRO'] = 2;
-Module['COMENTARIO'] = 3;
-Module['DESCONHECIDA'] = 4;
+// The names of the kinds of colour, by their numbers in colorir's spans.
+let lumivaraCores = null;
+Object.defineProperty(Module, 'CORES', {
+  get() {
+    if (!lumivaraCores) {
+      lumivaraCores = [];
+      for (let i = 0, p; (p = _lumivara_nomedacor(i)) !== 0; ++i) lumivaraCores.push(lumivaraTexto(p));
+    }
+    return lumivaraCores;
+  },
+});
 
 // The coloured spans of a program's bytes: a Uint32Array of line, column,
-// length and colour (COMANDO...) for each.
+// length and kind of colour (an index of CORES) for each.
 LumivaraTradutor.prototype['colorir'] = function(programa) {
   const bytes = lumivaraBytes(programa);
   const p = lumivaraCopiar(bytes);
@@ -135,6 +141,38 @@ LumivaraTradutor.prototype['colorir'] = function(programa) {
     const n = _lumivara_colorir(this.ponteiro, p, bytes.length);
     const c = _lumivara_cores(this.ponteiro) >>> 2;
     return HEAPU32.slice(c, c + 4 * n);
+  } finally {
+    _free(p);
+  }
+};
+
+// The listing lines of program line k (from 1) in the last translation, as
+// [first, last] counted from 1, or null when it made none.
+LumivaraTradutor.prototype['linhasdolote'] = function(k) {
+  const p = _malloc(8);
+  try {
+    if (!_lumivara_linhasdolote(this.ponteiro, k, p, p + 4)) return null;
+    return [HEAPU32[p >>> 2] + 1, HEAPU32[(p >>> 2) + 1]];
+  } finally {
+    _free(p);
+  }
+};
+
+// The program line (from 1) that made listing line j (from 1) in the last
+// translation, or 0 for the header, the help section and the end.
+LumivaraTradutor.prototype['linhadoprograma'] = function(j) {
+  return j < 1 ? 0 : _lumivara_linhadoprograma(this.ponteiro, j - 1);
+};
+
+// The error box's text for a message (a string) and its program line (0:
+// none).
+LumivaraTradutor.prototype['textodoerro'] = function(mensagem, linha) {
+  const p = lumivaraCopiar(new TextEncoder().encode(mensagem));
+  try {
+    const q = _lumivara_textodoerro(this.ponteiro, p, linha || 0);
+    let fim = q;
+    while (HEAPU8[fim] !== 0) ++fim;
+    return new TextDecoder().decode(HEAPU8.subarray(q, fim));
   } finally {
     _free(p);
   }

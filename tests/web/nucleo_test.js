@@ -165,6 +165,44 @@ test('o mapa dá as linhas do arquivo de lote de cada linha do programa', () => 
   assert.deepStrictEqual(Array.from(falha.mapa), [4, 5]);
 });
 
+// The map's two queries, both ways, counted from 1 as the page's lines:
+// program line 2 is blank and makes nothing; the header (lines 1 to 4) and
+// the end come from no program line.
+test('as linhas do lote de uma linha do programa e a linha do programa de uma do lote', () => {
+  const tradutor = new nucleo.Tradutor();
+  const r = tradutor.traduzir({
+    ...datahora(EPOCA), programa: Buffer.from('MOSTRAR Oi\r\n\r\nLETR\xC3O A\r\n', 'latin1'),
+  });
+  const letrao = [r.mapa[2] + 1, r.mapa[3]];
+  assert.ok(letrao[1] > letrao[0]);
+  const casos = [[1, [5, 5]], [2, null], [3, letrao], [4, null], [0, null]];
+  for (const [k, esperado] of casos) assert.deepStrictEqual(tradutor.linhasdolote(k), esperado, `linha ${k}`);
+  const lote = Buffer.from(r.listagem).toString('latin1').split('\r\n').length - 1;
+  const origens = Array.from({length: lote + 2}, (_, j) => tradutor.linhadoprograma(j));
+  const esperadas = origens.map((_, j) => (j === 5 ? 1 : j >= letrao[0] && j <= letrao[1] ? 3 : 0));
+  assert.deepStrictEqual(origens, esperadas);
+  tradutor.liberar();
+});
+
+// The desktop's error box: a full stop after a last character above '.',
+// accented ones included, and the line under the message.
+test('o texto da caixa de erro', () => {
+  const tradutor = new nucleo.Tradutor();
+  const casos = [
+    ['List index out of bounds (2)', 3, 'List index out of bounds (2)\nLinha 3'],
+    ['File not found', 0, 'File not found.'],
+    ['Não foi possível gravar: sem ação', 0, 'Não foi possível gravar: sem ação.'],
+    ['O arquivo → não abriu', 12, 'O arquivo → não abriu.\nLinha 12'],
+    ['Termina em ponto.', 0, 'Termina em ponto.'],
+    ['Termina em hífen-', 0, 'Termina em hífen-'],
+    ['', 0, ''],
+  ];
+  for (const [mensagem, linha, esperado] of casos) {
+    assert.strictEqual(tradutor.textodoerro(mensagem, linha), esperado, mensagem);
+  }
+  tradutor.liberar();
+});
+
 // The diagnostics are those lumivara-compilar writes on its standard error
 // (PROG:LINE:COL: aviso: message [code], in the order it writes them), for
 // the program and for its help text.
@@ -198,9 +236,8 @@ test('as cores das palavras', () => {
   const c = tradutor.colorir(Buffer.from(
       'MOSTRAR Oi | nada\r\n$SE (VAR->A) $= "" $ENT\xC3O V\xC1PARA FIM\r\nFAZERCAFE agora\r\n', 'latin1'));
   tradutor.liberar();
-  const nomes = ['comando', 'chave', 'parametro', 'comentario', 'desconhecida'];
   const spans = [];
-  for (let i = 0; i < c.length; i += 4) spans.push(`${c[i]}:${c[i + 1]}:${c[i + 2]}:${nomes[c[i + 3]]}`);
+  for (let i = 0; i < c.length; i += 4) spans.push(`${c[i]}:${c[i + 1]}:${c[i + 2]}:${nucleo.CORES[c[i + 3]]}`);
   assert.deepStrictEqual(spans, [
     '1:1:7:comando', '1:12:6:comentario',
     '2:1:3:chave', '2:5:8:parametro', '2:14:2:chave', '2:20:6:chave', '2:27:6:chave',

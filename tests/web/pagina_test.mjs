@@ -243,6 +243,15 @@ describe('a página', () => {
     for (let i = 1; i < 15; ++i) await p.keyboard.press('ArrowDown');
     const ligadas = await p.$$eval('#lote .cm-ligada', (ls) => ls.map((l) => l.textContent));
     assert.ok(ligadas.length > 1 && ligadas[0].startsWith('ECHO'), ligadas.join('|'));
+
+    // And back: a batch line marks the program line it came from; a line of
+    // the header (the first), none.
+    const doslote = (await p.evaluate(() => lumivara.lote.state.doc.toString())).split('\n');
+    for (const [j, linha] of [[doslote.indexOf(ligadas[1]) + 1, 'LETRÃO AB'], [1, null]]) {
+      await p.evaluate((j) => lumivara.lote.dispatch({selection: {anchor: lumivara.lote.state.doc.line(j).from}}), j);
+      const marcadas = await p.$$eval('#programa .cm-ligada', (ls) => ls.map((l) => l.textContent));
+      assert.deepEqual(marcadas, linha ? [linha] : [], `linha ${j} do lote`);
+    }
     await pg.fechar();
   });
 
@@ -291,6 +300,15 @@ describe('a página', () => {
       'c-comentario': ['| nada'],
       'c-desconhecida': ['MOSTAR', 'FAZERCAFE'],
     });
+
+    // The lines that come into view get their colours: the end of a long program.
+    await p.evaluate(() => {
+      const linhas = Array.from({length: 3000}, (_, i) => `MOSTRAR linha ${i + 1}`);
+      lumivara.programa.dispatch({changes: {from: 0, to: lumivara.programa.state.doc.length, insert: linhas.join('\n')}});
+      lumivara.programa.scrollDOM.scrollTop = lumivara.programa.scrollDOM.scrollHeight;
+    });
+    await p.waitForFunction(() => [...document.querySelectorAll('#programa .cm-line')]
+      .some((l) => l.textContent === 'MOSTRAR linha 3000' && l.querySelector('.c-comando')?.textContent === 'MOSTRAR'));
     await pg.fechar();
   });
 

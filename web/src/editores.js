@@ -2,15 +2,17 @@
 // as the desktop's), its help text (green, yellow letters), and the batch
 // view, read-only. Each character is a byte of Windows-1252: text without a
 // byte there never enters, and Tab inserts a tab, as on the desktop (Esc and
-// then Tab leaves the editor). Lines are never wrapped. Marks on lines
-// (linked lines, diagnostics, colours) come from outside through effects.
+// then Tab leaves the editor). Lines are never wrapped. Linked lines come from
+// outside through an effect; the words' colours and the diagnostics are asked
+// of the page's functions by CodeMirror's own plugins: the colours for the
+// lines in view, the diagnostics after a pause in the typing.
 
 import {defaultKeymap, history, historyKeymap, insertNewline, insertTab} from '@codemirror/commands';
-import {lintGutter, lintKeymap, setDiagnostics} from '@codemirror/lint';
+import {lintGutter, lintKeymap, linter, setDiagnosticsEffect} from '@codemirror/lint';
 import {EditorState, StateEffect, StateField} from '@codemirror/state';
 import {
   Decoration, EditorView, drawSelection, highlightActiveLine, highlightActiveLineGutter,
-  highlightSpecialChars, keymap, lineNumbers,
+  highlightSpecialChars, keymap, lineNumbers, ViewPlugin,
 } from '@codemirror/view';
 
 import {mensagemsemcodigo, semcodigo} from './cp1252.js';
@@ -49,23 +51,56 @@ const ligadas = StateField.define({
   provide: (f) => EditorView.decorations.from(f),
 });
 
-// Coloured spans: a list of {de, ate, classe} (offsets in the document).
-const colorirefeito = StateEffect.define();
+// Milliseconds after the last change before the diagnostics are looked for:
+// as a linter waits for a pause in the typing, so that the batch view keeps
+// up with every key.
+const ESPERA_DOS_DIAGNOSTICOS = 250;
 
-const cores = StateField.define({
-  create: () => Decoration.none,
-  update(marcas, tr) {
-    marcas = marcas.map(tr.changes);
-    for (const e of tr.effects) {
-      if (!e.is(colorirefeito)) continue;
-      const tamanho = tr.state.doc.length;
-      marcas = Decoration.set(e.value.filter((c) => c.ate <= tamanho && c.de < c.ate)
-          .map((c) => Decoration.mark({class: c.classe}).range(c.de, c.ate)), true);
+// Asks an editor's diagnostics again, after the pause, though its text did
+// not change (the other editor's text or drive C's files did).
+const revisar = StateEffect.define();
+const tem = (u, efeito) => u.transactions.some((tr) => tr.effects.some((e) => e.is(efeito)));
+const pedido = (u) => tem(u, revisar);
+
+// Asks the colours of the lines in view again (the colouring became able to).
+const recolorir = StateEffect.define();
+
+// The words' colours of the lines in view, from colorir(texto), which gives
+// the spans of texto's lines as [{linha, coluna, tamanho, classe}] (lines and
+// columns from 1), or null when it cannot yet. A line's colours depend on
+// that line alone, so a keystroke on a long program colours a screenful.
+function coloracao(colorir) {
+  const marcas = new Map();
+  const marca = (classe) => {
+    if (!marcas.has(classe)) marcas.set(classe, Decoration.mark({class: classe}));
+    return marcas.get(classe);
+  };
+  const pintar = (view) => {
+    const doc = view.state.doc;
+    const faixas = [];
+    let feito = 0;  // lines up to this one are painted
+    for (const {from, to} of view.visibleRanges) {
+      const primeira = doc.lineAt(from).number;
+      const ultima = doc.lineAt(to).number;
+      if (ultima <= feito) continue;
+      const de = Math.max(primeira, feito + 1);
+      const spans = colorir(doc.sliceString(doc.line(de).from, doc.line(ultima).to) + '\n');
+      if (!spans) return Decoration.none;
+      for (const c of spans) {
+        const inicio = doc.line(de + c.linha - 1).from + c.coluna - 1;
+        faixas.push(marca(c.classe).range(inicio, inicio + c.tamanho));
+      }
+      feito = ultima;
     }
-    return marcas;
-  },
-  provide: (f) => EditorView.decorations.from(f),
-});
+    return Decoration.set(faixas, true);
+  };
+  return ViewPlugin.define((view) => ({
+    decorations: pintar(view),
+    update(u) {
+      if (u.docChanged || u.viewportChanged || tem(u, recolorir)) this.decorations = pintar(u.view);
+    },
+  }), {decorations: (p) => p.decorations});
+}
 
 // Refuses a change that brings a character Windows-1252 lacks, and tells
 // recusar which one.
@@ -96,13 +131,16 @@ function comum(rotulo) {
 }
 
 // A program or help editor in pai. ao: {mudar(view), selecionar(view),
-// recusar(mensagem), rolar(view) when other lines come into view}; onde
-// names the editor in a refusal.
-export function criareditor(pai, {rotulo, onde, classe, ao}) {
+// recusar(mensagem), revisado(view) when its diagnostics are shown}; onde
+// names the editor in a refusal. diagnosticar(view) gives the editor's
+// diagnostics, as CodeMirror's linter takes them; colorir, when given,
+// colours the words (see coloracao).
+export function criareditor(pai, {rotulo, onde, classe, ao, diagnosticar, colorir}) {
   const extensoes = [
     comum(rotulo),
     history(),
-    cores,
+    colorir ? coloracao(colorir) : [],
+    linter(diagnosticar, {delay: ESPERA_DOS_DIAGNOSTICOS, needsRefresh: pedido}),
     lintGutter(),
     sowindows1252(onde, ao.recusar),
     // Enter starts a line of its own: nothing is indented for the user.
@@ -112,7 +150,7 @@ export function criareditor(pai, {rotulo, onde, classe, ao}) {
     EditorView.updateListener.of((u) => {
       if (u.docChanged) ao.mudar(u.view);
       if (u.selectionSet || u.docChanged) ao.selecionar(u.view);
-      if (u.viewportChanged && !u.docChanged) ao.rolar?.(u.view);
+      if (tem(u, setDiagnosticsEffect)) ao.revisado?.(u.view);
     }),
   ];
   const view = new EditorView({parent: pai, state: EditorState.create({doc: '', extensions: extensoes})});
@@ -173,12 +211,14 @@ export function marcarligadas(view, faixas, rolar) {
   view.dispatch({effects: efeitos});
 }
 
-export function colorir(view, spans) {
-  view.dispatch({effects: colorirefeito.of(spans)});
+// Asks view's diagnostics again after the linter's pause.
+export function pedirrevisao(view) {
+  view.dispatch({effects: revisar.of(null)});
 }
 
-export function diagnosticar(view, diagnosticos) {
-  view.dispatch(setDiagnostics(view.state, diagnosticos));
+// Colours the lines in view again.
+export function pedircores(view) {
+  view.dispatch({effects: recolorir.of(null)});
 }
 
 export {EditorView};

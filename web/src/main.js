@@ -3,22 +3,22 @@
 // it, and the menus. Everything the user sees is Portuguese; every command
 // has a button reachable from the keyboard.
 
-import {Dos} from './dos.js';
-import {lerdocumento, gravardocumento, PADRAO} from './documento.js';
-import {paratexto, parabytes} from './cp1252.js';
-import {
-  carregartexto, colorir, criareditor, criarvisao, diagnosticar, marcarligadas, trocartexto,
-} from './editores.js';
 import {abrirarquivo, comextensao, salvararquivo, salvarcomdialogo} from './arquivos.js';
+import {parabytes} from './cp1252.js';
+import {avisar, mostrar, pedirnome} from './dialogos.js';
+import {lerdocumento, gravardocumento, PADRAO} from './documento.js';
+import {Dos} from './dos.js';
+import {
+  carregartexto, criareditor, criarvisao, pedircores, pedirrevisao,
+} from './editores.js';
 import {guardar, recuperar} from './guardado.js';
+import {criarmenus, nomedatecla} from './menus.js';
 import {relogio} from './relogio.js';
 import {Tradutor} from './tradutor.js';
+import {VisaoDoLote} from './visaodolote.js';
 
 const $ = (id) => document.getElementById(id);
 
-// Milliseconds after the last keystroke before the batch view is refreshed:
-// enough to take a burst of keys (a paste, a held key) as one change.
-const ESPERA_DA_VISAO = 10;
 // Milliseconds after the last change before the work is kept in the browser.
 const ESPERA_DA_GUARDA = 400;
 
@@ -39,93 +39,116 @@ const trabalho = {
 };
 
 let tradutor = null;
-let ultima = null;  // the last translation for the view: {listagem, mapa} or {linha, mensagem, mapa}
+let carregado = null;  // the promise of the translator
 
-// ---- Messages and dialogs
+// ---- Messages
 
-let tempodoaviso = 0;
-function avisar(texto) {
-  const aviso = $('aviso');
-  aviso.textContent = texto;
-  aviso.hidden = false;
-  clearTimeout(tempodoaviso);
-  tempodoaviso = setTimeout(() => { aviso.hidden = true; }, 6000);
-}
-
-// Enter in a dialog acts when the key comes up, not down: a dialog closed on
-// the way down hands the focus back to an editor, which would then take the
-// key's character (a line break over the selection).
-for (const dialogo of document.querySelectorAll('dialog')) {
-  let apertado = null;
-  dialogo.addEventListener('keydown', (e) => {
-    if (e.key !== 'Enter' || !e.target.closest('form')) return;
-    e.preventDefault();
-    apertado = e.target;
-  });
-  dialogo.addEventListener('keyup', (e) => {
-    if (e.key !== 'Enter' || apertado !== e.target) return;
-    apertado = null;
-    const botao = e.target.tagName === 'BUTTON' ? e.target : dialogo.querySelector('button[value="ok"]');
-    if (e.target.tagName === 'INPUT' && !e.target.reportValidity()) return;
-    botao?.click();
-  });
-}
-
-// Shows a modal dialog and resolves with the value of the button that closed
-// it ('cancelar' for Escape).
-function mostrar(dialogo) {
-  return new Promise((resolver) => {
-    dialogo.returnValue = 'cancelar';
-    dialogo.addEventListener('close', () => resolver(dialogo.returnValue || 'cancelar'),
-                             {once: true});
-    dialogo.showModal();
-  });
-}
-
-// The desktop's error box: a full stop after a message that ends in a
-// character above '.'.
-async function mostrarerro(mensagem, linha) {
-  let texto = mensagem;
-  if (texto.length > 0 && texto.charCodeAt(texto.length - 1) > 0x2E) texto += '.';
-  if (linha) texto += `\nLinha ${linha}`;
-  $('erro-texto').textContent = texto;
+// The desktop's error box, its text as the core writes it: the message, with
+// a full stop where the desktop puts one, and the line under it. Before the
+// core has loaded (or if it could not), the message alone.
+async function mostrarerro(mensagem, linha = 0) {
+  await carregado?.catch(() => null);
+  $('erro-texto').textContent = tradutor ? tradutor.textodoerro(mensagem, linha)
+                                         : `${mensagem}${linha ? `\nLinha ${linha}` : ''}`;
   await mostrar($('erro'));
 }
 
-// A name for a download, asked in the page: null when cancelled.
-async function pedirnome(titulo, sugestao) {
-  $('nome-titulo').textContent = titulo;
-  $('nome-arquivo').value = sugestao;
-  const resposta = await mostrar($('nome'));
-  const nome = $('nome-arquivo').value.trim();
-  return resposta === 'ok' && nome ? nome : null;
-}
+// ---- Editors and the batch view
 
-// ---- Editors
+// Which change of the texts or of drive C the diagnostics shown are of, in
+// each editor; the page is up to date when both are of the last.
+const revisao = {geracao: 0, pedida: {programa: -1, ajuda: -1}, feita: {programa: -1, ajuda: -1}};
+
+function mudou() {
+  ++revisao.geracao;
+  document.body.dataset.emdia = 'nao';
+}
 
 const ao = (qual) => ({
   mudar() {
     trabalho.alterado[qual] = true;
-    document.body.dataset.emdia = 'nao';
-    agendarvisao();
+    mudou();
+    // The other editor's diagnostics read this text too.
+    pedirrevisao(qual === 'programa' ? ajuda : programa);
+    visao.agendar();
     agendarguarda();
   },
-  selecionar(view) {
-    if (qual === 'programa') ligarprograma(view);
+  selecionar() {
+    if (qual === 'programa') visao.ligarprograma();
   },
   recusar: avisar,
-  rolar: qual === 'programa' ? () => queueMicrotask(colorirvisiveis) : undefined,
+  revisado() {
+    revisao.feita[qual] = revisao.pedida[qual];
+    // For tests: the view and the marks show the texts as they are now.
+    if (revisao.feita.programa === revisao.geracao && revisao.feita.ajuda === revisao.geracao) {
+      document.body.dataset.emdia = 'sim';
+    }
+  },
 });
+
+// The core's diagnostics of both texts, as the editors' marks: {programa:
+// [...], ajuda: [...]}; kept for the texts and files they were found for,
+// as each editor's linter asks them.
+let achados = null;
+function diagnosticos() {
+  const pa = programa.state.doc;
+  const aj = ajuda.state.doc;
+  if (achados?.programa === pa && achados.ajuda === aj && achados.arquivos === trabalho.arquivos) {
+    return achados.marcas;
+  }
+  const marcas = {programa: [], ajuda: []};
+  for (const d of tradutor.diagnosticar(bytesdoprograma(), bytesdaajuda())) {
+    const doc = d.naajuda ? aj : pa;
+    if (d.linha < 1 || d.linha > doc.lines) continue;
+    const l = doc.line(d.linha);
+    const de = Math.min(l.from + d.coluna - 1, l.to);
+    (d.naajuda ? marcas.ajuda : marcas.programa).push({
+      from: de, to: Math.min(de + d.tamanho, l.to), source: d.codigo, message: d.mensagem,
+      severity: d.gravidade === 'erro' ? 'error' : 'warning',
+    });
+  }
+  // The diagnostics explain most failures at their word; the others get a mark of their own.
+  const r = visao.emdia();
+  const linha = r && !r.listagem && r.linha && r.linha <= pa.lines ? pa.line(r.linha) : null;
+  if (linha && !marcas.programa.some((d) => d.severity === 'error' && d.from >= linha.from && d.from <= linha.to)) {
+    marcas.programa.push({
+      from: linha.from, to: linha.to, severity: 'error', source: 'tradução',
+      message: `${r.mensagem} (a tradução para nesta linha; o arquivo de lote mostrado é o da última tradução sem erro)`,
+    });
+  }
+  achados = {programa: pa, ajuda: aj, arquivos: trabalho.arquivos, marcas};
+  return marcas;
+}
+
+// The linter of an editor: its part of the diagnostics, none before the core.
+const diagnosticar = (qual) => () => {
+  revisao.pedida[qual] = tradutor ? revisao.geracao : -1;
+  return tradutor ? diagnosticos()[qual] : [];
+};
 
 const programa = criareditor($('programa'), {
   rotulo: 'Programa', onde: 'no programa', classe: 'cm-programa', ao: ao('programa'),
+  diagnosticar: diagnosticar('programa'),
+  colorir: (texto) => tradutor?.colorir(parabytes(texto)) ?? null,
 });
 const ajuda = criareditor($('ajuda'), {
   rotulo: 'Ajuda do seu programa', onde: 'na ajuda do programa', classe: 'cm-ajuda',
-  ao: ao('ajuda'),
+  ao: ao('ajuda'), diagnosticar: diagnosticar('ajuda'),
 });
-const lote = criarvisao($('lote'), {rotulo: 'Arquivo de lote', selecionar: ligarlote});
+const lote = criarvisao($('lote'), {rotulo: 'Arquivo de lote', selecionar: () => visao.ligarlote()});
+const visao = new VisaoDoLote({
+  lote, programa, estado: $('estado-lote'), iraolinha, tradutor: () => tradutor,
+  traduzir: () => tradutor.traduzir(bytesdoprograma(), bytesdaajuda(), agora()),
+});
 const dos = new Dos($('tela'));
+
+// The diagnostics of both editors found again, after the linter's pause
+// (drive C's files changed, or the core came).
+function revisartudo() {
+  mudou();
+  pedirrevisao(programa);
+  pedirrevisao(ajuda);
+}
 
 function mostrarnomes() {
   $('nome-programa').textContent = trabalho.nomes.programa ? `(${trabalho.nomes.programa})` : '';
@@ -134,142 +157,12 @@ function mostrarnomes() {
 
 // The translator's input: the editor's lines, each ended by CR LF; the help
 // text is none when its editor has no line.
-const bytesdoprograma = () => parabytes(programa.state.doc.toString());
+function bytesdoprograma() {
+  return parabytes(programa.state.doc.toString());
+}
 function bytesdaajuda() {
   const texto = ajuda.state.doc.toString();
   return texto === '' ? null : parabytes(texto);
-}
-
-// The listing's lines as the view shows them (a lone LF inside a line as ␊).
-function textodolote(listagem) {
-  const linhas = paratexto(listagem).split('\r\u240A');
-  linhas.pop();
-  return linhas.join('\n');
-}
-
-// ---- The batch view, kept up to date
-
-let tempodavisao = 0;
-function agendarvisao() {
-  clearTimeout(tempodavisao);
-  tempodavisao = setTimeout(atualizarvisao, ESPERA_DA_VISAO);
-}
-
-// The core's diagnostics as the editors' marks: {programa: [...], ajuda: [...]}.
-function marcas(lista) {
-  const resultado = {programa: [], ajuda: []};
-  for (const d of lista) {
-    const view = d.naajuda ? ajuda : programa;
-    if (d.linha < 1 || d.linha > view.state.doc.lines) continue;
-    const l = view.state.doc.line(d.linha);
-    const de = Math.min(l.from + d.coluna - 1, l.to);
-    (d.naajuda ? resultado.ajuda : resultado.programa).push({
-      from: de, to: Math.min(de + d.tamanho, l.to), source: d.codigo, message: d.mensagem,
-      severity: d.gravidade === 'erro' ? 'error' : 'warning',
-    });
-  }
-  return resultado;
-}
-
-// Colours the program's lines in view (a line's colours depend on that
-// line alone), so that a keystroke on a long program colours a screenful.
-function colorirvisiveis() {
-  if (!tradutor) return;
-  const doc = programa.state.doc;
-  const primeira = doc.lineAt(programa.viewport.from);
-  const ultimalinha = doc.lineAt(programa.viewport.to);
-  const spans = tradutor.colorir(parabytes(doc.sliceString(primeira.from, ultimalinha.to) + '\n'));
-  colorir(programa, spans.map((c) => {
-    const de = doc.line(primeira.number + c.linha - 1).from + c.coluna - 1;
-    return {de, ate: de + c.tamanho, classe: c.classe};
-  }));
-}
-
-// Milliseconds after the last change before the diagnostics are looked for:
-// as a linter waits for a pause in the typing, so that the batch view keeps
-// up with every key.
-const ESPERA_DOS_DIAGNOSTICOS = 250;
-let tempodosdiagnosticos = 0;
-
-function marcardiagnosticos() {
-  if (!tradutor) return;
-  const bytes = bytesdoprograma();
-  const {programa: diagnosticos, ajuda: daajuda} = marcas(tradutor.diagnosticar(bytes, bytesdaajuda()));
-  const r = ultima;
-  const linha = r && !r.listagem && r.linha && r.linha <= programa.state.doc.lines
-    ? programa.state.doc.line(r.linha) : null;
-  // The diagnostics explain most failures at their word; the others get a mark of their own.
-  if (linha && !diagnosticos.some((d) => d.severity === 'error' && d.from >= linha.from && d.from <= linha.to)) {
-    diagnosticos.push({
-      from: linha.from, to: linha.to, severity: 'error', source: 'tradução',
-      message: `${r.mensagem} (a tradução para nesta linha; o arquivo de lote mostrado é o da última tradução sem erro)`,
-    });
-  }
-  diagnosticar(programa, diagnosticos);
-  diagnosticar(ajuda, daajuda);
-  // For tests: the view and the marks show the texts as they are now.
-  document.body.dataset.emdia = 'sim';
-}
-
-function atualizarvisao() {
-  if (!tradutor) return;
-  const r = tradutor.traduzir(bytesdoprograma(), bytesdaajuda(), agora());
-  ultima = r;
-  const estado = $('estado-lote');
-  colorirvisiveis();
-  if (r.listagem) {
-    trocartexto(lote, textodolote(r.listagem));
-    estado.textContent = `${lote.state.doc.lines} linhas, ${r.listagem.length} bytes.`;
-    estado.classList.remove('falha');
-  } else {
-    estado.textContent = '';
-    const botao = document.createElement('button');
-    botao.type = 'button';
-    botao.textContent = r.linha ? `Erro na linha ${r.linha}: ${r.mensagem}` : `Erro: ${r.mensagem}`;
-    botao.addEventListener('click', () => iraolinha(r.linha));
-    estado.append(botao);
-    estado.classList.add('falha');
-  }
-  ligarprograma(programa);
-  // For tests and measures: how many times the view was made.
-  document.body.dataset.traduzido = String(Number(document.body.dataset.traduzido || 0) + 1);
-  clearTimeout(tempodosdiagnosticos);
-  tempodosdiagnosticos = setTimeout(marcardiagnosticos, ESPERA_DOS_DIAGNOSTICOS);
-}
-
-// The batch lines of program line k (from 1), as [first, last] from 1, or null.
-function linhasdolote(k) {
-  const mapa = ultima?.mapa;
-  if (!ultima?.listagem || !mapa || k >= mapa.length || mapa[k] <= mapa[k - 1]) return null;
-  return [mapa[k - 1] + 1, mapa[k]];
-}
-
-function ligarprograma(view) {
-  const k = view.state.doc.lineAt(view.state.selection.main.head).number;
-  const faixa = linhasdolote(k);
-  marcarligadas(lote, faixa ? [faixa] : [], true);
-  marcarligadas(programa, [], false);
-}
-
-// The program line that made batch line j (from 1), or 0 for the header and end.
-function linhadoprograma(j) {
-  const mapa = ultima?.mapa;
-  if (!mapa || mapa.length < 2 || j - 1 < mapa[0] || j - 1 >= mapa[mapa.length - 1]) return 0;
-  let baixo = 1;
-  let alto = mapa.length - 1;
-  while (baixo < alto) {
-    const meio = (baixo + alto) >> 1;
-    if (mapa[meio] <= j - 1) baixo = meio + 1; else alto = meio;
-  }
-  return baixo;
-}
-
-function ligarlote(view) {
-  const j = view.state.doc.lineAt(view.state.selection.main.head).number;
-  const k = linhadoprograma(j);
-  const faixa = k ? linhasdolote(k) : null;
-  marcarligadas(lote, faixa ? [faixa] : [], false);
-  marcarligadas(programa, k ? [[k, k]] : [], true);
 }
 
 // Puts the caret on a program line. After a dialog, the browser hands the
@@ -437,7 +330,8 @@ function definirarquivos(arquivos) {
   trabalho.arquivos = arquivos;
   tradutor?.definirarquivos(arquivos);
   mostrardisco();
-  agendarvisao();
+  visao.agendar();
+  revisartudo();
   guardaragora();
 }
 
@@ -547,7 +441,7 @@ async function mostrarajuda() {
 
 // ---- Menus, from a table: [menu, [[item, key, action] or null for a line]]
 
-const MENUS = [
+const menus = criarmenus($('menus'), [
   ['Arquivo', [
     ['Novo', '', novo],
     ['Abrir...', 'Ctrl+O', () => abrir('programa')],
@@ -567,122 +461,14 @@ const MENUS = [
     ['Ajuda', 'F1', mostrarajuda],
     ['Sobre', '', () => mostrar($('sobre'))],
   ]],
-];
-
-const ATALHOS = new Map();
-
-function fecharmenus(exceto) {
-  for (const m of document.querySelectorAll('.menu')) {
-    if (m === exceto) continue;
-    m.querySelector('ul').hidden = true;
-    m.querySelector(':scope > button').setAttribute('aria-expanded', 'false');
-  }
-}
-
-function criarmenu(nome, itens) {
-  const menu = document.createElement('div');
-  menu.className = 'menu';
-  const botao = document.createElement('button');
-  botao.type = 'button';
-  botao.textContent = nome;
-  botao.setAttribute('aria-haspopup', 'menu');
-  botao.setAttribute('aria-expanded', 'false');
-  const lista = document.createElement('ul');
-  lista.setAttribute('role', 'menu');
-  lista.setAttribute('aria-label', nome);
-  lista.hidden = true;
-  menu.append(botao, lista);
-
-  const opcoes = () => [...lista.querySelectorAll('button')];
-  const abrirmenu = (foco) => {
-    fecharmenus(menu);
-    lista.hidden = false;
-    botao.setAttribute('aria-expanded', 'true');
-    const o = opcoes();
-    o[foco === 'ultimo' ? o.length - 1 : 0]?.focus();
-  };
-  const fechar = () => {
-    lista.hidden = true;
-    botao.setAttribute('aria-expanded', 'false');
-  };
-  botao.addEventListener('click', () => (lista.hidden ? abrirmenu() : fechar()));
-  botao.addEventListener('keydown', (e) => {
-    if (e.key === 'ArrowDown') { e.preventDefault(); abrirmenu(); }
-    if (e.key === 'ArrowUp') { e.preventDefault(); abrirmenu('ultimo'); }
-  });
-  lista.addEventListener('keydown', (e) => {
-    const o = opcoes();
-    const i = o.indexOf(document.activeElement);
-    const menus = [...document.querySelectorAll('.menu > button')];
-    const j = menus.indexOf(botao);
-    if (e.key === 'ArrowDown') o[(i + 1) % o.length].focus();
-    else if (e.key === 'ArrowUp') o[(i - 1 + o.length) % o.length].focus();
-    else if (e.key === 'Home') o[0].focus();
-    else if (e.key === 'End') o[o.length - 1].focus();
-    else if (e.key === 'Escape') { fechar(); botao.focus(); } else if (e.key === 'ArrowRight' || e.key === 'ArrowLeft') {
-      const outro = menus[(j + (e.key === 'ArrowRight' ? 1 : menus.length - 1)) % menus.length];
-      fechar();
-      outro.click();
-    } else if (e.key === 'Tab') fechar();
-    else return;
-    if (e.key !== 'Tab') e.preventDefault();
-  });
-
-  const acrescentar = (item) => {
-    const li = document.createElement('li');
-    li.setAttribute('role', 'none');
-    if (item === null) {
-      li.className = 'separador';
-      lista.append(li);
-      return;
-    }
-    const [rotulo, tecla, acao] = item;
-    const b = document.createElement('button');
-    b.type = 'button';
-    b.setAttribute('role', 'menuitem');
-    const texto = document.createElement('span');
-    texto.textContent = rotulo;
-    b.append(texto);
-    if (tecla) {
-      const k = document.createElement('kbd');
-      k.textContent = tecla;
-      b.append(k);
-      b.setAttribute('aria-keyshortcuts', tecla.replace('Ctrl', 'Control'));
-      ATALHOS.set(tecla, acao);
-    }
-    b.addEventListener('click', () => {
-      fechar();
-      acao();
-    });
-    li.append(b);
-    lista.append(li);
-  };
-  itens.forEach(acrescentar);
-  menu.acrescentar = acrescentar;
-  return menu;
-}
-
-const menus = new Map(MENUS.map(([nome, itens]) => [nome, criarmenu(nome, itens)]));
-$('menus').append(...menus.values());
-document.addEventListener('click', (e) => {
-  if (!e.target.closest('.menu')) fecharmenus();
-});
-
-function tecla(e) {
-  const partes = [];
-  if (e.ctrlKey || e.metaKey) partes.push('Ctrl');
-  if (e.shiftKey) partes.push('Shift');
-  if (e.altKey) partes.push('Alt');
-  partes.push(e.key.length === 1 ? e.key.toUpperCase() : e.key);
-  return partes.join('+');
-}
+]);
 
 document.addEventListener('keydown', (e) => {
   // DOS takes its own keys (F5 included) while its screen has the focus;
   // Shift+F5 still stops it.
-  const nome = tecla(e);
+  const nome = nomedatecla(e);
   if (e.target === $('tela') && dos.rodando && nome !== 'Shift+F5') return;
-  const acao = ATALHOS.get(nome);
+  const acao = menus.atalho(nome);
   if (!acao || document.querySelector('dialog[open]')) return;
   e.preventDefault();
   acao();
@@ -715,9 +501,8 @@ async function carregarexemplos() {
   } catch {
     exemplos = [];
   }
-  const menu = menus.get('Exemplos');
   for (const exemplo of exemplos) {
-    menu.acrescentar([exemplo.programa, '', () => abrirexemplo(exemplo)]);
+    menus.acrescentar('Exemplos', [exemplo.programa, '', () => abrirexemplo(exemplo)]);
   }
 }
 
@@ -731,8 +516,9 @@ async function iniciar() {
   medidas.editor = performance.now();
   const restaurado = restaurar();
   carregarexemplos();
+  carregado = Tradutor.carregar();
   try {
-    tradutor = await Tradutor.carregar();
+    tradutor = await carregado;
   } catch (e) {
     $('estado-lote').textContent = `O tradutor não pôde ser carregado: ${e.message}`;
     return;
@@ -740,7 +526,9 @@ async function iniciar() {
   await restaurado;
   tradutor.definirarquivos(trabalho.arquivos);
   // What was restored counts as the work it was: its changed marks stay.
-  atualizarvisao();
+  visao.atualizar();
+  pedircores(programa);
+  revisartudo();
   document.body.dataset.pronto = 'tradutor';
   medidas.tradutor = performance.now();
 }

@@ -7,9 +7,6 @@
 
 export const PASTA = '/c/WINDOWS';
 
-// The page's classes for the core's colours, in the order of its numbers.
-const CLASSES = ['c-comando', 'c-chave', 'c-parametro', 'c-comentario', 'c-desconhecida'];
-
 export class Tradutor {
   // Loads the module; resolves when it can translate.
   static async carregar() {
@@ -23,6 +20,8 @@ export class Tradutor {
     this.modulo = modulo;
     this.tradutor = new modulo.Tradutor();
     this.nomes = [];
+    // The page's class of each kind of colour: lumivara.css styles c-NAME.
+    this.classes = modulo.CORES.map((nome) => `c-${nome}`);
   }
 
   // Translates the program's bytes with the help text's (null: none) for
@@ -51,9 +50,26 @@ export class Tradutor {
     const c = this.tradutor.colorir(programa);
     const spans = [];
     for (let i = 0; i < c.length; i += 4) {
-      spans.push({linha: c[i], coluna: c[i + 1], tamanho: c[i + 2], classe: CLASSES[c[i + 3]]});
+      spans.push({linha: c[i], coluna: c[i + 1], tamanho: c[i + 2], classe: this.classes[c[i + 3]]});
     }
     return spans;
+  }
+
+  // The batch lines of program line k (from 1) in the last translation, as
+  // [first, last] from 1, or null.
+  linhasdolote(k) {
+    return this.tradutor.linhasdolote(k);
+  }
+
+  // The program line that made batch line j (from 1) in the last
+  // translation, or 0 for the header and the end.
+  linhadoprograma(j) {
+    return this.tradutor.linhadoprograma(j);
+  }
+
+  // The error box's text of a message and its program line (0: none).
+  textodoerro(mensagem, linha) {
+    return this.tradutor.textodoerro(mensagem, linha);
   }
 
   // Puts the user's files ([{nome, bytes}]) in drive C's folder, in place of
