@@ -4,7 +4,6 @@
 #include <QClipboard>
 #include <QContextMenuEvent>
 #include <QFocusEvent>
-#include <QFontMetricsF>
 #include <QHelpEvent>
 #include <QInputMethod>
 #include <QInputMethodEvent>
@@ -12,12 +11,9 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QPainterPath>
 #include <QScrollBar>
-#include <QStringList>
 #include <QStyleHints>
 #include <QTextCharFormat>
-#include <QToolTip>
 
 #include <algorithm>
 #include <array>
@@ -34,12 +30,6 @@ using lumivara::Juntar;
 using lumivara::Posicao;
 
 namespace {
-
-// The marks read on any background: a strong wavy line, a faint tint.
-const QColor kCorDoErro(0xFF, 0x40, 0x40);
-const QColor kCorDoAviso(0xFF, 0xB0, 0x00);
-const QColor kFundoDoErro(0xFF, 0x00, 0x00, 0x48);
-const QColor kFundoDoAviso(0xFF, 0xB0, 0x00, 0x38);
 
 constexpr int kMargem = 4;
 // The input method sees this many characters of the cursor's line either
@@ -159,6 +149,7 @@ Quadro::Quadro(QWidget* parent) : QAbstractScrollArea(parent) {
   viewport()->setBackgroundRole(QPalette::Base);
   viewport()->setAutoFillBackground(true);
   diagrama_.definirfonte(font());
+  marcas_.definirfonte(font());
   pedacosantes_ = folha_.pedacos();
   atualizarbarras();
 }
@@ -194,8 +185,7 @@ void Quadro::recomecar(std::size_t antes) {
   }
   verticalScrollBar()->setValue(0);
   horizontalScrollBar()->setValue(0);
-  marcas_.clear();
-  mortas_ = 0;
+  marcas_.limpar();
   // The old text is gone: only its length is told, as blanks.
   if (lumivara::acessibilidade::avisando())
     lumivara::acessibilidade::avisartexto(this, 0, QString(static_cast<qsizetype>(antes), u' '),
@@ -359,7 +349,7 @@ void Quadro::mudou(Posicao de, Posicao ate) {
   if (!maiorvelho_) tamanhomaior_ = folha_.pedaco(maior_).size();
   diagrama_.definirpreedicao(preedicao_, cursor_);
   ++versao_;
-  movermarcas(de, ate);
+  marcas_.mudou(de, ate, std::exchange(pedacosantes_, folha_.pedacos()), folha_.pedacos());
   larguravelha_ = true;
   atualizarbarras();
   // An edit inside one line changes nothing drawn on the others.
@@ -370,109 +360,16 @@ void Quadro::mudou(Posicao de, Posicao ate) {
   emit textChanged();
 }
 
-void Quadro::movermarcas(Posicao de, Posicao ate) {
-  const std::size_t antes = std::exchange(pedacosantes_, folha_.pedacos());
-  if (marcas_.empty()) return;
-  // The old text's lines after the edited ones are the new text's after ate,
-  // as they were: the edit took the old lines from de's to velha. The marks
-  // are in line order, so a key costs the marks of its line, not all.
-  const std::size_t velha = ate.linha + antes - folha_.pedacos();
-  const auto primeira = std::lower_bound(
-      marcas_.begin(), marcas_.end(), de.linha,
-      [](const Guardada& g, std::size_t linha) { return g.marca.de.linha < linha; });
-  const auto depois = std::upper_bound(
-      primeira, marcas_.end(), velha,
-      [](std::size_t linha, const Guardada& g) { return linha < g.marca.de.linha; });
-  for (auto g = primeira; g != depois; ++g) {
-    const Marca& m = g->marca;
-    const bool fica = m.de.linha == de.linha && m.de.coluna + m.tamanho < de.coluna;
-    if (g->viva && !fica) {
-      g->viva = false;
-      ++mortas_;
-    }
-  }
-  if (folha_.pedacos() != antes) {
-    for (auto g = depois; g != marcas_.end(); ++g)
-      g->marca.de.linha = g->marca.de.linha + folha_.pedacos() - antes;
-    // The dead of the edited lines would stand after the lines that moved up.
-    tirarmortas();
-  } else if (mortas_ > marcas_.size() / 2) {
-    tirarmortas();
-  }
-}
-
-void Quadro::tirarmortas() {
-  if (mortas_ == 0) return;
-  std::erase_if(marcas_, [](const Guardada& g) { return !g.viva; });
-  mortas_ = 0;
-}
-
 bool Quadro::definirmarcas(std::uint64_t versao, std::vector<Marca> marcas) {
   if (versao != versao_) return false;
-  // No marks shown before nor now: nothing to draw again.
-  const bool nenhuma = marcas.empty() && marcas_.size() == mortas_;
-  std::stable_sort(marcas.begin(), marcas.end(),
-                   [](const Marca& a, const Marca& b) { return a.de < b.de; });
-  marcas_.clear();
-  marcas_.reserve(marcas.size());
-  for (Marca& m : marcas) marcas_.push_back({std::move(m)});
-  mortas_ = 0;
-  if (!nenhuma) viewport()->update();
+  if (marcas_.definir(std::move(marcas))) viewport()->update();
   return true;
 }
 
-std::vector<Quadro::Marca> Quadro::marcas() const {
-  std::vector<Marca> vivas;
-  vivas.reserve(marcas_.size() - mortas_);
-  for (const Guardada& g : marcas_)
-    if (g.viva) vivas.push_back(g.marca);
-  return vivas;
-}
-
-std::span<const Quadro::Guardada> Quadro::marcasdalinha(std::size_t linha) const {
-  const auto de =
-      std::lower_bound(marcas_.begin(), marcas_.end(), linha,
-                       [](const Guardada& g, std::size_t l) { return g.marca.de.linha < l; });
-  auto ate = de;
-  while (ate != marcas_.end() && ate->marca.de.linha == linha) ++ate;
-  return {de, ate};
-}
+std::vector<Quadro::Marca> Quadro::marcas() const { return marcas_.vivas(); }
 
 QString Quadro::mensagensdalinha(std::size_t linha) const {
-  QStringList mensagens;
-  for (const Guardada& g : marcasdalinha(linha))
-    if (g.viva) mensagens << g.marca.mensagem;
-  return mensagens.join(u'\n');
-}
-
-void Quadro::fazerondas() {
-  // As Qt draws a wavy underline, but as one tile drawn over the text after
-  // it, not a second pass of the text.
-  const QFontMetricsF medida(font());
-  const qreal raio = std::floor(std::max<qreal>(1, medida.underlinePos()) * 2) / 2;
-  const qreal meioperiodo = std::max<qreal>(2, raio * 1.61803399);
-  const qreal largura = std::ceil(100 / (2 * meioperiodo)) * 2 * meioperiodo;
-  QPainterPath caminho;
-  for (qreal x = 0, y = raio; x < largura;) {
-    x += meioperiodo;
-    y = -y;
-    caminho.quadTo(x - meioperiodo / 2, y, x, 0);
-  }
-  const auto onda = [&](const QColor& cor) {
-    QPixmap ladrilho(static_cast<int>(largura), static_cast<int>(raio * 2) + 1);
-    ladrilho.fill(Qt::transparent);
-    QPainter pintor(&ladrilho);
-    QPen caneta(cor, std::min<qreal>(std::max<qreal>(1, medida.lineWidth()), 0.8 * raio + 0.2));
-    caneta.setCapStyle(Qt::SquareCap);
-    pintor.setPen(caneta);
-    pintor.setRenderHint(QPainter::Antialiasing);
-    pintor.translate(0, raio);
-    pintor.drawPath(caminho);
-    return ladrilho;
-  };
-  ondaerro_ = onda(kCorDoErro);
-  ondaaviso_ = onda(kCorDoAviso);
-  ondaemy_ = medida.ascent() + medida.underlinePos() - raio;
+  return marcas_.mensagensdalinha(linha);
 }
 
 void Quadro::definircores(const std::optional<Diagrama::Paleta>& paleta) {
@@ -632,7 +529,7 @@ void Quadro::changeEvent(QEvent* evento) {
   QAbstractScrollArea::changeEvent(evento);
   if (evento->type() == QEvent::FontChange) {
     diagrama_.definirfonte(font());
-    ondaerro_ = ondaaviso_ = QPixmap();  // made again for the new font when first drawn
+    marcas_.definirfonte(font());
     larguravelha_ = true;
     atualizarbarras();
   }
@@ -658,16 +555,8 @@ void Quadro::paintEvent(QPaintEvent* evento) {
   selecionado.setBackground(palette().brush(QPalette::Highlight));
   selecionado.setForeground(palette().brush(QPalette::HighlightedText));
   bool maislarga = false;
-  // The tints made opaque once: a blend per line would cost each line drawn.
-  const QColor base = palette().color(QPalette::Base);
-  const auto tingir = [&](const QColor& tinta) {
-    const qreal a = tinta.alphaF();
-    return QColor::fromRgbF(base.redF() * (1 - a) + tinta.redF() * a,
-                            base.greenF() * (1 - a) + tinta.greenF() * a,
-                            base.blueF() * (1 - a) + tinta.blueF() * a);
-  };
-  const QColor fundodoerro = tingir(kFundoDoErro), fundodoaviso = tingir(kFundoDoAviso);
-  const qreal espaco = fontMetrics().horizontalAdvance(u' ');
+  Marcas::Pintura marcas(marcas_, palette().color(QPalette::Base),
+                         fontMetrics().horizontalAdvance(u' '));
   const QRect zona = evento->rect();
   for (std::size_t i = primeira; i < ultima; ++i) {
     const QPointF onde(o.x(), o.y() + static_cast<qreal>(i) * altura);
@@ -690,33 +579,10 @@ void Quadro::paintEvent(QPaintEvent* evento) {
       }
     }
     const bool cursor = i == cursor_.linha && cursorvisivel_ && hasFocus();
-    const std::span<const Guardada> marcas = marcasdalinha(i);
-    bool marcada = false, erro = false;
-    for (const Guardada& g : marcas) {
-      marcada = marcada || g.viva;
-      erro = erro || (g.viva && g.marca.erro);
-    }
-    if (marcada) {
-      pintor.fillRect(QRectF(0, onde.y(), viewport()->width(), altura),
-                      erro ? fundodoerro : fundodoaviso);
-    }
+    marcas.fundo(pintor, i, QRectF(0, onde.y(), viewport()->width(), altura));
     diagrama_.desenhar(pintor, i, onde, visivelde, visivelate, selde, selate, selecionado,
                        cursor ? cursor_.coluna : std::string::npos);
-    if (marcada && ondaerro_.isNull()) fazerondas();
-    for (const Guardada& g : marcas) {
-      if (!g.viva) continue;
-      const Marca& m = g.marca;
-      const std::size_t tamanho = folha_.pedaco(i).size();
-      const std::size_t a = std::min(m.de.coluna, tamanho);
-      const std::size_t b = std::min(m.de.coluna + std::max<std::size_t>(m.tamanho, 1), tamanho);
-      const qreal xa = diagrama_.x({i, a}), xb = b > a ? diagrama_.x({i, b}) : xa + espaco;
-      if (xb < visivelde || xa > visivelate) continue;
-      const qreal de = std::max(xa, visivelde - 1), ate = std::min(xb, visivelate + 1);
-      const QPixmap& onda = m.erro ? ondaerro_ : ondaaviso_;
-      // The tile's phase follows the line, not the view, so that it holds still while scrolling.
-      pintor.drawTiledPixmap(QRectF(o.x() + de, onde.y() + ondaemy_, ate - de, onda.height()), onda,
-                             QPointF(std::fmod(de, onda.width()), 0));
-    }
+    marcas.ondas(pintor, diagrama_, i, folha_.pedaco(i).size(), onde, visivelde, visivelate);
   }
   // Grown here, so the scroll range follows once drawing is over.
   if (maislarga) QMetaObject::invokeMethod(this, &Quadro::atualizarbarras, Qt::QueuedConnection);
@@ -856,16 +722,7 @@ bool Quadro::viewportEvent(QEvent* evento) {
   if (evento->type() == QEvent::ToolTip) {
     // The messages of the marks under the mouse.
     const auto* ajuda = static_cast<QHelpEvent*>(evento);
-    const Posicao p = posicaoem(ajuda->pos(), true);
-    QStringList mensagens;
-    for (const Guardada& g : marcasdalinha(p.linha))
-      if (const Marca& m = g.marca; g.viva && m.de.coluna <= p.coluna &&
-                                    p.coluna < m.de.coluna + std::max<std::size_t>(m.tamanho, 1))
-        mensagens << m.mensagem;
-    if (mensagens.isEmpty())
-      QToolTip::hideText();
-    else
-      QToolTip::showText(ajuda->globalPos(), mensagens.join(u'\n'), viewport());
+    marcas_.dica(posicaoem(ajuda->pos(), true), ajuda->globalPos(), viewport());
     return true;
   }
   return QAbstractScrollArea::viewportEvent(evento);

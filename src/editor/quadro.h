@@ -16,10 +16,10 @@
 // and copied as that mark, which is how it comes back in when pasted.
 //
 // It may colour the words by kind (Diagrama::Paleta) and mark diagnostics
-// given from outside: a wavy line under the characters, the line tinted, the
-// message shown when the mouse rests on them. Marks belong to a version of
-// the text; an edit keeps those on the characters it did not touch, moved
-// with them, and drops the others.
+// given from outside (Marcas): a wavy line under the characters, the line
+// tinted, the message shown when the mouse rests on them. Marks belong to a
+// version of the text; an edit keeps those on the characters it did not
+// touch, moved with them, and drops the others.
 //
 // Screen readers read and edit it through QuadroAcessivel, by offsets in
 // toPlainText(), and it tells them of its changes (acessibilidade.h).
@@ -27,7 +27,6 @@
 
 #include <QAbstractScrollArea>
 #include <QBasicTimer>
-#include <QPixmap>
 #include <QString>
 
 #include <cstddef>
@@ -40,6 +39,7 @@
 #include "editor/acessibilidade.h"
 #include "editor/diagrama.h"
 #include "editor/folha.h"
+#include "editor/marcas.h"
 
 class Quadro : public QAbstractScrollArea {
   Q_OBJECT
@@ -93,12 +93,7 @@ class Quadro : public QAbstractScrollArea {
   // Words coloured by kind, or all in the text colour without a paleta.
   void definircores(const std::optional<Diagrama::Paleta>& paleta);
 
-  struct Marca {
-    lumivara::Posicao de;
-    std::size_t tamanho = 0;  // characters from de; none marks the place alone
-    bool erro = false;        // an error, else a warning
-    QString mensagem;
-  };
+  using Marca = Marcas::Marca;
   // Counts the edits: marks found on an older text must not be shown.
   std::uint64_t versao() const noexcept { return versao_; }
   // Shows marcas (in any order), found on the text at versao; when the text
@@ -177,19 +172,6 @@ class Quadro : public QAbstractScrollArea {
   void voltar(bool (lumivara::Folha::*passo)(lumivara::Posicao&, lumivara::Posicao&));
   // After an edit of the text from de on, the new text ending at ate.
   void mudou(lumivara::Posicao de, lumivara::Posicao ate);
-  // Fits the marks to an edit: see mudou.
-  void movermarcas(lumivara::Posicao de, lumivara::Posicao ate);
-  // A mark as the editor keeps it. An edit that keeps the number of lines
-  // (a key) leaves the marks it drops in place, dead: taking them out would
-  // move all the marks after them, some 20 000 in a long program, at every
-  // key. The dead go when lines come or go, and when they outnumber the rest.
-  struct Guardada {
-    Marca marca;
-    bool viva = true;
-  };
-  // The marks kept on a line, dead ones among them (skip them), in column order.
-  std::span<const Guardada> marcasdalinha(std::size_t linha) const;
-  void tirarmortas();
   // After the whole text was replaced: cursor, scrolling and composing anew.
   // antes: the number of characters before, when accessibility listens.
   void recomecar(std::size_t antes);
@@ -197,8 +179,6 @@ class Quadro : public QAbstractScrollArea {
   // Draws again the lines de to ate (those in view of them).
   void redesenhar(std::size_t de, std::size_t ate);
   void atualizarbarras();
-  // The wavy lines' tiles for the font, made when a mark is first drawn.
-  void fazerondas();
   void piscar(bool ligar);
   // Ends a drag of the mouse as its release does: when the button is
   // released, and when the editor loses the mouse without a release.
@@ -233,11 +213,7 @@ class Quadro : public QAbstractScrollArea {
   qreal escalax_ = 1;
   Diagrama diagrama_{folha_};
   std::uint64_t versao_ = 0;
-  std::vector<Guardada> marcas_;  // in order of their lines
-  std::size_t mortas_ = 0;        // of marcas_
-  std::size_t pedacosantes_;      // of the text before the last edit
-  // The wavy lines, a tile each, drawn under the marked characters.
-  QPixmap ondaerro_, ondaaviso_;
-  qreal ondaemy_ = 0;  // where a tile's top stands below a line's top
+  Marcas marcas_;
+  std::size_t pedacosantes_;                  // of the text before the last edit
   lumivara::acessibilidade::Cursor avisado_;  // what assistive technology was told last
 };
