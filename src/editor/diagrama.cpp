@@ -41,9 +41,11 @@ void Diagrama::definirfonte(const QFont& fonte) {
 }
 
 void Diagrama::definircores(const std::optional<Paleta>& paleta) {
-  paleta_ = paleta;
-  if (paleta_)
-    for (std::size_t i = 0; i < canetas_.size(); ++i) canetas_[i] = QPen((*paleta_)[i]);
+  canetas_.reset();
+  if (paleta) {
+    canetas_.emplace();
+    for (std::size_t i = 0; i < canetas_->size(); ++i) (*canetas_)[i] = QPen((*paleta)[i]);
+  }
   esquecer();
 }
 
@@ -62,7 +64,7 @@ void Diagrama::mudou(Posicao de, std::size_t ultima) {
   const auto mudada = [&](const auto& e) { return e.first >= de.linha && e.first <= ultima; };
   std::erase_if(inteiras_, mudada);
   // A word that an edit changes may start in a stretch before the edit's.
-  const std::size_t recolorir = paleta_ ? std::min(de.coluna, lumivara::maislonga() + 1) : 0;
+  const std::size_t recolorir = canetas_ ? std::min(de.coluna, lumivara::maislonga() + 1) : 0;
   trechos_.erase(
       trechos_.lower_bound({de.linha, (de.coluna - recolorir) / kTrecho}),
       ultima == std::string_view::npos ? trechos_.end() : trechos_.lower_bound({ultima + 1, 0}));
@@ -355,7 +357,7 @@ void Diagrama::desenhar(QPainter& pintor, std::size_t linha, QPointF onde, qreal
   const auto parte = [&](const Disposta& disposta, std::size_t base, std::size_t fim, QPointF em) {
     const QTextLayout& layout = disposta.layout;
     const std::size_t a = std::max(selde, base), b = std::min(selate, fim);
-    if (!paleta_) {
+    if (!canetas_) {
       QList<QTextLayout::FormatRange> selecoes;
       if (b > a) {
         const int de = nolayout(linha, a, base);
@@ -366,7 +368,7 @@ void Diagrama::desenhar(QPainter& pintor, std::size_t linha, QPointF onde, qreal
       const std::vector<Tinta>& cores = tintas(disposta, linha, base, fim - base);
       const QPen caneta = pintor.pen();
       for (const Tinta& t : cores) {
-        pintor.setPen(t.cor == kCaneta ? caneta : canetas_[t.cor]);
+        pintor.setPen(t.cor == kCaneta ? caneta : (*canetas_)[t.cor]);
         pintor.drawGlyphRun(em, t.glifos);
       }
       if (b > a) {

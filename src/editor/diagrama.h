@@ -38,7 +38,6 @@
 #include <memory>
 #include <optional>
 #include <string_view>
-#include <tuple>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -56,7 +55,7 @@ class Diagrama {
   static constexpr qreal kTabulacao = 80;
 
   // The colour of each kind of word, by lumivara::Cor.
-  using Paleta = std::array<QColor, 5>;
+  using Paleta = std::array<QColor, lumivara::kTiposDeCor>;
 
   explicit Diagrama(const lumivara::Folha& folha);
 
@@ -102,13 +101,13 @@ class Diagrama {
     std::optional<lumivara::Contexto> contexto;  // of the colours, found when first needed
   };
 
-  // Glyphs of one colour: cor indexes the Paleta, or is kCaneta for the
+  // Glyphs of one colour: cor indexes canetas_, or is kCaneta for the
   // painter's pen.
   struct Tinta {
     std::size_t cor;
     QGlyphRun glifos;
   };
-  static constexpr std::size_t kCaneta = std::tuple_size_v<Paleta>;
+  static constexpr std::size_t kCaneta = lumivara::kTiposDeCor;
   // A short line or a stretch laid out, and with a Paleta its glyphs by
   // colour, sorted when it is first drawn.
   struct Disposta {
@@ -159,8 +158,8 @@ class Diagrama {
   QFont semformas_;  // the stretches of long lines
   // Of each byte's character in semformas_, measured when first needed.
   mutable std::optional<std::array<qreal, 256>> larguras_;
-  std::optional<Paleta> paleta_;
-  std::array<QPen, kCaneta> canetas_;  // paleta_'s colours, by lumivara::Cor
+  // The Paleta's colours, by lumivara::Cor; none without colours.
+  std::optional<std::array<QPen, lumivara::kTiposDeCor>> canetas_;
   QString preedicao_;
   lumivara::Posicao compondo_;
 

@@ -19,6 +19,8 @@
 namespace lumivara {
 
 enum class Cor : unsigned char { Comando, Chave, Parametro, Comentario, Desconhecida };
+// How many kinds there are: a front end's table of colours has one for each.
+inline constexpr std::size_t kTiposDeCor = static_cast<std::size_t>(Cor::Desconhecida) + 1;
 
 // A coloured span of a line; columns count bytes from 0.
 struct Mancha {

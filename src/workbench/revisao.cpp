@@ -1,7 +1,10 @@
 #include "workbench/revisao.h"
 
+#include <QColor>
 #include <QString>
 
+#include <algorithm>
+#include <array>
 #include <exception>
 #include <memory>
 #include <span>
@@ -36,13 +39,37 @@ void Revisao::Copia::copiar(const Quadro* editor) {
   }
 }
 
-const Diagrama::Paleta Revisao::kCores = {
-    QColor(0x66, 0xCC, 0xFF),  // comando
-    QColor(0xFF, 0xCC, 0x66),  // chave
-    QColor(0xFF, 0x99, 0xFF),  // parâmetro
-    QColor(0x77, 0xBB, 0x77),  // comentário
-    QColor(0xFF, 0x80, 0x80),  // primeira palavra que não é comando
+namespace {
+
+// The colour of each of the translator's kinds of word, once.
+struct CorDaPalavra {
+  lumivara::Cor cor;
+  QRgb rgb;
 };
+
+constexpr CorDaPalavra kCoresDasPalavras[] = {
+    {lumivara::Cor::Comando, 0x66CCFF},      {lumivara::Cor::Chave, 0xFFCC66},
+    {lumivara::Cor::Parametro, 0xFF99FF},    {lumivara::Cor::Comentario, 0x77BB77},
+    {lumivara::Cor::Desconhecida, 0xFF8080},  // a first word that is no command
+};
+
+constexpr bool cadatipoumavez() {
+  std::array<int, lumivara::kTiposDeCor> vezes{};
+  for (const CorDaPalavra& c : kCoresDasPalavras) ++vezes[static_cast<std::size_t>(c.cor)];
+  return std::all_of(vezes.begin(), vezes.end(), [](int n) { return n == 1; });
+}
+static_assert(cadatipoumavez(), "kCoresDasPalavras gives each kind of word one colour");
+
+Diagrama::Paleta paleta() {
+  Diagrama::Paleta p;
+  for (const CorDaPalavra& c : kCoresDasPalavras)
+    p[static_cast<std::size_t>(c.cor)] = QColor(c.rgb);
+  return p;
+}
+
+}  // namespace
+
+const Diagrama::Paleta Revisao::kCores = paleta();
 
 Revisao::Revisao(Quadro* programa, Quadro* ajuda, const lumivara::LeitorDeDisco* leitor,
                  std::function<lumivara::PaginaDoLote()> pagina, QObject* parent)
