@@ -9,7 +9,7 @@ pacotes=(
   build-essential cmake make pkg-config
   libgtest-dev libgmock-dev libbenchmark-dev
   qt6-base-dev qt6-translations-l10n fonts-liberation2
-  dosbox bubblewrap xvfb xdotool
+  dosbox bubblewrap xvfb xdotool nasm
   clang libclang-rt-dev
   emscripten node-acorn nodejs
   chromium python3

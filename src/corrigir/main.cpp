@@ -1,0 +1,243 @@
+// lumivara-corrigir: grades a class's programs in DOSBox against a cases
+// file and reports per student; the pieces are in lumivara_corrigir.
+#include <unistd.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <exception>
+#include <filesystem>
+#include <mutex>
+#include <string>
+#include <string_view>
+#include <thread>
+#include <vector>
+
+#include "corrigir/casos.h"
+#include "corrigir/executor.h"
+#include "corrigir/relatorio.h"
+#include "corrigir/turma.h"
+#include "util/arquivo.h"
+#include "util/cp1252.h"
+#include "util/erro.h"
+#include "util/formato.h"
+#include "util/gravacao.h"
+#include "util/terminal.h"
+
+namespace lumivara {
+namespace {
+
+enum Saida { TodosPassaram = 0, AlgumFalhou = 1, ErroDeUso = 2 };
+
+constexpr std::string_view kUso =
+    "Uso: lumivara-corrigir [op\xE7\xF5"
+    "es] CASOS PASTA...\n"
+    "     lumivara-corrigir --modelo\n";
+
+constexpr std::string_view kDescricao =
+    "Roda cada programa (*.lum, *.clu) das PASTAs no DOSBox, uma vez por caso do\n"
+    "arquivo CASOS, e diz quantos pontos cada aluno fez.\n"
+    "\n"
+    "  -j N               N rodadas ao mesmo tempo (padr\xE3o: os n\xFA"
+    "cleos da m\xE1quina)\n"
+    "      --csv ARQ      grava uma linha por aluno e caso em ARQ (- \xE9 a tela)\n"
+    "      --json ARQ     grava tudo em JSON em ARQ\n"
+    "      --html ARQ     grava uma p\xE1gina com a turma inteira em ARQ\n"
+    "      --vpl          escreve as linhas Grade :=>> e Comment :=>> do VPL\n"
+    "      --sem-semelhanca\n"
+    "                     n\xE3o procura programas quase iguais\n"
+    "      --parte K/N    corrige s\xF3 a parte K de N da turma\n"
+    "      --modelo       mostra um arquivo de casos comentado\n"
+    "      --help         mostra esta ajuda\n"
+    "      --version      mostra a vers\xE3o\n"
+    "\n"
+    "Sa\xED"
+    "da: 0 se todos passaram em todos os casos, 1 se algum falhou, 2 em\n"
+    "uso incorreto ou erro no arquivo de casos.\n";
+
+void escrever(int fd, std::string_view texto) {
+  try {
+    gravardescritor(fd, texto);
+  } catch (const Erro&) {
+  }
+}
+
+int errodeuso(const std::string& problema) {
+  escrever(STDERR_FILENO,
+           paraoterminal("lumivara-corrigir: " + problema + "\n" + std::string(kUso)));
+  return ErroDeUso;
+}
+
+// Writes a report (UTF-8) to a file, or to standard output for "-".
+bool gravarrelatorio(const std::string& destino, const std::string& texto) {
+  if (destino == "-") {
+    escrever(STDOUT_FILENO, texto);
+    return true;
+  }
+  try {
+    gravarconteudo(destino, texto);
+  } catch (const Erro& e) {
+    escrever(STDERR_FILENO,
+             "lumivara-corrigir: " + destino + ": " + paraoterminal(e.what()) + "\n");
+    return false;
+  }
+  return true;
+}
+
+// The bar on a terminal; plain lines, one per program done, elsewhere.
+class Barra {
+ public:
+  Barra() : terminal_(::isatty(STDERR_FILENO) == 1) {}
+  void operator()(const Progresso& p) {
+    std::lock_guard guarda(trava_);
+    if (!terminal_) {
+      if (p.feitos == ultimo_) return;
+      ultimo_ = p.feitos;
+      escrever(STDERR_FILENO, std::to_string(p.feitos) + " de " + std::to_string(p.total) +
+                                  " programas, " + std::to_string(p.falhas) + " com falhas\n");
+      return;
+    }
+    constexpr std::size_t largura = 30;
+    const std::size_t cheio = p.total == 0 ? largura : p.feitos * largura / p.total;
+    std::string s = "\r[" + std::string(cheio, '#') + std::string(largura - cheio, '.') + "] " +
+                    std::to_string(p.feitos) + "/" + std::to_string(p.total) + " programas, " +
+                    std::to_string(p.falhas) + " com falhas";
+    if (p.feitos == p.total) s += "\n";
+    escrever(STDERR_FILENO, s);
+  }
+
+ private:
+  bool terminal_;
+  std::size_t ultimo_ = static_cast<std::size_t>(-1);
+  std::mutex trava_;
+};
+
+int principal(int argc, char** argv) {
+  std::vector<std::string> operandos;
+  std::string csv, json, html;
+  bool vpl = false;
+  Opcoes opcoes;
+  opcoes.tarefas = std::max(1u, std::thread::hardware_concurrency());
+  std::size_t k = 1, n = 1;
+  for (int i = 1; i < argc; ++i) {
+    const std::string_view a = argv[i];
+    auto valor = [&](std::string_view nome) -> const char* {
+      if (i + 1 >= argc) return nullptr;
+      (void)nome;
+      return argv[++i];
+    };
+    if (a == "--help") {
+      escrever(STDOUT_FILENO, paraoterminal(std::string(kUso) + "\n" + std::string(kDescricao)));
+      return TodosPassaram;
+    }
+    if (a == "--version") {
+      escrever(STDOUT_FILENO, "lumivara-corrigir " LUMIVARA_VERSAO "\n");
+      return TodosPassaram;
+    }
+    if (a == "--modelo") {
+      escrever(STDOUT_FILENO, paraoterminal(modelodecasos()));
+      return TodosPassaram;
+    }
+    if (a == "--vpl") {
+      vpl = true;
+    } else if (a == "--sem-semelhanca") {
+      opcoes.semelhanca = false;
+    } else if (a == "--csv" || a == "--json" || a == "--html" || a == "-j" || a == "--parte") {
+      const char* v = valor(a);
+      if (v == nullptr) return errodeuso("falta o argumento de " + std::string(a));
+      if (a == "--csv") csv = v;
+      if (a == "--json") json = v;
+      if (a == "--html") html = v;
+      if (a == "-j") {
+        char* fim = nullptr;
+        const long j = std::strtol(v, &fim, 10);
+        if (*fim != '\0' || j < 1 || j > 256)
+          return errodeuso("-j quer um n\xFAmero de 1 a 256: " + std::string(v));
+        opcoes.tarefas = static_cast<std::size_t>(j);
+      }
+      if (a == "--parte") {
+        unsigned long kk = 0, nn = 0;
+        char resto = 0;
+        if (std::sscanf(v, "%lu/%lu%c", &kk, &nn, &resto) != 2 || nn == 0 || kk == 0 || kk > nn) {
+          return errodeuso("--parte quer K/N, com 1 <= K <= N: " + std::string(v));
+        }
+        k = kk;
+        n = nn;
+      }
+    } else if (a.size() > 1 && a[0] == '-') {
+      return errodeuso("op\xE7\xE3o desconhecida: " + std::string(a));
+    } else {
+      operandos.emplace_back(a);
+    }
+  }
+  if (operandos.empty()) return errodeuso("falta o arquivo de CASOS");
+  if (operandos.size() < 2) return errodeuso("falta a PASTA com os programas");
+
+  const std::filesystem::path arquivodecasos = operandos.front();
+  Casos casos;
+  try {
+    std::string texto = lerconteudo(arquivodecasos);
+    decodificar(texto);
+    std::filesystem::path pasta = arquivodecasos.parent_path();
+    casos = lercasos(texto, pasta.empty() ? "." : pasta);
+  } catch (const ErroNosCasos& e) {
+    escrever(STDERR_FILENO,
+             paraoterminal(arquivodecasos.string() + ":" + std::to_string(e.linha()) + ":" +
+                           std::to_string(e.coluna()) + ": erro: " + e.what() + "\n"));
+    return ErroDeUso;
+  } catch (const ErroFormato& e) {
+    escrever(STDERR_FILENO, arquivodecasos.string() + ":" + std::to_string(e.linha()) + ":" +
+                                std::to_string(e.coluna()) + ": " + paraoterminal(e) + "\n");
+    return ErroDeUso;
+  } catch (const Erro& e) {
+    escrever(STDERR_FILENO, arquivodecasos.string() + ": " + paraoterminal(e.what()) + "\n");
+    return ErroDeUso;
+  }
+
+  std::vector<std::filesystem::path> pastas(operandos.begin() + 1, operandos.end());
+  std::vector<Entrega> entregas;
+  try {
+    entregas = acharentregas(pastas);
+  } catch (const std::filesystem::filesystem_error& e) {
+    return errodeuso("n\xE3o foi poss\xEDvel ler a pasta " + e.path1().string());
+  }
+  if (n > 1) entregas = parte(entregas, k, n);
+
+  char modelo[] = "/tmp/lumivara-corrigir.XXXXXX";
+  if (::mkdtemp(modelo) == nullptr)
+    return errodeuso("n\xE3o foi poss\xEDvel criar a pasta das rodadas em /tmp");
+  opcoes.trabalho = modelo;
+  Barra barra;
+  if (!vpl) opcoes.progresso = [&](const Progresso& p) { barra(p); };
+  const char* dosbox = std::getenv("LUMIVARA_DOSBOX");
+  ExecutorDosBox executor(dosbox != nullptr ? dosbox : "dosbox");
+  const Correcao correcao = corrigir(entregas, casos, executor, opcoes);
+  std::error_code ec;
+  std::filesystem::remove_all(opcoes.trabalho, ec);
+
+  bool gravou = true;
+  if (vpl) {
+    escrever(STDOUT_FILENO, relatoriovpl(correcao, casos));
+  } else if (csv != "-" && json != "-" && html != "-") {
+    escrever(STDOUT_FILENO, relatorioterminal(correcao, casos));
+  }
+  if (!csv.empty()) gravou = gravarrelatorio(csv, relatoriocsv(correcao, casos)) && gravou;
+  if (!json.empty()) gravou = gravarrelatorio(json, relatoriojson(correcao, casos)) && gravou;
+  if (!html.empty()) gravou = gravarrelatorio(html, relatoriohtml(correcao, casos)) && gravou;
+
+  bool todos = gravou;
+  for (const auto& a : correcao.alunos)
+    todos = todos && a.erro.empty() && a.aprovados() == casos.casos.size();
+  return todos ? TodosPassaram : AlgumFalhou;
+}
+
+}  // namespace
+}  // namespace lumivara
+
+int main(int argc, char** argv) {
+  try {
+    return lumivara::principal(argc, argv);
+  } catch (const std::exception& e) {
+    lumivara::escrever(STDERR_FILENO, std::string("lumivara-corrigir: ") + e.what() + "\n");
+  }
+  return 1;
+}

@@ -1,0 +1,93 @@
+// Grading a class: the programs found in the folders given, each translated
+// as F5 translates it (with the same diagnostics as lumivara-compilar) and
+// run once per case, each run in a folder of its own, several at a time; the
+// result of every case, and the pairs of programs that are near-copies of
+// each other.
+#pragma once
+
+#include <cstddef>
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "corrigir/casos.h"
+#include "corrigir/executor.h"
+#include "corrigir/tela.h"
+#include "translator/diagnosticos.h"
+
+namespace lumivara {
+
+// One student's program.
+struct Entrega {
+  std::filesystem::path programa;
+  std::optional<std::filesystem::path> ajuda;  // the help text of the same name
+  std::string nome;                            // the file's name, as the report shows it (UTF-8)
+};
+
+// The programs (*.lum, *.clu, any case) in each folder, each with its help
+// text, in the order of their names; a file given is itself a program.
+std::vector<Entrega> acharentregas(const std::vector<std::filesystem::path>& pastas);
+
+// Part k (1-based) of n of the programs, always the same for the same names.
+std::vector<Entrega> parte(const std::vector<Entrega>& entregas, std::size_t k, std::size_t n);
+
+// The 8.3 name DOS runs a program's batch file under: its name's letters and
+// digits, without accents, upper case, at most eight ("MARIACLA.BAT").
+std::string nomedolote(std::string_view nome);
+
+struct ResultadoDoCaso {
+  bool passou = false;
+  double pontos = 0;
+  std::vector<std::string> falhas;  // why not, in Portuguese (Windows-1252)
+  Tela tela;
+  double segundos = 0;
+};
+
+struct ResultadoDoAluno {
+  Entrega entrega;
+  std::string lote;      // the 8.3 name it ran under
+  std::string programa;  // the program's text (Windows-1252)
+  std::vector<Diagnostico> diagnosticos;
+  std::string erro;  // why it was not run (a failed translation, a TEXTO outside), Windows-1252
+  std::vector<ResultadoDoCaso> casos;  // one per case, in order; empty when not run
+  double pontos() const;
+  std::size_t aprovados() const;
+  std::size_t avisos() const;
+};
+
+struct Semelhanca {
+  std::size_t a = 0;  // indices into the results
+  std::size_t b = 0;
+  double proporcao = 0;  // 0 to 1
+};
+
+struct Correcao {
+  std::vector<ResultadoDoAluno> alunos;
+  std::vector<Semelhanca> semelhancas;
+};
+
+struct Progresso {
+  std::size_t feitos = 0;  // programs with every case run
+  std::size_t total = 0;
+  std::size_t falhas = 0;  // programs with a case failed so far
+};
+
+struct Opcoes {
+  std::size_t tarefas = 1;         // runs at the same time
+  std::filesystem::path trabalho;  // where the runs' folders go
+  bool semelhanca = true;
+  double semelhancaminima = 0.85;
+  std::function<void(const Progresso&)> progresso;
+};
+
+// Grades every program with every case; executor runs the batch files.
+Correcao corrigir(const std::vector<Entrega>& entregas, const Casos& casos, Executor& executor,
+                  const Opcoes& opcoes);
+
+// The pairs of programs at least minima alike, after folding case, blanks and
+// comments, most alike first.
+std::vector<Semelhanca> semelhantes(const std::vector<ResultadoDoAluno>& alunos, double minima);
+
+}  // namespace lumivara

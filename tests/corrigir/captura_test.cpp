@@ -1,0 +1,97 @@
+// The screen capture in real DOSBox: every line a batch file shows, in order,
+// across its own redirections and CLS, with the keys of the case; a run that
+// asks for a key the case does not give ends at once, and one that runs past
+// its limit is ended with what it showed kept.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "corrigir/executor.h"
+
+namespace lumivara {
+namespace {
+
+using Linhas = std::vector<std::string>;
+
+class Captura : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    // Short: DOSBox's MOUNT takes a DOS command line.
+    char modelo[] = "/tmp/cap.XXXXXX";
+    ASSERT_NE(::mkdtemp(modelo), nullptr);
+    pasta_ = modelo;
+    std::filesystem::create_directories(pasta_ / "c");
+  }
+  void TearDown() override {
+    if (!HasFailure()) std::filesystem::remove_all(pasta_);
+  }
+
+  // Runs a batch file of lines (joined by CR LF) with the keys named.
+  ResultadoDaRodada rodar(const Linhas& lote, std::vector<std::string> teclas = {},
+                          double prazo = 60) {
+    std::ofstream arquivo(pasta_ / "c" / "TESTE.BAT", std::ios::binary);
+    for (const auto& l : lote) arquivo << l << "\r\n";
+    arquivo.close();
+    Rodada r;
+    r.pasta = pasta_;
+    r.comando = "TESTE.BAT";
+    for (const auto& t : teclas) r.teclas.push_back(*tecladenome(t));
+    r.prazo = prazo;
+    ExecutorDosBox dosbox;
+    return dosbox.rodar(r);
+  }
+
+  std::filesystem::path pasta_;
+};
+
+TEST_F(Captura, KeepsEverythingAcrossRedirectionsAndCls) {
+  const auto r = rodar(
+      {"@ECHO OFF", "ECHO um", "ECHO dois > X.TXT", "ECHO tres", "TYPE X.TXT", "CHOICE /C:SN Gosta",
+       "IF ERRORLEVEL 2 ECHO disse N", "PAUSE", "CLS", "ECHO quatro", "DIR /B X.TXT"},
+      {"N", "ENTER"});
+  ASSERT_EQ(r.falha, "");
+  EXPECT_EQ(r.tela.fim, Fim::Terminou);
+  EXPECT_EQ(r.tela.linhas, (Linhas{"um", "tres", "dois", "Gosta [S,N]?Ndisse N",
+                                   "Press any key to continue.", "quatro", "X.TXT"}));
+  EXPECT_EQ(r.tela.limpezas, std::vector<std::size_t>{5});
+  EXPECT_FALSE(r.tela.perdeu);
+  EXPECT_TRUE(std::filesystem::exists(pasta_ / "c" / "X.TXT"));
+}
+
+TEST_F(Captura, EndsAtOnceWhenAKeyIsMissing) {
+  const auto r = rodar({"@ECHO OFF", "ECHO Escolha", "CHOICE /C:12", "ECHO depois"}, {}, 60);
+  EXPECT_EQ(r.tela.fim, Fim::EsperouTecla);
+  EXPECT_EQ(r.tela.linhas, (Linhas{"Escolha", "[1,2]?"}));
+  EXPECT_LT(r.segundos, 60);
+}
+
+TEST_F(Captura, EndsARunPastItsLimitAndKeepsItsScreen) {
+  const auto r =
+      rodar({"@ECHO OFF", "CHOICE /C:S Comecar", ":VOLTA", "ECHO volta", "GOTO VOLTA"}, {"S"}, 2);
+  EXPECT_EQ(r.tela.fim, Fim::PassouDoPrazo);
+  ASSERT_GE(r.tela.linhas.size(), 2u);
+  EXPECT_EQ(r.tela.linhas.back(), "volta");
+  // Far more than the tall screen holds came after the key.
+  EXPECT_TRUE(r.tela.perdeu);
+}
+
+TEST_F(Captura, LongOutputBetweenKeysIsKeptUpToTheTallScreen) {
+  Linhas lote{"@ECHO OFF"};
+  for (int i = 1; i <= 150; ++i) lote.push_back("ECHO linha " + std::to_string(i));
+  lote.push_back("PAUSE");
+  for (int i = 151; i <= 300; ++i) lote.push_back("ECHO linha " + std::to_string(i));
+  const auto r = rodar(lote, {"ENTER"});
+  ASSERT_EQ(r.tela.fim, Fim::Terminou);
+  Linhas esperadas;
+  for (int i = 1; i <= 150; ++i) esperadas.push_back("linha " + std::to_string(i));
+  esperadas.push_back("Press any key to continue.");
+  for (int i = 151; i <= 300; ++i) esperadas.push_back("linha " + std::to_string(i));
+  EXPECT_EQ(r.tela.linhas, esperadas);
+  EXPECT_FALSE(r.tela.perdeu);
+}
+
+}  // namespace
+}  // namespace lumivara

@@ -1,0 +1,236 @@
+// The cases file, the comparison of what was shown with what was expected,
+// the keys, and the names a class's programs run under.
+#include "corrigir/casos.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "corrigir/comparacao.h"
+#include "corrigir/teclas.h"
+#include "corrigir/turma.h"
+#include "util/cp1252.h"
+#include "util/formato.h"
+
+namespace lumivara {
+namespace {
+
+class Pasta : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    pasta_ = std::filesystem::temp_directory_path() /
+             ("casos_test." + std::to_string(::getpid()) + "." +
+              ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    std::filesystem::create_directories(pasta_);
+    for (const char* nome : {"dados.txt", "leia.txt", "nome longo.txt"})
+      std::ofstream(pasta_ / nome) << "x\n";
+  }
+  void TearDown() override { std::filesystem::remove_all(pasta_); }
+  // As the program reads a file: its bytes through decodificar.
+  Casos ler(std::string_view bytes) {
+    std::string texto(bytes);
+    decodificar(texto);
+    return lercasos(texto, pasta_);
+  }
+  std::filesystem::path pasta_;
+};
+
+TEST_F(Pasta, ReadsEveryKindOfLine) {
+  const Casos casos =
+      ler("# defaults\n"
+          "pontos = 2\n"
+          "tempo = 3,5\n"
+          "caso = Primeiro\n"
+          "teclas = S ENTER \"Ana\" espaço\n"
+          "argumentos = Ana /?\n"
+          "arquivo = dados.txt\n"
+          "arquivo C:\\TEXTOS\\LEIA.TXT = leia.txt\n"
+          "mostra = Olá\n"
+          "ou = \"Ola\"\n"
+          "mostra =\n"
+          "    linha um\n"
+          "\n"
+          "    linha dois\n"
+          "mostra = /nota: [0-9]+/i\n"
+          "depois C:\\GUARDA\\NOTA.TXT = 10\n"
+          "ou = dez\n"
+          "existe = c:\\guarda\n"
+          "ausente = TEMP.TXT\n"
+          "caso = Segundo\n"
+          "pontos = 1\n"
+          "mostra = fim\n");
+  ASSERT_EQ(casos.casos.size(), 2u);
+  const Caso& c = casos.casos[0];
+  EXPECT_EQ(c.titulo, "Primeiro");
+  EXPECT_EQ(c.pontos, 2);
+  EXPECT_EQ(c.prazo, 3.5);
+  EXPECT_EQ(nomesdasteclas(c.teclas), "S ENTER A n a ESPA\xC7O");
+  EXPECT_EQ(c.teclas[1].codigo, 0x1C0D);
+  EXPECT_EQ(c.argumentos, "Ana /?");
+  ASSERT_EQ(c.arquivos.size(), 2u);
+  EXPECT_EQ(c.arquivos[0].destino, "C:\\DADOS.TXT");
+  EXPECT_EQ(c.arquivos[1].destino, "C:\\TEXTOS\\LEIA.TXT");
+  ASSERT_EQ(c.mostra.size(), 3u);
+  ASSERT_EQ(c.mostra[0].alternativas.size(), 2u);
+  EXPECT_EQ(c.mostra[0].alternativas[0].linhas, std::vector<std::string>{"Ol\xE1"});
+  EXPECT_EQ(c.mostra[0].alternativas[1].forma, Forma::Exata);
+  EXPECT_EQ(c.mostra[1].alternativas[0].linhas,
+            (std::vector<std::string>{"linha um", "linha dois"}));
+  EXPECT_EQ(c.mostra[2].alternativas[0].forma, Forma::Expressao);
+  EXPECT_TRUE(c.mostra[2].alternativas[0].semcaixa);
+  ASSERT_EQ(c.depois.size(), 3u);
+  EXPECT_EQ(c.depois[0].caminho, "C:\\GUARDA\\NOTA.TXT");
+  EXPECT_EQ(c.depois[0].conteudo.alternativas.size(), 2u);
+  EXPECT_EQ(c.depois[1].tipo, Conferencia::Tipo::Existe);
+  EXPECT_EQ(c.depois[1].caminho, "C:\\GUARDA");
+  EXPECT_EQ(c.depois[2].caminho, "C:\\TEMP.TXT");
+  EXPECT_EQ(casos.casos[1].pontos, 1);
+  EXPECT_EQ(casos.casos[1].prazo, 3.5);
+  EXPECT_EQ(casos.pontos(), 3);
+}
+
+TEST_F(Pasta, TheTemplateIsAValidCasesFile) {
+  const Casos casos = ler(cp1252parautf8(modelodecasos()));
+  EXPECT_EQ(casos.casos.size(), 2u);
+}
+
+TEST_F(Pasta, FaultsAreShownAtTheirLineAndColumn) {
+  struct Caso {
+    const char* texto;
+    std::size_t linha, coluna;
+    const char* mensagem;  // a part of it
+  };
+  const Caso casos[] = {
+      {"caso = A\nmostra Olá\n", 2, 1, "falta o \"=\""},
+      {"caso = A\n  sabor = doce\n", 2, 3, "nome desconhecido: \"sabor\""},
+      {"teclas = S\ncaso = A\n", 1, 1, "antes do primeiro"},
+      {"caso = A\nteclas = S ENTRA\n", 2, 12, "tecla desconhecida: \"ENTRA\""},
+      {"caso = A\nteclas = \"abc\n", 2, 10, "falta fechar as aspas"},
+      {"caso = A\nmostra = \"Ola\n", 2, 10, "falta fechar as aspas"},
+      {"caso = A\nmostra = /a(b/\n", 2, 11, "express\xE3o regular inv\xE1lida"},
+      {"caso = A\nmostra = /abc\n", 2, 10, "termina com /"},
+      {"caso = A\npontos = muitos\nmostra = x\n", 2, 10, "n\xE3o \xE9 um n\xFAmero"},
+      {"caso = A\ntempo = 0\nmostra = x\n", 2, 9, "mais de 0 segundos"},
+      {"caso = A\narquivo = falta.txt\nmostra = x\n", 2, 11, "n\xE3o h\xE1 o arquivo"},
+      {"caso = A\narquivo = nome longo.txt\nmostra = x\n", 2, 11, "n\xE3o cabe no DOS"},
+      {"caso = A\ndepois = x\n", 2, 7, "falta o arquivo"},
+      {"caso = A\nausente = C:\\NOMEMUITOLONGO.TXT\n", 2, 11, "n\xE3o cabe no DOS"},
+      {"caso = A\nou = x\n", 2, 1, "\"ou\" sem um"},
+      {"caso = A\nmostra =\ncaso = B\n", 2, 1, "falta o texto"},
+      {"caso = A\nmostra =\n  \"um\"\n  dois\n", 4, 3, "todas as linhas"},
+      {"caso = A\nteclas = S\n", 1, 1, "n\xE3o diz o que esperar"},
+      {"# nada\n", 1, 1, "nenhum caso"},
+  };
+  for (const Caso& c : casos) {
+    try {
+      ler(cp1252parautf8(c.texto));
+      ADD_FAILURE() << "no fault in: " << c.texto;
+    } catch (const ErroNosCasos& e) {
+      EXPECT_EQ(e.linha(), c.linha) << c.texto;
+      EXPECT_EQ(e.coluna(), c.coluna) << c.texto;
+      EXPECT_NE(std::string(e.what()).find(c.mensagem), std::string::npos) << e.what();
+    }
+  }
+}
+
+TEST(Comparacao, LooseExactAndRegularExpressions) {
+  const std::vector<std::string> tela{"C:\\>ECHO OFF", "Voc\xEA   tem 10 anos", "", "Tchau, Ana."};
+  struct Caso {
+    Forma forma;
+    std::vector<std::string> linhas;
+    bool atende;
+  };
+  const Caso casos[] = {
+      {Forma::Solta, {"voce tem 10 ANOS"}, true},
+      {Forma::Solta, {"tem 10 anos", "tchau"}, true},   // blank lines and line ends fold
+      {Forma::Solta, {"tchau", "tem 10 anos"}, false},  // in order
+      {Forma::Solta, {"11 anos"}, false},
+      {Forma::Exata, {"Tchau, Ana."}, true},
+      {Forma::Exata, {"tchau, ana."}, false},
+      {Forma::Exata, {"Tchau"}, false},  // whole lines
+      {Forma::Exata, {"", "Tchau, Ana."}, true},
+      {Forma::Expressao, {"tem [0-9]+ anos\\n\\nTchau"}, true},
+      {Forma::Expressao, {"^TCHAU"}, false},
+  };
+  for (const Caso& c : casos) {
+    Esperado e;
+    e.forma = c.forma;
+    e.linhas = c.linhas;
+    EXPECT_EQ(atende(e, tela), c.atende) << c.linhas.front();
+  }
+  Esperado semcaixa;
+  semcaixa.forma = Forma::Expressao;
+  semcaixa.linhas = {"TCHAU, ANA"};
+  semcaixa.semcaixa = true;
+  EXPECT_TRUE(atende(semcaixa, tela));
+  Esperado duas;
+  duas.linhas = {"tem 10 anos", "Adeus"};
+  EXPECT_EQ(linhasachadas(duas, tela), (std::vector<bool>{true, false}));
+}
+
+TEST(Teclas, NamesCharactersAndTheirCodes) {
+  EXPECT_EQ(tecladenome("s")->codigo, 0x1F73);
+  EXPECT_EQ(tecladenome("1")->codigo, 0x0231);
+  EXPECT_EQ(tecladenome("enter")->codigo, 0x1C0D);
+  EXPECT_EQ(tecladenome("F10")->codigo, 0x4400);
+  EXPECT_FALSE(tecladenome("ENTRA"));
+  EXPECT_FALSE(tecladenome("\t"));
+  EXPECT_EQ(teclasparacaptura({*tecladenome("ESC"), *tecladenome("a")}),
+            "\x1B\x01"
+            "a\x1E");
+}
+
+TEST(Turma, BatchNamesFitDos) {
+  const std::pair<const char*, const char*> nomes[] = {
+      {"mariaclara.lum", "MARIACLA.BAT"},
+      {"jo\xC3\xA3o.lum", "JOAO.BAT"},
+      {"maria clara da silva.clu", "MARIACLA.BAT"},
+      {"eva.lum.clu", "EVA.BAT"},
+      {"___.lum", "ALUNO.BAT"},
+  };
+  for (const auto& [nome, lote] : nomes) EXPECT_EQ(nomedolote(nome), lote) << nome;
+}
+
+TEST(Turma, DosPathsOnDriveC) {
+  EXPECT_EQ(caminhodos("nota.txt"), "C:\\NOTA.TXT");
+  EXPECT_EQ(caminhodos("c:\\guarda\\nota.txt"), "C:\\GUARDA\\NOTA.TXT");
+  EXPECT_EQ(caminhodos("D:\\NOTA.TXT"), "");
+  EXPECT_EQ(caminhodos("C:\\MUITOLONGO\\X"), "");
+  EXPECT_EQ(caminhodos("a b.txt"), "");
+}
+
+TEST(Turma, PartsSplitTheClassTheSameWayEveryTime) {
+  std::vector<Entrega> turma;
+  for (const char* n : {"ana.lum", "bia.lum", "caio.lum", "davi.lum", "eva.lum", "fabio.lum"}) {
+    turma.push_back({n, std::nullopt, n});
+  }
+  std::size_t soma = 0;
+  for (std::size_t k = 1; k <= 3; ++k) {
+    const auto p = parte(turma, k, 3);
+    soma += p.size();
+    // Without one of the others, a program stays in its part.
+    std::vector<Entrega> menos(turma.begin() + 1, turma.end());
+    for (const auto& e : parte(menos, k, 3)) {
+      EXPECT_TRUE(
+          std::any_of(p.begin(), p.end(), [&](const Entrega& x) { return x.nome == e.nome; }));
+    }
+  }
+  EXPECT_EQ(soma, turma.size());
+}
+
+TEST(Turma, NearCopiesFoldCaseBlanksAndComments) {
+  std::vector<ResultadoDoAluno> alunos(3);
+  alunos[0].programa = "MOSTRAR Ola\rESCOLHA SN\rMOSTRAR Fim\r";
+  alunos[1].programa =
+      "mostrar   Ola | um comentario\r\r| so comentario\rescolha SN\rmostrar fim\r";
+  alunos[2].programa = "MOSTRAR Bom dia\rPAUSA\r";
+  const auto pares = semelhantes(alunos, 0.8);
+  ASSERT_EQ(pares.size(), 1u);
+  EXPECT_EQ(pares[0].a, 0u);
+  EXPECT_EQ(pares[0].b, 1u);
+  EXPECT_DOUBLE_EQ(pares[0].proporcao, 1.0);
+}
+
+}  // namespace
+}  // namespace lumivara
