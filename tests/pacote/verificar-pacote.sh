@@ -23,12 +23,12 @@ for ferramenta in lintian desktop-file-validate appstreamcli xmllint; do
 done
 
 metainfo=share/metainfo/br.lumivara.lumivara.metainfo.xml
-for f in bin/lumivara-compilar bin/lumivara \
+for f in bin/lumivara-compilar bin/lumivara-corrigir bin/lumivara \
          share/applications/lumivara.desktop \
          "$metainfo" \
          share/icons/hicolor/scalable/apps/lumivara.svg \
          share/mime/packages/lumivara.xml \
-         share/man/man1/lumivara.1.gz share/man/man1/lumivara-compilar.1.gz \
+         share/man/man1/lumivara.1.gz share/man/man1/lumivara-compilar.1.gz share/man/man1/lumivara-corrigir.1.gz \
          share/doc/lumivara/ajuda-lumivara.txt \
          share/doc/lumivara/copyright share/doc/lumivara/changelog.gz \
          share/lumivara/exemplos/LEIAME.md \
@@ -56,7 +56,7 @@ for tipo in $(sed -n 's/^MimeType=//p' "$d" | tr ';' ' '); do
   grep -q "type=\"$tipo\"" "$r/share/mime/packages/lumivara.xml" || falha "tipo $tipo sem definição"
   grep -q "<mediatype>$tipo</mediatype>" "$r/$metainfo" || falha "metainfo sem o tipo $tipo"
 done
-for manual in lumivara lumivara-compilar; do
+for manual in lumivara lumivara-compilar lumivara-corrigir; do
   zcat "$r/share/man/man1/$manual.1.gz" | grep -qi "^\.TH $manual 1" || falha "manual de $manual ilegível"
 done
 zcat "$r/share/doc/lumivara/changelog.gz" | head -1 |
