@@ -10,7 +10,9 @@
 #include <fstream>
 #include <thread>
 
+#include "util/confinamento.h"
 #include "util/cp1252.h"
+#include "util/erro.h"
 #include "util/gravacao.h"
 
 extern char** environ;
@@ -106,8 +108,8 @@ void lernovos(const std::filesystem::path& nome, std::string& dados) {
 
 }  // namespace
 
-ExecutorDosBox::ExecutorDosBox(std::string dosbox, Confinar confinar)
-    : dosbox_(std::move(dosbox)), confinar_(std::move(confinar)) {}
+ExecutorDosBox::ExecutorDosBox(std::string dosbox, bool confinado)
+    : dosbox_(std::move(dosbox)), confinado_(confinado) {}
 
 std::vector<std::string> ExecutorDosBox::preparar(const Rodada& rodada, const std::string& dosbox) {
   const std::filesystem::path y = rodada.pasta / "y";
@@ -135,7 +137,21 @@ std::vector<std::string> ExecutorDosBox::preparar(const Rodada& rodada, const st
 ResultadoDaRodada ExecutorDosBox::rodar(const Rodada& rodada) {
   ResultadoDaRodada resultado;
   std::vector<std::string> argv = preparar(rodada, dosbox_);
-  if (confinar_) argv = confinar_(rodada.pasta, std::move(argv));
+  if (confinado_) {
+    Confinamento c;
+    c.unidadec = rodada.pasta / "c";
+    c.leitura = {rodada.pasta / "dosbox.conf"};
+    c.escrita = {rodada.pasta / "y", rodada.pasta / "home"};
+    c.acompanharpai = true;
+    try {
+      Execucao e = confinar(c, argv);
+      argv = std::move(e.argumentos);
+      resultado.aviso = std::move(e.aviso);
+    } catch (const Erro& e) {
+      resultado.falha = e.what();
+      return resultado;
+    }
+  }
 
   std::vector<char*> args;
   for (std::string& a : argv) args.push_back(a.data());

@@ -15,7 +15,6 @@
 #pragma once
 
 #include <filesystem>
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -35,6 +34,7 @@ struct ResultadoDaRodada {
   Tela tela;
   double segundos = 0;
   std::string falha;  // why DOSBox could not run, Windows-1252; empty when it ran
+  std::string aviso;  // why it ran unconfined, on the first such run only (Windows-1252)
 };
 
 class Executor {
@@ -43,14 +43,11 @@ class Executor {
   virtual ResultadoDaRodada rodar(const Rodada& rodada) = 0;
 };
 
-// Gives the argv that runs comando (argv of DOSBox) confined to the run's
-// folder; the identity runs it unconfined.
-using Confinar = std::function<std::vector<std::string>(const std::filesystem::path& pasta,
-                                                        std::vector<std::string> comando)>;
-
 class ExecutorDosBox : public Executor {
  public:
-  explicit ExecutorDosBox(std::string dosbox = "dosbox", Confinar confinar = {});
+  // DOSBox runs confined to the run's folder (util/confinamento.h) unless
+  // confinado is false.
+  explicit ExecutorDosBox(std::string dosbox = "dosbox", bool confinado = true);
   ResultadoDaRodada rodar(const Rodada& rodada) override;
 
   // Puts the capture's files into pasta (the folder of drive Y and DOSBox's
@@ -59,7 +56,7 @@ class ExecutorDosBox : public Executor {
 
  private:
   std::string dosbox_;
-  Confinar confinar_;
+  bool confinado_;
 };
 
 // The bytes of CAPTURA.COM.

@@ -213,6 +213,8 @@ int principal(int argc, char** argv) {
   const Correcao correcao = corrigir(entregas, casos, executor, opcoes);
   std::error_code ec;
   std::filesystem::remove_all(opcoes.trabalho, ec);
+  if (!correcao.aviso.empty())
+    escrever(STDERR_FILENO, paraoterminal("lumivara-corrigir: " + correcao.aviso + "\n"));
 
   bool gravou = true;
   if (vpl) {

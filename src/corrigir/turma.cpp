@@ -389,9 +389,12 @@ Correcao corrigir(const std::vector<Entrega>& entregas, const Casos& casos, Exec
       rodada.teclas = caso.teclas;
       rodada.prazo = caso.prazo;
       ResultadoDoCaso resultado;
+      std::string aviso;
       try {
         prepararunidade(rodada.pasta / "c", aluno.entrega, aluno.lote, listagens[t.aluno], caso);
-        resultado = avaliar(caso, executor.rodar(rodada), rodada.pasta / "c");
+        ResultadoDaRodada rodou = executor.rodar(rodada);
+        aviso = std::move(rodou.aviso);
+        resultado = avaliar(caso, rodou, rodada.pasta / "c");
       } catch (const std::exception& e) {
         resultado.falhas.push_back("n\xE3o foi poss\xEDvel preparar a rodada: " +
                                    std::string(e.what()));
@@ -399,6 +402,7 @@ Correcao corrigir(const std::vector<Entrega>& entregas, const Casos& casos, Exec
       std::error_code ec;
       std::filesystem::remove_all(rodada.pasta, ec);
       std::lock_guard guarda(trava);
+      if (!aviso.empty()) correcao.aviso = std::move(aviso);
       aluno.casos[t.caso] = std::move(resultado);
       if (!aluno.casos[t.caso].passou && !falhou[t.aluno]) {
         falhou[t.aluno] = true;

@@ -66,6 +66,7 @@ struct Semelhanca {
 struct Correcao {
   std::vector<ResultadoDoAluno> alunos;
   std::vector<Semelhanca> semelhancas;
+  std::string aviso;  // why DOSBox ran unconfined, if it did (Windows-1252)
 };
 
 struct Progresso {
