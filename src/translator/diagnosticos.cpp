@@ -40,6 +40,7 @@ constexpr std::string_view kEntao = "$ENTÃO"_cp;
 constexpr std::string_view kIgual = "$=";
 constexpr std::string_view kVapara = "VÁPARA"_cp;
 constexpr std::string_view kFim = "$FIM";
+constexpr std::string_view kEscolhida = "$ESCOLHA";
 
 constexpr std::string_view kMostrar = "MOSTRAR";
 constexpr std::string_view kCentralizar = ">MOSTRAR<";
@@ -54,6 +55,7 @@ constexpr std::string_view kOpcao = "OPÇÃO:"_cp;
 constexpr std::string_view kFimDaOpcao = "FIMDAOPÇÃO"_cp;
 constexpr std::string_view kFimDasOpcoes = "FIMDASOPÇÕES"_cp;
 constexpr std::string_view kComandoDeLote = "COMANDO_DE_LOTE:";
+constexpr std::string_view kEscolha = "ESCOLHA";
 
 // Commands of DOS that a user may write on purpose as a first word: no note
 // that DOS will run them, and no "did you mean" either (PAUSE is no typo of
@@ -149,10 +151,11 @@ class ConsultaDasRegras {
     }
     for (std::string_view c :
          {kMostrar, kCentralizar, kDireita, kImprimir1, kLetrao, kApagar, kTexto, kFecharBloco,
-          kOpcoes, kOpcao, kFimDaOpcao, kFimDasOpcoes, kComandoDeLote}) {
+          kOpcoes, kOpcao, kFimDaOpcao, kFimDasOpcoes, kComandoDeLote, kEscolha}) {
       if (comando(c) == nullptr) throw std::logic_error("diagnosticos: comando sem regra");
     }
-    for (std::string_view c : {kComentario, kBloco, kSe, kEntao, kIgual, kVapara, kFim}) {
+    for (std::string_view c :
+         {kComentario, kBloco, kSe, kEntao, kIgual, kVapara, kFim, kEscolhida}) {
       if (chave(c) == nullptr) throw std::logic_error("diagnosticos: palavra-chave sem regra");
     }
   }
@@ -462,9 +465,13 @@ class Analise {
   void fimdaopcao(std::size_t k);
   void fimdasopcoes(std::size_t k);
   void usarnome();
+  // DOS can arrive at a label from anywhere: the tests of a choice read
+  // before it no longer stand between it and the choice.
   void rotulo(std::string nome, Lugar l) {
     rotulos_.push_back({std::move(nome), l.linha, l.coluna, l.tamanho});
+    puloporescolha_.reset();
   }
+  void testedeescolha(std::size_t k);
   void semcodigo(std::size_t k, const Vocabulo* regra, bool bloco);
   void rotulosconfundidos();
 
@@ -492,6 +499,13 @@ class Analise {
   unsigned char bytesemcodigo_ = 0;
   std::optional<Opcao> opcaoaberta_;
   std::optional<long long> ultimaopcao_;  // of the open menu
+  // The smallest number of the "$SE $ESCOLHA n" tests that jumped away since
+  // the last choice or label, and where it was.
+  struct PuloPorEscolha {
+    long long numero;
+    std::size_t linha;
+  };
+  std::optional<PuloPorEscolha> puloporescolha_;
   std::set<std::string> opcoesdomenu_;
 };
 
@@ -513,6 +527,8 @@ void Analise::programa(std::size_t k, std::string_view linha) {
   if (c_ == 0) return;  // a comment line: blanks in the batch file
 
   tabs(k, linha);
+  // Before the block's own label, which DOS reaches only through this test.
+  if (p_[0].texto == kSe) testedeescolha(k);
   const Vocabulo* regra = nullptr;
   if (b_ < n) {
     if (!faltapalavra(k, *v_.chave(kBloco), b_)) abrirbloco(k);
@@ -691,6 +707,31 @@ void Analise::condicao(std::size_t k, std::size_t limite) {
   }
 }
 
+// "$SE $ESCOLHA n" is true for the key n and every later one, as OPÇÃO: is.
+// After a test that jumped away on n, a test of a greater number is never
+// reached with its key: the earlier test took it.
+void Analise::testedeescolha(std::size_t k) {
+  if (c_ < 5 || p_[1].texto != kEscolhida || p_[3].texto != kEntao) return;
+  const std::string testado(p_[2].texto);
+  char* fim = nullptr;
+  const long long valor = std::strtoll(testado.c_str(), &fim, 10);
+  if (*fim != '\0') return;
+  if (puloporescolha_ && valor > puloporescolha_->numero) {
+    const std::string antes = std::to_string(puloporescolha_->numero);
+    aviso(lugar(k, 2), "escolha-fora-de-ordem",
+          juntar({"Este teste de $ESCOLHA "_cp, testado, " nunca é verdadeiro: o da linha "_cp,
+                  numero(puloporescolha_->linha), ", $ESCOLHA "_cp, antes,
+                  ", vale para a tecla "_cp, antes,
+                  " e para todas as maiores, e já pulou. "
+                  "Teste da maior para a menor"_cp}) +
+              secao("18.1"));
+  }
+  const std::string_view acao = p_[4].texto;
+  if ((acao == kVapara || acao == kFim) && (!puloporescolha_ || valor < puloporescolha_->numero)) {
+    puloporescolha_ = PuloPorEscolha{valor, k};
+  }
+}
+
 void Analise::comando(std::size_t k, const Vocabulo& regra) {
   const std::string_view c = regra.chave;
   if (c == kMostrar || c == kCentralizar || c == kDireita || c == kImprimir1) {
@@ -701,7 +742,10 @@ void Analise::comando(std::size_t k, const Vocabulo& regra) {
     apagar(k);
   } else if (c == kTexto) {
     texto(k);
+  } else if (c == kEscolha) {
+    puloporescolha_.reset();
   } else if (c == kOpcoes) {
+    puloporescolha_.reset();
     opcoes(k);
   } else if (c == kOpcao) {
     opcao(k);

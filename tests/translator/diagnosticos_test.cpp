@@ -247,6 +247,40 @@ TEST(Diagnosticos, PulosEBlocos) {
   });
 }
 
+// "$SE $ESCOLHA n" tests "this key or a later one": after a test that jumped
+// away on a smaller number, a greater one is never true.
+TEST(Diagnosticos, TestesDeEscolha) {
+  const std::vector<std::string> rotulos = {"COMANDO_DE_LOTE: :SIM", "COMANDO_DE_LOTE: :NAO"};
+  auto com = [&](std::vector<std::string> linhas) {
+    linhas.insert(linhas.end(), rotulos.begin(), rotulos.end());
+    return linhas;
+  };
+  conferir({
+      {com({"ESCOLHA SN", "$SE $ESCOLHA 1 $ENTÃO VÁPARA SIM", "$SE $ESCOLHA 2 $ENTÃO VÁPARA NAO"}),
+       {{3, 14, 1, "escolha-fora-de-ordem"}}},
+      {com({"ESCOLHA SN", "$SE $ESCOLHA 2 $ENTÃO VÁPARA NAO", "$SE $ESCOLHA 1 $ENTÃO VÁPARA SIM"}),
+       {}},
+      // $FIM jumps away too, and the block after it is only reached through its test.
+      {com({"ESCOLHA SN", "$SE $ESCOLHA 1 $ENTÃO $FIM", "$SE $ESCOLHA 2 $ENTÃO $BLOCO B",
+            "/BLOCO B"}),
+       {{3, 14, 1, "escolha-fora-de-ordem"}}},
+      // A block that ran comes back: the next test is still reached with its key.
+      {com({"ESCOLHA SN", "$SE $ESCOLHA 1 $ENTÃO $BLOCO A", "/BLOCO A",
+            "$SE $ESCOLHA 2 $ENTÃO VÁPARA NAO"}),
+       {}},
+      // A new choice, a menu or a label starts afresh.
+      {com({"ESCOLHA SN", "$SE $ESCOLHA 1 $ENTÃO VÁPARA SIM", "ESCOLHA SN",
+            "$SE $ESCOLHA 2 $ENTÃO VÁPARA NAO"}),
+       {}},
+      {com({"ESCOLHA SN", "$SE $ESCOLHA 1 $ENTÃO VÁPARA SIM", "COMANDO_DE_LOTE: :DE_NOVO",
+            "$SE $ESCOLHA 2 $ENTÃO VÁPARA NAO"}),
+       {}},
+      {com({"ESCOLHA SN", "$SE $ESCOLHA 1 $ENTÃO VÁPARA SIM", "MOSTRAR Nada",
+            "$SE $ESCOLHA 3 $ENTÃO VÁPARA NAO"}),
+       {{4, 14, 1, "escolha-fora-de-ordem"}}},
+  });
+}
+
 TEST(Diagnosticos, Menus) {
   const std::vector<std::string> certo = {"OPÇÕES SN RESP", "OPÇÃO: 2",     "FIMDAOPÇÃO 2",
                                           "OPÇÃO: 1",       "FIMDAOPÇÃO 1", "FIMDASOPÇÕES",
