@@ -493,3 +493,186 @@ describe('a página', () => {
     }
   });
 });
+
+// The run's DOS: the emulator's copies of drive C, a stop that never waits
+// on it, one machine at a time, a paused machine while it waits. The
+// processor time of the pages (their renderer processes, workers included)
+// comes from the browser's own account of its processes.
+describe('o DOS da página', () => {
+  let cdp;
+  before(async () => { cdp = await navegador.target().createCDPSession(); });
+
+  // Seconds of processor per second that the pages spend over ms.
+  async function processador(ms) {
+    const soma = async () => (await cdp.send('SystemInfo.getProcessInfo')).processInfo
+      .filter((i) => i.type === 'renderer').reduce((a, i) => a + i.cpuTime, 0);
+    const antes = await soma();
+    await new Promise((r) => setTimeout(r, ms));
+    return (await soma() - antes) / (ms / 1000);
+  }
+
+  async function programar(p, texto) {
+    const {feita} = await esperartraducao(p);
+    await p.evaluate((t) => lumivara.programa.dispatch({
+      changes: {from: 0, to: lumivara.programa.state.doc.length, insert: t},
+    }), texto);
+    await feita;
+  }
+
+  // Executar, until DOS is in estado ('rodando', 'esperando', 'fim').
+  async function executar(p, estado) {
+    await p.click('#executar');
+    await p.waitForFunction((e) => lumivara.dos.estado === e, {timeout: 20000}, estado);
+  }
+
+  test('os arquivos do disco C continuam com a página depois de uma execução', async () => {
+    const pg = await abrirpagina();
+    const {p} = pg;
+    const pasta = fs.mkdtempSync(path.join(os.tmpdir(), 'lumivara-disco-'));
+    const receita = Buffer.from('Bolo de fubá\r\n3 ovos\r\n', 'latin1');
+    fs.writeFileSync(path.join(pasta, 'receita.txt'), receita);
+    await menu(p, 'Arquivo', 'Arquivos do disco C...');
+    const [escolha] = await Promise.all([p.waitForFileChooser(), p.click('#disco-acrescentar')]);
+    await escolha.accept([path.join(pasta, 'receita.txt')]);
+    await p.waitForFunction(() => lumivara.trabalho.arquivos.length === 1);
+    await p.keyboard.press('Escape');
+    await programar(p, 'TEXTO RECEITA.TXT\nMOSTRAR. RECEITA.TXT');
+    for (let vez = 1; vez <= 2; ++vez) {
+      await executar(p, 'fim');
+      await p.click('#parar');
+      await p.waitForFunction(() => !lumivara.dos.rodando);
+      await menu(p, 'Arquivo', 'Arquivos do disco C...');
+      assert.equal(await p.$eval('#disco-lista li span', (e) => e.textContent),
+                   `C:\\WINDOWS\\RECEITA.TXT (${receita.length} bytes)`, `depois da execução ${vez}`);
+      await p.keyboard.press('Escape');
+    }
+    // The work is still kept: a line typed after the runs comes back after a reload.
+    await digitar(p, '#programa', '\nMOSTRAR depois');
+    await p.evaluate(() => document.dispatchEvent(new Event('visibilitychange')));
+    await new Promise((r) => setTimeout(r, 600));
+    assert.doesNotMatch(await p.$eval('#aviso', (e) => (e.hidden ? '' : e.textContent)), /não guardou/);
+    p.on('dialog', (d) => d.accept());
+    await p.reload();
+    await p.waitForSelector('body[data-pronto="tradutor"]');
+    assert.match(await p.evaluate(() => lumivara.programa.state.doc.toString()), /MOSTRAR depois$/);
+    assert.deepEqual(await p.evaluate(() => lumivara.trabalho.arquivos.map((a) => [a.nome, a.bytes.length])),
+                     [['RECEITA.TXT', receita.length]]);
+    fs.rmSync(pasta, {recursive: true, force: true});
+    await pg.fechar();
+  });
+
+  test('Parar acaba com um laço sem fim e devolve a memória; Executar roda de novo', async () => {
+    const pg = await abrirpagina();
+    const {p} = pg;
+    const sessao = await p.createCDPSession();
+    await sessao.send('Performance.enable');
+    const memoria = async () => (await sessao.send('Performance.getMetrics')).metrics
+      .find((m) => m.name === 'JSHeapUsedSize').value / 1e6;
+    await programar(p, 'COMANDO_DE_LOTE: :VOLTA\nMOSTRAR volta\nVÁPARA VOLTA');
+    await executar(p, 'rodando');
+    await new Promise((r) => setTimeout(r, 1000));
+    const antes = await memoria();
+    await new Promise((r) => setTimeout(r, 2000));
+    const depois = await memoria();
+    assert.ok(depois - antes < 10, `a memória da página cresceu de ${antes} MB para ${depois} MB`);
+
+    const inicio = Date.now();
+    await p.click('#parar');
+    await p.waitForFunction(() => !lumivara.dos.rodando &&
+      document.getElementById('estado-dos').textContent.startsWith('O DOS parou'));
+    assert.ok(Date.now() - inicio < 1000, `Parar levou ${Date.now() - inicio} ms`);
+    // The machine's worker is gone, and its processor with it, in the time
+    // the browser gives a busy worker before it ends it outright.
+    await p.waitForFunction(() => true);
+    for (let i = 0; i < 40 && p.workers().length > 0; ++i) await new Promise((r) => setTimeout(r, 100));
+    assert.equal(p.workers().length, 0, 'o worker do DOS continua vivo');
+    assert.ok(await processador(1000) < 0.3, 'o processador continua ocupado depois de Parar');
+
+    await programar(p, 'MOSTRAR de novo');
+    await executar(p, 'fim');
+    await pg.fechar();
+  });
+
+  test('um clique duplo em Executar roda um DOS só', async () => {
+    const pg = await abrirpagina();
+    const {p} = pg;
+    await programar(p, 'MOSTRAR um só');
+    await p.click('#executar', {clickCount: 2});
+    await p.waitForFunction(() => lumivara.dos.estado === 'fim', {timeout: 20000});
+    await new Promise((r) => setTimeout(r, 500));
+    assert.equal(p.workers().length, 1);
+    await p.click('#parar');
+    for (let i = 0; i < 40 && p.workers().length > 0; ++i) await new Promise((r) => setTimeout(r, 100));
+    assert.equal(p.workers().length, 0, 'um DOS continua vivo depois de Parar');
+    await pg.fechar();
+  });
+
+  test('o DOS que espera uma tecla ou que acabou o programa não gasta o processador', async () => {
+    const pg = await abrirpagina();
+    const {p} = pg;
+    await programar(p, 'MOSTRAR antes\nPAUSA\nMOSTRAR depois');
+    await executar(p, 'esperando');
+    await p.waitForFunction(() => lumivara.dos.pausado);
+    const naespera = await processador(2000);
+    await p.keyboard.press('Enter');
+    await p.waitForFunction(() => lumivara.dos.estado === 'fim' && lumivara.dos.pausado);
+    const nofim = await processador(2000);
+    assert.ok(naespera < 0.2 && nofim < 0.2, `processador: ${naespera} na PAUSA, ${nofim} no fim`);
+    // The prompt still takes typed commands, and a key wakes the machine.
+    await p.keyboard.type('ECHO teclado > T.TXT\n', {delay: 20});
+    let lido = '';
+    for (let i = 0; i < 50 && !lido.includes('teclado'); ++i) {
+      await new Promise((r) => setTimeout(r, 100));
+      lido = await p.evaluate(() => lumivara.dos.lerarquivo('WINDOWS/T.TXT').then(
+        (b) => new TextDecoder().decode(b), () => ''));
+    }
+    assert.match(lido, /teclado/);
+    await p.click('#parar');
+    await pg.fechar();
+  });
+
+  // Each DOS pixel is a whole number of the screen's pixels, whatever the
+  // device's pixel ratio; and the emulator's welcome text never shows: the
+  // top of the screen holds only the batch file's first lines.
+  test('a tela do DOS começa limpa e com pixels inteiros', async () => {
+    const pg = await abrirpagina({largura: 1366, altura: 635});
+    const {p} = pg;
+    await p.evaluateOnNewDocument(() => {
+      const original = CanvasRenderingContext2D.prototype.putImageData;
+      window.quadros = [];
+      CanvasRenderingContext2D.prototype.putImageData = function(imagem, ...resto) {
+        // The top eight text lines of each frame drawn: lit pixels in them.
+        let acesos = 0;
+        for (let i = 0; i < imagem.width * 16 * 8 * 4; i += 4) if (imagem.data[i] + imagem.data[i + 1] + imagem.data[i + 2] > 0) ++acesos;
+        window.quadros.push(acesos);
+        return original.call(this, imagem, ...resto);
+      };
+    });
+    await p.reload();
+    await p.waitForSelector('body[data-pronto="tradutor"]');
+    await programar(p, 'DESLTELA');
+    await executar(p, 'fim');
+    await new Promise((r) => setTimeout(r, 300));
+    const quadros = await p.evaluate(() => window.quadros);
+    assert.ok(quadros.length > 0);
+    // Only the prompts and ECHO OFF of the batch file's start: far fewer lit
+    // pixels than the welcome's lines of text.
+    assert.ok(Math.max(...quadros) < 5000, `pixels acesos no alto da tela: ${Math.max(...quadros)}`);
+    // Where not even one screen pixel per DOS pixel fits, the picture is
+    // smoothed rather than dropping whole rows and columns of pixels.
+    for (const [largura, altura, dpr] of [[1366, 635, 1], [1280, 720, 1.25], [1366, 635, 2], [1920, 1080, 1]]) {
+      await p.setViewport({width: largura, height: altura, deviceScaleFactor: dpr});
+      await new Promise((r) => setTimeout(r, 200));
+      const t = await p.$eval('#tela', (t) => {
+        const r = t.getBoundingClientRect();
+        return {largura: r.width, altura: r.height, w: t.width, h: t.height, suave: t.classList.contains('suave')};
+      });
+      const escala = (t.largura * dpr) / t.w;
+      const inteira = escala >= 1 && Math.abs(escala - Math.round(escala)) < 0.01;
+      assert.ok(Math.abs((t.altura * dpr) / t.h - escala) < 0.01 && (inteira ? !t.suave : escala < 1 && t.suave),
+                `${JSON.stringify(t)} em ${largura}×${altura} a ${dpr}`);
+    }
+    await p.click('#parar');
+    await pg.fechar();
+  });
+});

@@ -1,18 +1,36 @@
 // DOS in the page: DOSBox compiled to WebAssembly (the emulators package,
 // loaded from the page's own folder emulators/ the first time it is needed),
-// drawn on a canvas, with the keyboard of the page while the canvas has the
-// focus. Drive C holds WINDOWS\PROJETO.BAT and the user's files in
-// C:\WINDOWS; the machine runs the batch file there as the desktop's
-// Executar does, and stays at the DOS prompt when it ends.
+// run in a worker and drawn on a canvas, with the keyboard of the page while
+// the canvas has the focus. Drive C holds WINDOWS\PROJETO.BAT and the user's
+// files in C:\WINDOWS, copies of the page's; the machine runs the batch file
+// there as the desktop's Executar does, and stays at the DOS prompt when it
+// ends. One machine runs at a time. The emulator reports each command line
+// DOS reads, and the page follows the run by them: the screen shows from the
+// batch file's start (not the emulator's welcome before it), and the machine
+// is paused, costing nothing, once the batch file has ended or while it waits
+// for a key; a key resumes it. Stopping never waits on the machine for long:
+// one that does not answer is ended with its worker.
 
 import {ESPERA, pressionar, soltar} from './teclas.js';
 
 // Milliseconds a typed character's key stays down.
 const PAUSA_DA_TECLA = 20;
+// Milliseconds of silence after DOS starts waiting for a key (or ends the
+// batch file) before the machine is paused: time to draw what it wrote.
+const ANTES_DA_PAUSA = 300;
+// Milliseconds Parar gives the machine to end by itself.
+const PRAZO_DA_SAIDA = 100;
 
 const PASTA_EMULADOR = 'emulators/';
 
+// The line of the start-up file that runs the batch file, and the one after
+// it, which DOS reads once the batch file has ended.
+const INICIO = '@CALL PROJETO.BAT';
+const FIM = '@REM FIM DO PROJETO.BAT';
+
 // DOSBox's settings: a plain machine, no sound or devices, as fast as it goes.
+// The start-up file clears the emulator's welcome from the screen before the
+// batch file runs with echo on, as a typed command would.
 const CONFIGURACAO = `[sdl]
 autolock=false
 [dosbox]
@@ -50,9 +68,23 @@ echo off
 mount c .
 c:
 cd \\WINDOWS
+cls
 echo on
-PROJETO.BAT
+${INICIO}
+${FIM}
 `;
+
+// What a command line DOS reads means for the run: the batch file starts,
+// ends, or waits for a key (PAUSE, or CHOICE without a time-out).
+function sentido(linha) {
+  const l = linha.trim().toUpperCase();
+  if (l === INICIO) return 'inicio';
+  if (l === FIM) return 'fim';
+  if (/^@?(PAUSE\b|CHOICE\b(?!.*\/T))/.test(l)) return 'espera';
+  return 'comando';
+}
+
+const LINHA_DE_COMANDO = /^\[LOG_EXEC\]Parsing command line: (.*)$/s;
 
 let carregando = null;
 
@@ -84,6 +116,17 @@ export class Dos {
     this.ci = null;
     this.imagem = null;
     this.fila = Promise.resolve();
+    this.vez = 0;  // counts the machines asked for: a later one replaces an earlier
+    // The run as DOS reads it: 'parado', 'iniciando', 'rodando', 'esperando'
+    // a key, 'fim' of the batch file; and whether the machine is paused.
+    this.estado = 'parado';
+    this.pausado = false;
+    this.tempodapausa = 0;
+    new ResizeObserver(() => this.escalar()).observe(tela.parentElement);
+    // A screen of another pixel ratio (the window moved) resizes nothing.
+    const vigiar = () => matchMedia(`(resolution: ${devicePixelRatio}dppx)`).addEventListener(
+        'change', () => { this.escalar(); vigiar(); }, {once: true});
+    vigiar();
     tela.addEventListener('keydown', (e) => this.tecla(e, pressionar(e)));
     tela.addEventListener('keyup', (e) => this.tecla(e, soltar(e)));
   }
@@ -93,33 +136,91 @@ export class Dos {
   }
 
   // Starts a machine with projeto (the batch file's bytes) as
-  // C:\WINDOWS\PROJETO.BAT and arquivos ([{nome, bytes}]) beside it, ending
-  // the one running first.
+  // C:\WINDOWS\PROJETO.BAT and copies of arquivos ([{nome, bytes}]) beside
+  // it, ending the one running first. Resolves false when a later call took
+  // its place before it started.
   async iniciar(projeto, arquivos) {
-    await this.parar();
+    const vez = ++this.vez;
+    await this.desligar();
     const emulators = await emulador();
+    // The emulator takes over the buffers it is given: it gets copies.
     const entradas = [
       {dosboxConf: CONFIGURACAO, jsdosConf: {version: '8'}},
-      {path: 'WINDOWS/PROJETO.BAT', contents: projeto},
-      ...arquivos.map((a) => ({path: `WINDOWS/${a.nome}`, contents: a.bytes})),
+      {path: 'WINDOWS/PROJETO.BAT', contents: projeto.slice()},
+      ...arquivos.map((a) => ({path: `WINDOWS/${a.nome}`, contents: a.bytes.slice()})),
     ];
+    if (vez !== this.vez) return false;
     const ci = await emulators.dosboxWorker(entradas);
+    if (vez !== this.vez) {
+      encerrar(ci);
+      return false;
+    }
     this.ci = ci;
+    this.estado = 'iniciando';
+    this.pausado = false;
+    this.contexto.clearRect(0, 0, this.tela.width, this.tela.height);
     const eventos = ci.events();
     eventos.onFrameSize((largura, altura) => this.tamanho(largura, altura));
-    eventos.onFrame((rgb, rgba) => this.quadro(rgb, rgba));
+    eventos.onFrame((rgb, rgba) => {
+      if (this.ci === ci && this.estado !== 'iniciando') this.quadro(rgb, rgba);
+    });
+    // Read as they come, or the emulator keeps every message for a reader.
+    eventos.onMessage((_tipo, mensagem) => {
+      const m = this.ci === ci && LINHA_DE_COMANDO.exec(mensagem);
+      if (m) this.lida(sentido(m[1]));
+    });
     eventos.onExit(() => {
-      if (this.ci === ci) this.ci = null;
+      if (this.ci === ci) this.parou();
     });
     this.tamanho(ci.width(), ci.height());
-    return ci;
+    return true;
   }
 
-  // Ends the machine, if one runs.
-  async parar() {
+  // Ends the machine, if one runs or is starting, within PRAZO_DA_SAIDA.
+  parar() {
+    ++this.vez;
+    return this.desligar();
+  }
+
+  // Ends the machine that runs: one that does not answer (a loop, a wait for
+  // a key) is ended with its worker, which gives its memory back.
+  async desligar() {
     const ci = this.ci;
+    this.parou();
+    if (!ci) return;
+    // A paused machine's worker lies idle, and ends as soon as it is told to.
+    ci.pause();
+    await new Promise((r) => setTimeout(r, PRAZO_DA_SAIDA));
+    encerrar(ci);
+  }
+
+  parou() {
+    clearTimeout(this.tempodapausa);
     this.ci = null;
-    if (ci) await ci.exit();
+    this.estado = 'parado';
+    this.pausado = false;
+  }
+
+  // A command line DOS read, by what it means for the run.
+  lida(sentido) {
+    clearTimeout(this.tempodapausa);
+    if (sentido === 'inicio') this.estado = 'rodando';
+    else if (this.estado === 'iniciando') return;
+    else if (sentido === 'comando') this.estado = 'rodando';
+    else this.estado = sentido === 'fim' ? 'fim' : 'esperando';
+    this.agendarpausa();
+  }
+
+  // Pauses the machine after a moment of silence while it waits.
+  agendarpausa() {
+    clearTimeout(this.tempodapausa);
+    if (this.estado !== 'esperando' && this.estado !== 'fim') return;
+    const ci = this.ci;
+    this.tempodapausa = setTimeout(() => {
+      if (this.ci !== ci || this.pausado) return;
+      ci.pause();
+      this.pausado = true;
+    }, ANTES_DA_PAUSA);
   }
 
   // A file of drive C (a DOS path, C:\ left out, any case) as its bytes.
@@ -141,6 +242,24 @@ export class Dos {
     this.tela.width = largura;
     this.tela.height = altura;
     this.imagem = this.contexto.createImageData(largura, altura);
+    this.escalar();
+  }
+
+  // Sizes the screen in its frame: the largest whole number of device pixels
+  // per DOS pixel that fits, so that every DOS pixel is drawn alike; where
+  // not even one fits, as large as fits, smoothed.
+  escalar() {
+    const moldura = this.tela.parentElement;
+    const {width: w, height: h} = this.tela;
+    const dpr = devicePixelRatio || 1;
+    const lw = moldura.clientWidth;
+    const lh = moldura.clientHeight;
+    if (!lw || !lh) return;
+    const inteira = Math.floor(Math.min((lw * dpr) / w, (lh * dpr) / h));
+    const escala = inteira >= 1 ? inteira / dpr : Math.min(lw / w, lh / h);
+    this.tela.classList.toggle('suave', inteira < 1);
+    this.tela.style.width = `${(w * escala).toFixed(4)}px`;
+    this.tela.style.height = `${(h * escala).toFixed(4)}px`;
   }
 
   quadro(rgb, rgba) {
@@ -160,13 +279,19 @@ export class Dos {
     this.contexto.putImageData(imagem, 0, 0);
   }
 
-  // Sends a key event's presses to DOS. Tab is left to the page, so that the
-  // keyboard can leave the screen.
+  // Sends a key event's presses to DOS, resuming a paused machine first. Tab
+  // is left to the page, so that the keyboard can leave the screen.
   tecla(evento, pressoes) {
     if (!this.ci || !pressoes || evento.code === 'Tab') return;
     evento.preventDefault();
     const ci = this.ci;
-    // In order, each key after the pauses of the ones before.
+    if (this.pausado) {
+      ci.resume();
+      this.pausado = false;
+    }
+    clearTimeout(this.tempodapausa);
+    // In order, each key after the pauses of the ones before; a machine that
+    // goes on waiting after them is paused again.
     this.fila = this.fila.then(async () => {
       for (const p of pressoes) {
         if (p === ESPERA) {
@@ -175,6 +300,12 @@ export class Dos {
           ci.sendKeyEvent(p[0], p[1]);
         }
       }
+      if (this.ci === ci) this.agendarpausa();
     });
   }
+}
+
+// Ends a machine's worker outright (a second time does nothing).
+function encerrar(ci) {
+  ci.transport?.exit?.();
 }

@@ -382,14 +382,15 @@ async function executar() {
   }
   const estado = $('estado-dos');
   estado.textContent = 'Iniciando o DOS...';
+  $('parar').disabled = false;
   try {
-    await dos.iniciar(r.listagem, trabalho.arquivos);
+    // A later Executar (a double click) takes this one's place.
+    if (!(await dos.iniciar(r.listagem, trabalho.arquivos))) return;
   } catch (e) {
     estado.textContent = `O DOS não pôde começar: ${e.message}`;
     return;
   }
   estado.textContent = 'C:\\WINDOWS\\PROJETO.BAT rodando. Clique na tela do DOS para digitar.';
-  $('parar').disabled = false;
   $('tela').focus();
 }
 
