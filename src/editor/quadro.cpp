@@ -22,6 +22,7 @@
 #include <utility>
 
 #include "editor/acessibilidade.h"
+#include "editor/teclas.h"
 #include "editor/texto.h"
 #include "util/cp1252.h"
 
@@ -46,101 +47,7 @@ int inteiro(qreal v) {
 // An offset in toPlainText() as Qt's accessibility counts it, an int.
 int contado(std::size_t n) { return static_cast<int>(std::min<std::size_t>(n, INT_MAX)); }
 
-// The characters of a word, for moving and selecting by words.
-bool depalavra(char byte) {
-  static const std::array<bool, 256> tabela = [] {
-    std::array<bool, 256> t{};
-    for (int b = 0; b < 256; ++b) {
-      const char32_t c = lumivara::cp1252paraunicode(static_cast<unsigned char>(b));
-      t[static_cast<std::size_t>(b)] = QChar::isLetterOrNumber(c) || c == U'_';
-    }
-    return t;
-  }();
-  return tabela[static_cast<unsigned char>(byte)];
-}
-
-// The run around p of characters that are word characters (palavra) or are
-// not: [inicio, fim) in p's line.
-void corrida(std::string_view linha, Posicao p, bool palavra, Posicao& inicio, Posicao& fim) {
-  inicio = fim = p;
-  while (inicio.coluna > 0 && depalavra(linha[inicio.coluna - 1]) == palavra) --inicio.coluna;
-  while (fim.coluna < linha.size() && depalavra(linha[fim.coluna]) == palavra) ++fim.coluna;
-}
-
-// Typed text that goes into the text: not a control character (those come
-// with Ctrl, or from keys handled on their own).
-bool digitavel(const QKeyEvent* tecla) {
-  const QString texto = tecla->text();
-  if (texto.isEmpty()) return false;
-  const Qt::KeyboardModifiers m = tecla->modifiers();
-  // Ctrl with Alt is AltGr on some systems, which types characters.
-  if ((m & Qt::ControlModifier) && !(m & Qt::AltModifier)) return false;
-  for (const QChar c : texto) {
-    if (c.category() == QChar::Other_Control && c != u'\t') return false;
-  }
-  return true;
-}
-
-// Redo's keys on every platform: the bindings of some (X11's) lack Ctrl+Y.
-bool refaz(const QKeyEvent* tecla) {
-  const Qt::KeyboardModifiers m =
-      tecla->modifiers() & ~(Qt::KeypadModifier | Qt::GroupSwitchModifier);
-  return (tecla->key() == Qt::Key_Y && m == Qt::ControlModifier) ||
-         (tecla->key() == Qt::Key_Z && m == (Qt::ControlModifier | Qt::ShiftModifier));
-}
-
 }  // namespace
-
-struct Quadro::Tecla {
-  enum Tipo { Mover_, Estender, Apagar, Comando };
-  QKeySequence::StandardKey tecla;
-  Tipo tipo;
-  Mover para;
-  void (Quadro::*comando)();
-};
-
-// The editing keys, matched in order against the platform's key bindings.
-const Quadro::Tecla Quadro::kTeclas[] = {
-    {QKeySequence::MoveToNextChar, Tecla::Mover_, Mover::CharSeguinte, nullptr},
-    {QKeySequence::MoveToPreviousChar, Tecla::Mover_, Mover::CharAnterior, nullptr},
-    {QKeySequence::MoveToNextWord, Tecla::Mover_, Mover::PalavraSeguinte, nullptr},
-    {QKeySequence::MoveToPreviousWord, Tecla::Mover_, Mover::PalavraAnterior, nullptr},
-    {QKeySequence::MoveToNextLine, Tecla::Mover_, Mover::LinhaSeguinte, nullptr},
-    {QKeySequence::MoveToPreviousLine, Tecla::Mover_, Mover::LinhaAnterior, nullptr},
-    {QKeySequence::MoveToNextPage, Tecla::Mover_, Mover::PaginaSeguinte, nullptr},
-    {QKeySequence::MoveToPreviousPage, Tecla::Mover_, Mover::PaginaAnterior, nullptr},
-    {QKeySequence::MoveToStartOfLine, Tecla::Mover_, Mover::InicioDaLinha, nullptr},
-    {QKeySequence::MoveToEndOfLine, Tecla::Mover_, Mover::FimDaLinha, nullptr},
-    {QKeySequence::MoveToStartOfBlock, Tecla::Mover_, Mover::InicioDaLinha, nullptr},
-    {QKeySequence::MoveToEndOfBlock, Tecla::Mover_, Mover::FimDaLinha, nullptr},
-    {QKeySequence::MoveToStartOfDocument, Tecla::Mover_, Mover::InicioDoTexto, nullptr},
-    {QKeySequence::MoveToEndOfDocument, Tecla::Mover_, Mover::FimDoTexto, nullptr},
-    {QKeySequence::SelectNextChar, Tecla::Estender, Mover::CharSeguinte, nullptr},
-    {QKeySequence::SelectPreviousChar, Tecla::Estender, Mover::CharAnterior, nullptr},
-    {QKeySequence::SelectNextWord, Tecla::Estender, Mover::PalavraSeguinte, nullptr},
-    {QKeySequence::SelectPreviousWord, Tecla::Estender, Mover::PalavraAnterior, nullptr},
-    {QKeySequence::SelectNextLine, Tecla::Estender, Mover::LinhaSeguinte, nullptr},
-    {QKeySequence::SelectPreviousLine, Tecla::Estender, Mover::LinhaAnterior, nullptr},
-    {QKeySequence::SelectNextPage, Tecla::Estender, Mover::PaginaSeguinte, nullptr},
-    {QKeySequence::SelectPreviousPage, Tecla::Estender, Mover::PaginaAnterior, nullptr},
-    {QKeySequence::SelectStartOfLine, Tecla::Estender, Mover::InicioDaLinha, nullptr},
-    {QKeySequence::SelectEndOfLine, Tecla::Estender, Mover::FimDaLinha, nullptr},
-    {QKeySequence::SelectStartOfBlock, Tecla::Estender, Mover::InicioDaLinha, nullptr},
-    {QKeySequence::SelectEndOfBlock, Tecla::Estender, Mover::FimDaLinha, nullptr},
-    {QKeySequence::SelectStartOfDocument, Tecla::Estender, Mover::InicioDoTexto, nullptr},
-    {QKeySequence::SelectEndOfDocument, Tecla::Estender, Mover::FimDoTexto, nullptr},
-    {QKeySequence::Delete, Tecla::Apagar, Mover::CharSeguinte, nullptr},
-    {QKeySequence::Backspace, Tecla::Apagar, Mover::CharAnterior, nullptr},
-    {QKeySequence::DeleteEndOfWord, Tecla::Apagar, Mover::PalavraSeguinte, nullptr},
-    {QKeySequence::DeleteStartOfWord, Tecla::Apagar, Mover::PalavraAnterior, nullptr},
-    {QKeySequence::DeleteEndOfLine, Tecla::Apagar, Mover::FimDaLinha, nullptr},
-    {QKeySequence::Undo, Tecla::Comando, {}, &Quadro::undo},
-    {QKeySequence::Redo, Tecla::Comando, {}, &Quadro::redo},
-    {QKeySequence::Cut, Tecla::Comando, {}, &Quadro::cut},
-    {QKeySequence::Copy, Tecla::Comando, {}, &Quadro::copy},
-    {QKeySequence::Paste, Tecla::Comando, {}, &Quadro::paste},
-    {QKeySequence::SelectAll, Tecla::Comando, {}, &Quadro::selectAll},
-};
 
 Quadro::Quadro(QWidget* parent) : QAbstractScrollArea(parent) {
   setFocusPolicy(Qt::StrongFocus);
@@ -638,66 +545,12 @@ void Quadro::focusOutEvent(QFocusEvent* evento) {
 // ---- moving -----------------------------------------------------------------
 
 Posicao Quadro::destino(Mover para) const {
-  Posicao p = cursor_;
-  const std::string_view linha = folha_.pedaco(p.linha);
-  const std::size_t ultima = folha_.pedacos() - 1;
-  switch (para) {
-    case Mover::CharAnterior:
-      if (p.coluna > 0)
-        --p.coluna;
-      else if (p.linha > 0)
-        p = {p.linha - 1, folha_.pedaco(p.linha - 1).size()};
-      break;
-    case Mover::CharSeguinte:
-      if (p.coluna < linha.size())
-        ++p.coluna;
-      else if (p.linha < ultima)
-        p = {p.linha + 1, 0};
-      break;
-    case Mover::PalavraAnterior:
-      if (p.coluna == 0) {
-        if (p.linha > 0) p = {p.linha - 1, folha_.pedaco(p.linha - 1).size()};
-        break;
-      }
-      while (p.coluna > 0 && !depalavra(linha[p.coluna - 1])) --p.coluna;
-      while (p.coluna > 0 && depalavra(linha[p.coluna - 1])) --p.coluna;
-      break;
-    case Mover::PalavraSeguinte:
-      if (p.coluna == linha.size()) {
-        if (p.linha < ultima) p = {p.linha + 1, 0};
-        break;
-      }
-      while (p.coluna < linha.size() && depalavra(linha[p.coluna])) ++p.coluna;
-      while (p.coluna < linha.size() && !depalavra(linha[p.coluna])) ++p.coluna;
-      break;
-    case Mover::LinhaAnterior:
-    case Mover::LinhaSeguinte:
-    case Mover::PaginaAnterior:
-    case Mover::PaginaSeguinte: {
-      const std::size_t passo =
-          para == Mover::LinhaAnterior || para == Mover::LinhaSeguinte ? 1 : linhasvisiveis();
-      const bool sobe = para == Mover::LinhaAnterior || para == Mover::PaginaAnterior;
-      // Up and Down stop at the first and last line; a page goes on to the
-      // start or end of the text.
-      if (sobe && p.linha == 0) return passo == 1 ? p : Posicao{};
-      if (!sobe && p.linha == ultima) return passo == 1 ? p : folha_.fim();
-      const std::size_t alvo =
-          sobe ? p.linha - std::min(p.linha, passo) : std::min(ultima, p.linha + passo);
-      const qreal x = xdesejado_ >= 0 ? xdesejado_ : diagrama_.x(p);
-      p = {alvo, diagrama_.coluna(alvo, x)};
-      break;
-    }
-    case Mover::InicioDaLinha: p.coluna = 0; break;
-    case Mover::FimDaLinha: p.coluna = linha.size(); break;
-    case Mover::InicioDoTexto: p = {}; break;
-    case Mover::FimDoTexto: p = folha_.fim(); break;
-  }
-  return p;
+  return lumivara::destino(folha_, diagrama_, cursor_, para, xdesejado_,
+                           static_cast<std::size_t>(linhasvisiveis()));
 }
 
 void Quadro::mover(Mover para, bool estender) {
-  const bool vertical = para == Mover::LinhaAnterior || para == Mover::LinhaSeguinte ||
-                        para == Mover::PaginaAnterior || para == Mover::PaginaSeguinte;
+  const bool vertical = lumivara::vertical(para);
   if (vertical && xdesejado_ < 0) xdesejado_ = diagrama_.x(cursor_);
   if (!vertical) xdesejado_ = -1;
   if (!estender && temselecao() && (para == Mover::CharAnterior || para == Mover::CharSeguinte)) {
@@ -736,79 +589,46 @@ bool Quadro::event(QEvent* evento) {
     terminararrasto();
   if (tipo == QEvent::KeyPress || tipo == QEvent::ShortcutOverride) {
     auto* tecla = static_cast<QKeyEvent*>(evento);
-    const bool tab = (tecla->key() == Qt::Key_Tab || tecla->key() == Qt::Key_Backtab) &&
-                     !(tecla->modifiers() & (Qt::ControlModifier | Qt::AltModifier));
-    if (tipo == QEvent::KeyPress && tab) {
+    if (tipo == QEvent::KeyPress && lumivara::tabulacao(*tecla)) {
       // Tab types a tab character instead of moving the focus.
       keyPressEvent(tecla);
       return true;
     }
-    if (tipo == QEvent::ShortcutOverride) {
-      // The editing keys belong to the editor, not to window shortcuts. A key
-      // typed with Alt alone goes to them first (Alt and a letter open a
-      // menu), and is typed when none takes it.
-      const Qt::KeyboardModifiers m = tecla->modifiers();
-      const bool soalt = (m & Qt::AltModifier) && !(m & Qt::ControlModifier);
-      const bool nossa = tab || (digitavel(tecla) && !soalt) || refaz(tecla) ||
-                         std::any_of(std::begin(kTeclas), std::end(kTeclas),
-                                     [tecla](const Tecla& t) { return tecla->matches(t.tecla); }) ||
-                         tecla->key() == Qt::Key_Return || tecla->key() == Qt::Key_Enter;
-      if (nossa) {
-        tecla->accept();
-        return true;
-      }
+    // The editing keys belong to the editor, not to window shortcuts.
+    if (tipo == QEvent::ShortcutOverride && lumivara::teclapropria(*tecla)) {
+      tecla->accept();
+      return true;
     }
   }
   return QAbstractScrollArea::event(evento);
 }
 
 void Quadro::keyPressEvent(QKeyEvent* evento) {
-  if (refaz(evento)) {
-    redo();
-    evento->accept();
-    return;
-  }
-  for (const Tecla& t : kTeclas) {
-    if (!evento->matches(t.tecla)) continue;
-    switch (t.tipo) {
-      case Tecla::Mover_: mover(t.para, false); break;
-      case Tecla::Estender: mover(t.para, true); break;
-      case Tecla::Apagar: apagar(t.para); break;
-      case Tecla::Comando: (this->*t.comando)(); break;
-    }
-    evento->accept();
-    return;
-  }
-  switch (evento->key()) {
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
+  using Tipo = lumivara::AcaoDeTecla::Tipo;
+  const lumivara::AcaoDeTecla acao = lumivara::acaodatecla(*evento);
+  switch (acao.tipo) {
+    case Tipo::Nenhuma: QAbstractScrollArea::keyPressEvent(evento); return;
+    case Tipo::Ignorar: break;
+    case Tipo::Mover: mover(acao.para, false); break;
+    case Tipo::Estender: mover(acao.para, true); break;
+    case Tipo::Apagar: apagar(acao.para); break;
+    case Tipo::Desfazer: undo(); break;
+    case Tipo::Refazer: redo(); break;
+    case Tipo::Recortar: cut(); break;
+    case Tipo::Copiar: copy(); break;
+    case Tipo::Colar: paste(); break;
+    case Tipo::SelecionarTudo: selectAll(); break;
+    case Tipo::Quebra:
       folha_.fecharpasso();
       substituirselecao(std::string_view(&Folha::kQuebra, 1));
-      evento->accept();
-      return;
-    case Qt::Key_Backspace:  // with Shift, which the bindings leave out
-      apagar(Mover::CharAnterior);
-      evento->accept();
-      return;
-    case Qt::Key_Backtab: evento->accept(); return;
-    case Qt::Key_Tab:
-      // With Ctrl or Alt, Tab is no typing: it is left to the window.
-      if (evento->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) {
-        QAbstractScrollArea::keyPressEvent(evento);
-        return;
-      }
-      substituirselecao("\t", Juntar::digitacao);
-      evento->accept();
-      return;
-    default: break;
+      break;
+    case Tipo::Tabulacao: substituirselecao("\t", Juntar::digitacao); break;
+    case Tipo::Digitar:
+      if (const std::optional<std::string> bytes = bytesde(evento->text()))
+        substituirselecao(*bytes, Juntar::digitacao);
+      break;
   }
-  if (digitavel(evento)) {
-    if (const std::optional<std::string> bytes = bytesde(evento->text()))
-      substituirselecao(*bytes, Juntar::digitacao);
-    evento->accept();
-    return;
-  }
-  QAbstractScrollArea::keyPressEvent(evento);
+  evento->accept();
 }
 
 void Quadro::inputMethodEvent(QInputMethodEvent* evento) {
@@ -886,7 +706,7 @@ void Quadro::mouseMoveEvent(QMouseEvent* evento) {
   if (porpalavras_) {
     // A drag that began with a double click selects whole words.
     Posicao inicio, fim;
-    corrida(folha_.pedaco(p.linha), p, true, inicio, fim);
+    lumivara::corrida(folha_.pedaco(p.linha), p, true, inicio, fim);
     if (p < palavra_[0]) {
       ancora_ = palavra_[1];
       cursor_ = inicio;
@@ -922,7 +742,8 @@ void Quadro::mouseDoubleClickEvent(QMouseEvent* evento) {
   const std::string_view linha = folha_.pedaco(p.linha);
   // The run of word characters, or of other characters, under the mouse.
   Posicao inicio = p, fim = p;
-  if (p.coluna < linha.size()) corrida(linha, p, depalavra(linha[p.coluna]), inicio, fim);
+  if (p.coluna < linha.size())
+    lumivara::corrida(linha, p, lumivara::depalavra(linha[p.coluna]), inicio, fim);
   ancora_ = palavra_[0] = inicio;
   cursor_ = palavra_[1] = fim;
   arrastando_ = true;

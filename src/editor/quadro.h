@@ -40,6 +40,7 @@
 #include "editor/diagrama.h"
 #include "editor/folha.h"
 #include "editor/marcas.h"
+#include "editor/movimento.h"
 
 class Quadro : public QAbstractScrollArea {
   Q_OBJECT
@@ -144,22 +145,7 @@ class Quadro : public QAbstractScrollArea {
   void changeEvent(QEvent* evento) override;
 
  private:
-  enum class Mover {
-    CharAnterior,
-    CharSeguinte,
-    PalavraAnterior,
-    PalavraSeguinte,
-    LinhaAnterior,
-    LinhaSeguinte,
-    InicioDaLinha,
-    FimDaLinha,
-    InicioDoTexto,
-    FimDoTexto,
-    PaginaAnterior,
-    PaginaSeguinte
-  };
-  struct Tecla;
-  static const Tecla kTeclas[];
+  using Mover = lumivara::Mover;
 
   lumivara::Posicao destino(Mover para) const;
   void mover(Mover para, bool estender);
