@@ -7,6 +7,7 @@
 
 #include "util/arquivo.h"
 #include "util/cp1252.h"
+#include "util/formato.h"
 #include "util/unidadec.h"
 
 namespace lumivara {
@@ -112,7 +113,17 @@ void LeitorDeDisco::lerlinhas(std::string_view nome,
     ultimonome_ = nome;
     ultimocaminho_ = caminho(nome);
   }
-  lumivara::lerlinhas(ultimocaminho_, acao);
+  std::string dados;
+  lerconteudo(ultimocaminho_, dados);
+  try {
+    decodificar(dados);
+  } catch (const ErroFormato& erro) {
+    // The build fails at the TEXTO line: the file's own place goes in the text.
+    throw Erro("Linha " + std::to_string(erro.linha()) + ", coluna " +
+               std::to_string(erro.coluna()) + " do arquivo " + std::string(nome) + ": " +
+               erro.what());
+  }
+  separarlinhas(dados, acao);
 }
 
 }  // namespace lumivara

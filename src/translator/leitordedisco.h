@@ -8,6 +8,9 @@
 //   workbench's dialogs left the working folder.
 // Both '\' and '/' separate folders, and a part that does not exist as
 // written is matched without regard to case, as DOS matches names.
+// A file is read as a program document is (util/formato.h): one written in a
+// Linux editor (UTF-8, lines ended by LF alone) gives the same lines as its
+// Windows-1252 CR LF copy, instead of one line with the LFs inside it.
 #pragma once
 
 #include <filesystem>

@@ -114,6 +114,40 @@ TEST_F(LeitorDeDiscoTeste, UnidadeC) {
   EXPECT_EQ(texto("A:LEIAME.TXT"), naoachou("A:LEIAME.TXT"));
 }
 
+// A file from a Linux editor (UTF-8, LF) lists the same lines as its
+// Windows-1252 CR LF copy.
+TEST_F(LeitorDeDiscoTeste, FormatosDoArquivo) {
+  const std::vector<std::string> esperado =
+      cp(std::vector<std::string>{"ECHO três", "ECHO dois", "  "});
+  const std::vector<std::pair<const char*, std::string>> arquivos = {
+      {"cp1252 CR LF", "tr\xEAs\r\ndois\r\n"},
+      {"cp1252 LF", "tr\xEAs\ndois\n"},
+      {"UTF-8 LF", "três\ndois\n"},
+      {"UTF-8 CR LF", "três\r\ndois\r\n"},
+      {"UTF-8 LF sem o último fim", "três\ndois"},
+  };
+  for (const auto& [formato, bytes] : arquivos) {
+    criar("prog/R.TXT", bytes);
+    EXPECT_EQ(texto("R.TXT"), esperado) << formato;
+  }
+}
+
+// A character the batch file's text cannot hold fails the build at the TEXTO
+// line, naming the file and the place in it.
+TEST_F(LeitorDeDiscoTeste, CaractereSemCodigoNoArquivo) {
+  criar("prog/SETA.TXT", "linha\nvá → aqui\n");
+  try {
+    tradutor_.compilarprojeto({"MOSTRAR antes", "TEXTO SETA.TXT"}, {}, kPrefixoExecutar);
+    FAIL() << "a seta não existe no Windows-1252";
+  } catch (const Erro& erro) {
+    EXPECT_EQ(erro.linha(), 2u);
+    const std::string mensagem = erro.what();
+    EXPECT_NE(mensagem.find("Linha 2, coluna 4 do arquivo SETA.TXT"), std::string::npos)
+        << mensagem;
+    EXPECT_NE(mensagem.find("U+2192"), std::string::npos) << mensagem;
+  }
+}
+
 TEST_F(LeitorDeDiscoTeste, NomeQueNaoEArquivo) {
   fs::create_directory(raiz_ / "prog" / "PASTA.TXT");
   for (const std::string& nome :
