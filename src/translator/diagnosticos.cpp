@@ -273,6 +273,58 @@ std::string lista(const std::vector<std::string>& itens, std::string_view conjun
   return s;
 }
 
+// The accents of a word, spelled in words: "com acento agudo no primeiro A"
+// for VÁPARA. A terminal without accents shows VÁPARA as VAPARA, the very
+// word the user typed; the words still tell the two apart. Empty for a word
+// without accented letters.
+struct Acento {
+  unsigned char letra;    // Windows-1252
+  char base;              // the letter without it
+  std::string_view nome;  // "acento agudo", "til"...
+};
+constexpr std::array kAcentos{
+    Acento{0xC1, 'A', "acento agudo"},
+    Acento{0xC9, 'E', "acento agudo"},
+    Acento{0xCD, 'I', "acento agudo"},
+    Acento{0xD3, 'O', "acento agudo"},
+    Acento{0xDA, 'U', "acento agudo"},
+    Acento{0xC2, 'A', "acento circunflexo"},
+    Acento{0xCA, 'E', "acento circunflexo"},
+    Acento{0xD4, 'O', "acento circunflexo"},
+    Acento{0xC0, 'A', "acento grave"},
+    Acento{0xC3, 'A', "til"},
+    Acento{0xD5, 'O', "til"},
+    Acento{0xC7, 'C', "cedilha"},
+};
+constexpr std::array<std::string_view, 6> kOrdinais{"primeiro", "segundo", "terceiro",
+                                                    "quarto",   "quinto",  "sexto"};
+
+std::string acentos(std::string_view palavra) {
+  const auto base = [](unsigned char c) -> char {
+    for (const Acento& a : kAcentos) {
+      if (a.letra == c) return a.base;
+    }
+    return static_cast<char>(c);
+  };
+  std::vector<std::string> partes;
+  for (std::size_t i = 0; i < palavra.size(); ++i) {
+    const auto c = static_cast<unsigned char>(palavra[i]);
+    const auto a = std::find_if(kAcentos.begin(), kAcentos.end(),
+                                [c](const Acento& x) { return x.letra == c; });
+    if (a == kAcentos.end()) continue;
+    std::size_t antes = 0, todas = 0;
+    for (std::size_t j = 0; j < palavra.size(); ++j) {
+      if (base(static_cast<unsigned char>(palavra[j])) != a->base) continue;
+      ++todas;
+      if (j < i) ++antes;
+    }
+    std::string qual(1, a->base);
+    if (todas > 1 && antes < kOrdinais.size()) qual = juntar({kOrdinais[antes], " ", qual});
+    partes.push_back(juntar({a->nome, " no ", qual}));
+  }
+  return partes.empty() ? std::string() : "com " + lista(partes, "e");
+}
+
 // The help section that explains a diagnostic, closing its message:
 // mensagem + secao("18.3").
 struct Secao {
@@ -629,6 +681,11 @@ void Analise::parecidas(std::size_t k, std::size_t i,
   bool comando = false;
   for (const Vocabulo* v : candidatas) {
     nomes.emplace_back(v->chave);
+    // The same word but for its accents: say which, in words.
+    if (!soletra) {
+      const std::string quais = acentos(v->chave);
+      if (!quais.empty()) nomes.back() += juntar({" (", quais, ")"});
+    }
     comando = comando || v_.ecomando(v);
   }
   std::string mensagem = juntar({"Você quis dizer "_cp, lista(nomes, "ou"), "? "_cp});

@@ -540,8 +540,9 @@ TEST_F(Cli, AvisosNaSaidaDeErros) {
   const std::string esperado =
       "avisos.lum:1:1: aviso: Voce quis dizer MOSTRAR? Os comandos sao escritos em maiusculas e "
       "com acento (veja a secao 3 da ajuda). [parece-comando]\n"
-      "avisos.lum:2:1: aviso: Voce quis dizer VAPARA? As palavras-chave sao escritas em maiusculas "
-      "e com acento (veja a secao 3 da ajuda). [parece-palavra-chave]\n"
+      "avisos.lum:2:1: aviso: Voce quis dizer VAPARA (com acento agudo no primeiro A)? As "
+      "palavras-chave sao escritas em maiusculas e com acento (veja a secao 3 da ajuda). "
+      "[parece-palavra-chave]\n"
       "avisos.lum:3:1: aviso: FAZERCAFE nao e um comando do Codigo Lumivara: a linha vai para o "
       "arquivo de lote como esta, e o DOS vai tentar executar FAZERCAFE como um comando dele (veja "
       "a secao 3 da ajuda). [comando-desconhecido]\n"

@@ -147,6 +147,20 @@ TEST(Diagnosticos, PalavrasQueParecemComandos) {
   EXPECT_EQ(cp1252parautf8(d[1].mensagem),
             "Você quis dizer LINHA, LINHA- ou LINHA.? LINHAS não é um comando, e vai para o DOS "
             "como está (veja a seção 3 da ajuda).");
+  // A word written without its accents gets them spelled in words, which a
+  // terminal that drops accents still shows.
+  const std::vector<std::pair<std::string, std::string>> acentos = {
+      {"VAPARA FIM", "VÁPARA (com acento agudo no primeiro A)?"},
+      {"OPCOES SN X", "OPÇÕES (com cedilha no C e til no segundo O)?"},
+      {"prox.linha", "PRÓX.LINHA (com acento agudo no O)?"},
+      {"LETRAO A", "LETRÃO (com til no A)?"},
+  };
+  for (const auto& [linha, dito] : acentos) {
+    const std::vector<Diagnostico> a = diagnosticos({linha});
+    ASSERT_EQ(a.size(), 1u) << linha;
+    EXPECT_NE(cp1252parautf8(a[0].mensagem).find("Você quis dizer " + dito), std::string::npos)
+        << cp1252parautf8(a[0].mensagem);
+  }
 }
 
 TEST(Diagnosticos, TabEPrimeiraPalavraDesconhecida) {
