@@ -5,7 +5,7 @@ JOBS   ?= $(shell nproc)
 CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo
 
 .PHONY: all deps configure build test test-asan test-aarch64 wasm test-wasm web web-deps web-servir \
-        test-web run bench fuzz install deb clean
+        test-web test-debian-limpo run bench fuzz install deb clean
 
 all: build
 
@@ -106,6 +106,12 @@ test-aarch64: deps
 	@cmake --build $(ARM_BUILD) -j $(JOBS)
 	@cd $(ARM_BUILD) && ctest --output-on-failure -j $(JOBS) -LE dos \
 	  -E '^(pacote_debian|Relogio\.FormatosRegionaisEmWindows1252|Cp850\.CadaByteComoAGlibc)$$'
+
+# `make test` on a plain Debian 12 made by debootstrap, from a clone of the
+# last commit, as a new contributor's machine runs it (as root; long, so not
+# part of `make test`).
+test-debian-limpo:
+	@bash scripts/debian-limpo.sh $(JOBS)
 
 fuzz: deps
 	@echo "== Fuzzing: $(FUZZ_SEGUNDOS) s por alvo ($(FUZZ_BUILD))"

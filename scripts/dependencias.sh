@@ -18,12 +18,21 @@ pacotes=(
   # making and checking the Debian package
   file lintian desktop-file-utils appstream libxml2-utils
 )
+# Commands that another Node.js may already bring (with npm bundled into its
+# own nodejs package, which conflicts with Debian's npm): their Debian package
+# is installed only when the command is missing.
+declare -A comandos=(
+  [npm]=npm
+)
 
 faltam=()
 for p in "${pacotes[@]}"; do
   if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed'; then
     faltam+=("$p")
   fi
+done
+for c in "${!comandos[@]}"; do
+  command -v "$c" >/dev/null || faltam+=("${comandos[$c]}")
 done
 [ ${#faltam[@]} -eq 0 ] && exit 0
 
