@@ -5,7 +5,7 @@ JOBS   ?= $(shell nproc)
 CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo
 
 .PHONY: all deps configure build test test-asan test-aarch64 wasm test-wasm web web-deps web-servir \
-        test-web test-debian-limpo run bench fuzz install deb clean
+        test-web test-debian-limpo run bench fuzz install deb deb-aarch64 clean
 
 all: build
 
@@ -97,6 +97,7 @@ test-web: web
 # of `make test`. Debian's cross C library has no iconv modules, which one
 # clock test needs for a locale in ISO-8859-1, and the code page 850 test
 # for its reference (the table is plain data, checked against glibc natively).
+# The package check runs too: an arm64 package, the translator alone.
 ARM_BUILD ?= build-aarch64
 ARM_FLAGS ?= -DCMAKE_TOOLCHAIN_FILE=cmake/aarch64-linux-gnu.cmake -DCMAKE_BUILD_TYPE=RelWithDebInfo \
              -DLUMIVARA_WORKBENCH=OFF
@@ -105,7 +106,14 @@ test-aarch64: deps
 	@cmake -S . -B $(ARM_BUILD) $(ARM_FLAGS) >/dev/null
 	@cmake --build $(ARM_BUILD) -j $(JOBS)
 	@cd $(ARM_BUILD) && ctest --output-on-failure -j $(JOBS) -LE dos \
-	  -E '^(pacote_debian|Relogio\.FormatosRegionaisEmWindows1252|Cp850\.CadaByteComoAGlibc)$$'
+	  -E '^(Relogio\.FormatosRegionaisEmWindows1252|Cp850\.CadaByteComoAGlibc)$$'
+
+# The same package for 64-bit ARM, from the cross build (lumivara-compilar
+# alone, as the workbench's Qt has no cross build here).
+deb-aarch64: deps
+	@cmake -S . -B $(ARM_BUILD) $(ARM_FLAGS) >/dev/null
+	@cmake --build $(ARM_BUILD) -j $(JOBS)
+	@cd $(ARM_BUILD) && cpack -G DEB
 
 # `make test` on a plain Debian 12 made by debootstrap, from a clone of the
 # last commit, as a new contributor's machine runs it (as root; long, so not
@@ -134,6 +142,8 @@ bench: build web
 install: build
 	@cmake --install $(BUILD)
 
+# The package's dates are those of the last commit (packaging/cpack-projeto.cmake.in),
+# so that the same sources give the same bytes.
 deb: build
 	@cd $(BUILD) && cpack -G DEB
 

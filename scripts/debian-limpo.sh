@@ -46,7 +46,18 @@ cp -a "$base" "$arvore"
 rm -f "$arvore/.completa"
 git clone -q --no-hardlinks "$repo" "$arvore/root/lumivara"
 git -C "$arvore/root/lumivara" checkout -q --detach "$(git -C "$repo" rev-parse HEAD)"
+# The network's own settings carry over, as they would to a new machine on
+# it: the name server, a proxy, and the certificates of a proxy that
+# intercepts TLS, which Node reads from NODE_EXTRA_CA_CERTS.
 cp /etc/resolv.conf "$arvore/etc/resolv.conf"
+rede=()
+for v in http_proxy https_proxy no_proxy HTTP_PROXY HTTPS_PROXY NO_PROXY; do
+  [ -n "${!v:-}" ] && rede+=("$v=${!v}")
+done
+if [ -n "${NODE_EXTRA_CA_CERTS:-}" ] && [ -f "$NODE_EXTRA_CA_CERTS" ]; then
+  cp "$NODE_EXTRA_CA_CERTS" "$arvore/etc/certificados-da-rede.pem"
+  rede+=(NODE_EXTRA_CA_CERTS=/etc/certificados-da-rede.pem)
+fi
 
 # What runs inside: the README's first line, then its command.
 cat >"$arvore/root/novo-contribuidor.sh" <<EOF
@@ -62,17 +73,18 @@ EOF
 status=0
 unshare --mount --pid --fork --propagation private bash -c '
   set -e
-  a=$1
+  a=$1 arquivos=$2
+  shift 2
   mount -t proc proc "$a/proc"
   mount --rbind /sys "$a/sys"
   mount --rbind /dev "$a/dev"
   mount -t tmpfs -o mode=1777 tmpfs "$a/dev/shm"
   mount -t tmpfs -o mode=1777 tmpfs "$a/tmp"
-  mount --bind "$2" "$a/var/cache/apt/archives"
+  mount --bind "$arquivos" "$a/var/cache/apt/archives"
   exec chroot "$a" /usr/bin/env -i HOME=/root TERM=dumb \
-    PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin \
+    PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin "$@" \
     bash /root/novo-contribuidor.sh
-' debian-limpo "$arvore" "$cache/apt-arquivos" || status=$?
+' debian-limpo "$arvore" "$cache/apt-arquivos" ${rede[@]+"${rede[@]}"} || status=$?
 
 duracao=$(( $(date +%s) - inicio ))
 printf 'debian-limpo: %s em %dmin%02ds\n' \

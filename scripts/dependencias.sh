@@ -8,15 +8,16 @@ set -euo pipefail
 pacotes=(
   build-essential cmake make pkg-config
   libgtest-dev libgmock-dev libbenchmark-dev
-  qt6-base-dev qt6-translations-l10n fonts-liberation2
+  qt6-base-dev libqt6svg6 qt6-translations-l10n fonts-liberation2
   dosbox bubblewrap xvfb xdotool nasm
   clang libclang-rt-dev
   emscripten node-acorn nodejs
   chromium python3
   g++-aarch64-linux-gnu libc6-arm64-cross qemu-user
   time locales
-  # making and checking the Debian package
-  file lintian desktop-file-utils appstream libxml2-utils
+  # making and checking the Debian package (git gives its dates, rsvg-convert
+  # its icons)
+  file lintian desktop-file-utils appstream libxml2-utils git librsvg2-bin
 )
 # Commands that another Node.js may already bring (with npm bundled into its
 # own nodejs package, which conflicts with Debian's npm): their Debian package
@@ -40,4 +41,4 @@ sudo=""
 if [ "$(id -u)" -ne 0 ]; then sudo="sudo"; fi
 echo "Instalando: ${faltam[*]}"
 $sudo apt-get update -qq
-DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${faltam[@]}"
+DEBIAN_FRONTEND=noninteractive $sudo apt-get -o DPkg::Lock::Timeout=600 install -y -qq --no-install-recommends "${faltam[@]}"

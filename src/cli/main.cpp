@@ -37,7 +37,9 @@ constexpr std::string_view entradapadrao = "-";
 enum Saida { Sucesso = 0, Falha = 1, ErroDeUso = 2 };
 
 constexpr std::string_view uso =
-    "Uso: lumivara-compilar [-a|--ajuda AJUDA] [-o|--saida SAIDA] PROGRAMA\n";
+    "Uso: lumivara-compilar [-a|--ajuda AJUDA] [-o|--saida SAIDA] [--codificacao auto|cp1252|utf-8]\n"
+    "                       [--pagina-dos 850] [--avisos-como-erros | --sem-avisos] [--] PROGRAMA\n"
+    "     lumivara-compilar --help | --version\n";
 
 constexpr std::string_view descricao =
     "Traduz um programa em C\xF3" "digo Lumivara para um arquivo de lote do MS-DOS.\n"
@@ -57,6 +59,7 @@ constexpr std::string_view descricao =
     "      --sem-avisos   n\xE3o mostra os avisos\n"
     "      --help         mostra esta ajuda e sai\n"
     "      --version      mostra a vers\xE3o e sai\n"
+    "      --             o que vem depois n\xE3o \xE9 op\xE7\xE3o (para um PROGRAMA como -x.lum)\n"
     "\n"
     "Com PROGRAMA ou AJUDA igual a -, o texto \xE9 lido da entrada padr\xE3o.\n"
     "As linhas podem terminar em CR LF ou s\xF3 em LF; o arquivo de lote sai\n"

@@ -33,6 +33,7 @@ constexpr std::string_view kDescricao =
     "  AJUDA        texto de ajuda (.aju) a abrir no quadro \"Ajuda do seu programa\"\n"
     "  --help       mostra esta ajuda e sai\n"
     "  --version    mostra a vers\xE3o e sai\n"
+    "  --           o que vem depois \xE9 arquivo, mesmo que comece com - (como -x.lum)\n"
     "\n"
     "Os dois arquivos podem vir em qualquer ordem: a extens\xE3o diz qual \xE9 qual.\n"
     "Um arquivo que n\xE3o pode ser lido \xE9 avisado numa caixa de erro, e o ambiente\n"

@@ -148,7 +148,9 @@ std::string faltaonome(const std::string& lugar) {
 }
 
 const std::string linhadeuso =
-    "Uso: lumivara-compilar [-a|--ajuda AJUDA] [-o|--saida SAIDA] PROGRAMA\n";
+    "Uso: lumivara-compilar [-a|--ajuda AJUDA] [-o|--saida SAIDA] [--codificacao auto|cp1252|utf-8]\n"
+    "                       [--pagina-dos 850] [--avisos-como-erros | --sem-avisos] [--] PROGRAMA\n"
+    "     lumivara-compilar --help | --version\n";
 
 class Cli : public ::testing::Test {
  protected:
