@@ -4,7 +4,7 @@ BUILD  ?= build
 JOBS   ?= $(shell nproc)
 CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo
 
-.PHONY: all deps configure build test test-asan test-aarch64 wasm test-wasm web web-deps web-servir \
+.PHONY: all deps configure build test test-asan test-aarch64 wasm test-wasm web web-deps web-servir web-pacote \
         test-web test-debian-limpo run bench fuzz install deb deb-aarch64 clean
 
 all: build
@@ -80,16 +80,31 @@ web-deps: deps $(WEB_MODULOS)
 web: web-deps wasm
 	@node web/construir.mjs $(WASM_BUILD)/src/web $(WEB_BUILD)
 
+# One archive of the built page, with the folder lumivara-web inside, that a
+# web host unpacks anywhere below its root and serves as it is. Its dates are
+# those of the last commit, its owner root and every file readable by all,
+# so that the same sources give the same bytes.
+VERSAO := $(shell grep -o 'lumivara VERSION [0-9.]*' CMakeLists.txt | cut -d' ' -f3)
+WEB_PACOTE ?= $(BUILD)/lumivara-web-$(VERSAO).tar.gz
+web-pacote: web
+	@epoca=$$(git log -1 --format=%ct 2>/dev/null || date +%s); \
+	tar --sort=name --mtime=@$$epoca --owner=0 --group=0 --numeric-owner --mode=u=rwX,go=rX \
+	  --transform 's,^\.,lumivara-web,' -C $(WEB_BUILD) -cf - . | gzip -9n >$(WEB_PACOTE).novo
+	@mv $(WEB_PACOTE).novo $(WEB_PACOTE)
+	@echo "página para um servidor: $(WEB_PACOTE)"
+
 web-servir: web
 	@echo "Lumivara na web: http://127.0.0.1:$(WEB_PORTA)/ (Ctrl+C para parar)"
 	@python3 -m http.server $(WEB_PORTA) --bind 127.0.0.1 --directory $(WEB_BUILD)
 
 # The page in Debian's Chromium, headless, driven by puppeteer-core, against
-# the native lumivara-compilar.
-test-web: web
+# the native lumivara-compilar; then the archive of web-pacote, unpacked
+# below a site's root as a host serves it.
+test-web: web-pacote
 	@cmake --build $(BUILD) -j $(JOBS) --target lumivara-compilar
 	@node tests/web/pagina_test.mjs $(abspath $(WEB_BUILD)) \
 	  $(abspath $(BUILD))/src/cli/lumivara-compilar
+	@node tests/web/pacote_test.mjs $(abspath $(WEB_PACOTE)) $(abspath web/node_modules)
 
 # The core and lumivara-compilar for 64-bit ARM with Debian's cross compiler,
 # and the core's tests under qemu-user: about 9 minutes on two busy cores
