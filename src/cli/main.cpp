@@ -242,7 +242,7 @@ int executar(const Pedido& pedido) {
                   ": ", paraoterminal(erro), "\n"}));
     return Falha;
   } catch (const Erro& erro) {
-    avisar(texto({lendo, ": ", erro.what(), "\n"}));
+    avisar(texto({lendo, ": ", paraoterminal(erro.what()), "\n"}));
     return Falha;
   }
 
@@ -307,7 +307,7 @@ int executar(const Pedido& pedido) {
       gravarconteudo(destino, listagem);
     }
   } catch (const Erro& erro) {
-    avisar(texto({destino, ": ", erro.what(), "\n"}));
+    avisar(texto({destino, ": ", paraoterminal(erro.what()), "\n"}));
     return Falha;
   }
   return Sucesso;

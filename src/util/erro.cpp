@@ -23,6 +23,9 @@ std::string ErroES::mensagem(int codigo) {
 ErroES::ErroES(CodigoES codigo)
     : ErroES(static_cast<int>(codigo), mensagem(static_cast<int>(codigo))) {}
 
+ErroES::ErroES(CodigoES codigo, const std::string& explicacao)
+    : ErroES(static_cast<int>(codigo), mensagem(static_cast<int>(codigo)) + "\n" + explicacao) {}
+
 ErroES::ErroES(int codigo, const std::string& mensagem) : Erro(mensagem), codigo_(codigo) {}
 
 ErroES ErroES::deerrno(int numero) {

@@ -52,6 +52,9 @@ enum class CodigoES : int {
 class ErroES : public Erro {
  public:
   explicit ErroES(CodigoES codigo);
+  // The table's message and, on the line below it, why in Portuguese, for a
+  // refusal the system's own code does not explain.
+  ErroES(CodigoES codigo, const std::string& explicacao);
   // The code shown: a CodigoES value, or the errno passed through.
   int codigo() const noexcept { return codigo_; }
 

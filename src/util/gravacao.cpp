@@ -17,6 +17,7 @@
 #include <utility>
 
 #include "util/descritor.h"
+#include "util/literal1252.h"
 
 namespace lumivara {
 
@@ -92,6 +93,49 @@ Destino resolver(const std::filesystem::path& nome) {
 
 bool direto(const struct stat& st) { return S_ISCHR(st.st_mode) || S_ISFIFO(st.st_mode); }
 
+// A folder where everyone may make names and only each name's owner may take
+// it away (sticky and writable by all), as a class's shared folder or /tmp.
+bool compartilhada(const std::filesystem::path& pasta, uid_t& dono) {
+  struct stat st;
+  if (::stat(nativo(pasta), &st) != 0) return false;
+  dono = st.st_uid;
+  return (st.st_mode & (S_ISVTX | S_IWOTH)) == (S_ISVTX | S_IWOTH);
+}
+
+// Whether the kernel would let this user follow, or open to write, what dono
+// made in pasta (fs.protected_symlinks and fs.protected_regular): in a shared
+// folder only what is the user's own or the folder owner's. The writer
+// resolves links itself, where the kernel's rule is never asked, so the rule
+// holds here whatever the machine's setting: a name that another user
+// planted in a shared folder never leads the write to a file of this user.
+bool alheio(const std::filesystem::path& pasta, uid_t dono) {
+  uid_t donodapasta = 0;
+  return compartilhada(pasta, donodapasta) && dono != ::geteuid() && dono != donodapasta;
+}
+
+const std::string kLigacaoAlheia(
+    "O nome é uma ligação simbólica que outro usuário criou numa pasta compartilhada: "
+    "seguindo-a, a gravação mudaria outro arquivo, por isso nada foi gravado. Apague a "
+    "ligação ou grave com outro nome."_cp);
+const std::string kArquivoAlheio(
+    "O arquivo é de outro usuário, numa pasta compartilhada, e não pode ser substituído por "
+    "você: nada foi gravado. Grave com outro nome."_cp);
+
+// Refuses a name whose chain of symbolic links passes through one that the
+// kernel would not follow for this user.
+void conferirligacoes(const std::filesystem::path& nome) {
+  std::filesystem::path atual = nome;
+  for (int saltos = 0; saltos < 40; ++saltos) {
+    struct stat st;
+    if (::lstat(nativo(atual), &st) != 0 || !S_ISLNK(st.st_mode)) return;
+    if (alheio(pastade(atual), st.st_uid)) throw ErroES(CodigoES::AcessoNegado, kLigacaoAlheia);
+    std::error_code ec;
+    const std::filesystem::path alvo = std::filesystem::read_symlink(atual, ec);
+    if (ec) return;
+    atual = alvo.is_absolute() ? alvo : atual.parent_path() / alvo;
+  }
+}
+
 // Whether pasta lies on the device file system. Files are never made there:
 // only the devices themselves are written into.
 bool nosdispositivos(const std::filesystem::path& pasta) {
@@ -117,6 +161,10 @@ void verificar(const Destino& d) {
     if (!S_ISREG(d.st.st_mode) && !direto(d.st)) throw ErroES(CodigoES::AcessoNegado);
     if (!podeescrever(d.caminho, numero)) falhar(numero);
     if (direto(d.st)) return;
+    // Renaming over a file needs no right to write into it: ask for it as
+    // opening it to write would.
+    if (alheio(pastade(d.caminho), d.st.st_uid))
+      throw ErroES(CodigoES::AcessoNegado, kArquivoAlheio);
   }
   const std::filesystem::path pasta = pastade(d.caminho);
   if (nosdispositivos(pasta)) throw ErroES(CodigoES::AcessoNegado);
@@ -273,6 +321,7 @@ namespace {
 // replace (an open file already deleted). Anything else is the file the
 // links lead to, to be replaced whole.
 Destino destinode(const std::filesystem::path& nome, bool& porelenome) {
+  conferirligacoes(nome);
   struct stat st;
   porelenome = false;
   if (::stat(nativo(nome), &st) == 0 && !S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode)) {

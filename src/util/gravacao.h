@@ -22,8 +22,12 @@ namespace lumivara {
 // file's permissions (and owner, for root). A character device or a FIFO is
 // written straight into; a symbolic link keeps pointing at the replaced file.
 // A folder, a block device or a socket, and a new file on the device file
-// system, are refused as access denied. On failure the old file stays whole
-// and no temporary file is left.
+// system, are refused as access denied. So is, with a line saying why, what
+// another user made in a shared folder (sticky and writable by all): a
+// symbolic link is followed, and a file replaced, only as the kernel's
+// protected_symlinks and protected_regular rules would let this user, so a
+// link planted there never turns the write to a file of the user's own.
+// On failure the old file stays whole and no temporary file is left.
 void gravarconteudo(const std::filesystem::path& nome, std::string_view conteudo);
 
 // The whole-text writer: the lines, each ended by CR LF and cut as

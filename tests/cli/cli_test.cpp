@@ -2,6 +2,7 @@
 // codes and the files it writes. The environment pins the date line, so every
 // listing is exact.
 #include <fcntl.h>
+#include <grp.h>
 #include <poll.h>
 #include <signal.h>
 #include <sys/stat.h>
@@ -34,6 +35,7 @@ struct Chamada {
   std::string entrada;  // standard input, through a pipe
   std::vector<std::string> ambiente = ambientepadrao;
   std::string saidapadrao;  // a file opened for appending as standard output instead of a pipe
+  bool comonobody = false;  // run as the user nobody (the test runs as root)
 };
 
 struct Resultado {
@@ -71,6 +73,8 @@ Resultado executar(const fs::path& pasta, const Chamada& c) {
         dup2(erros[1], 2) < 0) {
       _exit(126);
     }
+    if (c.comonobody && (setgroups(0, nullptr) != 0 || setgid(65534) != 0 || setuid(65534) != 0))
+      _exit(125);
     execve(LUMIVARA_COMPILAR, argv.data(), envp.data());
     _exit(127);
   }
@@ -115,8 +119,10 @@ Resultado executar(const fs::path& pasta, const Chamada& c) {
 
 const std::string cabecalho =
     "ECHO OFF\r\n"
-    "REM --CRIADO EM C\xD3" "DIGO LUMIVARA--\r\n"
-    "REM  --EM 05/03/2001 \xC0" "S 09:15:42--\r\n";
+    "REM --CRIADO EM C\xD3"
+    "DIGO LUMIVARA--\r\n"
+    "REM  --EM 05/03/2001 \xC0"
+    "S 09:15:42--\r\n";
 
 // prog.lum with prog.aju; then prog.lum alone; then with a help file of zero
 // bytes, which is one empty help line.
@@ -210,12 +216,24 @@ TEST_F(Cli, TraduzLeEInformaFalhas) {
       {"ajuda de zero bytes", {"-a", "vazio.aju", "prog.lum"}, "", 0, ajudavazia, ""},
       {"programa da entrada", {"-"}, "MOSTRAR Bom dia\r\n", 0, semajuda, ""},
       {"ajuda da entrada", {"-a", "-", "prog.lum"}, "Uso: sem argumentos\r\n\r\n", 0, comajuda, ""},
-      {"falha de traducao", {"falha.lum"}, "", 1, "",
+      {"falha de traducao",
+       {"falha.lum"},
+       "",
+       1,
+       "",
        "falha.lum:2: List index out of bounds (1)\n" + faltaonome("falha.lum:2")},
-      {"falha com ajuda", {"-a", "prog.aju", "falha.lum"}, "", 1, "",
+      {"falha com ajuda",
+       {"-a", "prog.aju", "falha.lum"},
+       "",
+       1,
+       "",
        "falha.lum:2: List index out of bounds (1)\n" + faltaonome("falha.lum:2")},
       // CR CR is an empty line between the two: the failure is on line 4.
-      {"falha na entrada", {"-"}, "MOSTRAR a\r\rMOSTRAR b\r\n$BLOCO", 1, "",
+      {"falha na entrada",
+       {"-"},
+       "MOSTRAR a\r\rMOSTRAR b\r\n$BLOCO",
+       1,
+       "",
        "-:4: List index out of bounds (1)\n" + faltaonome("-:4")},
       {"programa que falta", {"nada.lum"}, "", 1, "", "nada.lum: File not found\n"},
       {"ajuda que falta", {"-a", "nada.aju", "prog.lum"}, "", 1, "", "nada.aju: File not found\n"},
@@ -239,7 +257,8 @@ TEST_F(Cli, EntradaPadraoSegueAsRegrasDosArquivos) {
       "MOSTRAR a\rMOSTRAR b\r",
       "MOSTRAR a\nMOSTRAR b\n",
       "MOSTRAR a\r\n\x1AMOSTRAR b\r\n",
-      "\x1A" "MOSTRAR a",
+      "\x1A"
+      "MOSTRAR a",
       "MOSTRAR a\r\n\r\n\r\nMOSTRAR b\r\n",
   };
   for (const std::string& bytes : entradas) {
@@ -273,9 +292,19 @@ TEST_F(Cli, QuatroFormatosDaoOMesmoArquivoDeLote) {
     return bytes;
   };
   const std::vector<std::string> programa = {
-      "OP\xC7\xD5" "ES SN MENU", "OP\xC7\xC3O: 2", "V\xC1PARA FIM", "FIMDAOP\xC7\xC3O 2",
-      "FIMDASOP\xC7\xD5" "ES", "MOSTRAR Ol\xE1, \x80 5", "COMANDO_DE_LOTE: :FIM"};
-  const std::vector<std::string> ajuda = {"MENU - op\xE7\xF5" "es", "", "Uso: MENU"};
+      "OP\xC7\xD5"
+      "ES SN MENU",
+      "OP\xC7\xC3O: 2",
+      "V\xC1PARA FIM",
+      "FIMDAOP\xC7\xC3O 2",
+      "FIMDASOP\xC7\xD5"
+      "ES",
+      "MOSTRAR Ol\xE1, \x80 5",
+      "COMANDO_DE_LOTE: :FIM"};
+  const std::vector<std::string> ajuda = {
+      "MENU - op\xE7\xF5"
+      "es",
+      "", "Uso: MENU"};
   std::string esperado;
   for (const Versao& v : versoes) {
     SCOPED_TRACE(v.nome);
@@ -289,7 +318,10 @@ TEST_F(Cli, QuatroFormatosDaoOMesmoArquivoDeLote) {
       // The accented command words were recognised, the texts kept.
       EXPECT_NE(esperado.find("GOTO FIM"), std::string::npos) << esperado;
       EXPECT_NE(esperado.find("ECHO Ol\xE1, \x80 5\r\n"), std::string::npos) << esperado;
-      EXPECT_NE(esperado.find("ECHO MENU - op\xE7\xF5" "es\r\n"), std::string::npos) << esperado;
+      EXPECT_NE(esperado.find("ECHO MENU - op\xE7\xF5"
+                              "es\r\n"),
+                std::string::npos)
+          << esperado;
     }
     EXPECT_EQ(r.saida, esperado);
     Resultado daentrada = executar({"-a", "menu.aju", "-"}, escrever(programa, v));
@@ -312,17 +344,36 @@ TEST_F(Cli, CaractereSemCodigoDizLinhaEColuna) {
     std::string erros;
   };
   const Caso casos[] = {
-      {"programa, terminal UTF-8", {"seta.lum"}, "", utf8,
-       "seta.lum:2:13: Caractere \"\xE2\x86\x92\" (U+2192) sem c\xC3\xB3" "digo no Windows-1252\n"},
-      {"programa, terminal ASCII", {"seta.lum"}, "", ambientepadrao,
+      {"programa, terminal UTF-8",
+       {"seta.lum"},
+       "",
+       utf8,
+       "seta.lum:2:13: Caractere \"\xE2\x86\x92\" (U+2192) sem c\xC3\xB3"
+       "digo no Windows-1252\n"},
+      {"programa, terminal ASCII",
+       {"seta.lum"},
+       "",
+       ambientepadrao,
        "seta.lum:2:13: Caractere (U+2192) sem codigo no Windows-1252\n"},
-      {"ajuda", {"-a", "seta.aju", "prog.lum"}, "", utf8,
-       "seta.aju:2:4: Caractere \"\xF0\x9F\x98\x80\" (U+1F600) sem c\xC3\xB3" "digo no "
+      {"ajuda",
+       {"-a", "seta.aju", "prog.lum"},
+       "",
+       utf8,
+       "seta.aju:2:4: Caractere \"\xF0\x9F\x98\x80\" (U+1F600) sem c\xC3\xB3"
+       "digo no "
        "Windows-1252\n"},
-      {"entrada padrao", {"-"}, "\xE2\x86\x92", utf8,
-       "-:1:1: Caractere \"\xE2\x86\x92\" (U+2192) sem c\xC3\xB3" "digo no Windows-1252\n"},
-      {"caractere que nao se mostra", {"c1.lum"}, "", utf8,
-       "c1.lum:1:2: Caractere (U+0080) sem c\xC3\xB3" "digo no Windows-1252\n"},
+      {"entrada padrao",
+       {"-"},
+       "\xE2\x86\x92",
+       utf8,
+       "-:1:1: Caractere \"\xE2\x86\x92\" (U+2192) sem c\xC3\xB3"
+       "digo no Windows-1252\n"},
+      {"caractere que nao se mostra",
+       {"c1.lum"},
+       "",
+       utf8,
+       "c1.lum:1:2: Caractere (U+0080) sem c\xC3\xB3"
+       "digo no Windows-1252\n"},
   };
   for (const Caso& caso : casos) {
     SCOPED_TRACE(caso.nome);
@@ -356,7 +407,9 @@ TEST_F(Cli, CodificacaoPedida) {
       {{"--codificacao=cp1252", "u.lum"}, 0, lote("Ol\xC3\xA1"), ""},
       {{"--codificacao", "utf-8", "u.lum"}, 0, lote("Ol\xE1"), ""},
       {{"--codificacao", "utf-8", "w.lum"}, 1, "", "w.lum:1:11: Byte E1 invalido em UTF-8\n"},
-      {{"--codificacao", "utf-8", "-a", "w.lum", "u.lum"}, 1, "",
+      {{"--codificacao", "utf-8", "-a", "w.lum", "u.lum"},
+       1,
+       "",
        "w.lum:1:11: Byte E1 invalido em UTF-8\n"},
   };
   for (const Caso& caso : casos) {
@@ -397,12 +450,14 @@ TEST_F(Cli, TextoProcuraAoLadoDoProgramaENaUnidadeC) {
 
   Resultado r = executar({"turma/ana/ana.lum"}, {}, ambiente);
   EXPECT_EQ(r.status, 0) << r.erros;
-  EXPECT_EQ(r.saida, cabecalho + "ECHO ON\r\nECHO da pasta do programa\r\n  \r\n"
-                                 "ECHO do disco C\r\n  \r\n:fimlumivara\r\n");
+  EXPECT_EQ(r.saida, cabecalho +
+                         "ECHO ON\r\nECHO da pasta do programa\r\n  \r\n"
+                         "ECHO do disco C\r\n  \r\n:fimlumivara\r\n");
   r = executar({"-"}, programa, ambiente);
   EXPECT_EQ(r.status, 0) << r.erros;
-  EXPECT_EQ(r.saida, cabecalho + "ECHO ON\r\nECHO da pasta atual\r\n  \r\n"
-                                 "ECHO do disco C\r\n  \r\n:fimlumivara\r\n");
+  EXPECT_EQ(r.saida, cabecalho +
+                         "ECHO ON\r\nECHO da pasta atual\r\n  \r\n"
+                         "ECHO do disco C\r\n  \r\n:fimlumivara\r\n");
 }
 
 TEST_F(Cli, UsoIncorreto) {
@@ -442,7 +497,10 @@ TEST_F(Cli, AjudaEVersao) {
 
   Resultado utf8 = executar({"--help", "prog.lum"}, "", {"LC_ALL=C.UTF-8"});
   EXPECT_EQ(utf8.status, 0);
-  EXPECT_NE(utf8.saida.find("C\xC3\xB3" "digo Lumivara"), std::string::npos) << utf8.saida;
+  EXPECT_NE(utf8.saida.find("C\xC3\xB3"
+                            "digo Lumivara"),
+            std::string::npos)
+      << utf8.saida;
 
   Resultado versao = executar({"--version"});
   EXPECT_EQ(versao.status, 0);
@@ -472,9 +530,11 @@ TEST_F(Cli, FalhaNaoTocaNaSaida) {
     std::string erros;
   };
   const Caso casos[] = {
-      {"traducao", {"-o", "SAIDA.BAT", "falha.lum"},
+      {"traducao",
+       {"-o", "SAIDA.BAT", "falha.lum"},
        "falha.lum:2: List index out of bounds (1)\n" + faltaonome("falha.lum:2")},
-      {"leitura da ajuda", {"-o", "SAIDA.BAT", "-a", "nada.aju", "prog.lum"},
+      {"leitura da ajuda",
+       {"-o", "SAIDA.BAT", "-a", "nada.aju", "prog.lum"},
        "nada.aju: File not found\n"},
   };
   for (const Caso& caso : casos) {
@@ -510,11 +570,38 @@ TEST_F(Cli, SaidaEmDispositivos) {
   for (const char* nome : {"/dev/stdout", "/dev/fd/1", "/proc/self/fd/1"}) {
     SCOPED_TRACE(nome);
     criar("log.txt", "antes\r\n");
-    Resultado r = executar({"-o", nome, "prog.lum"}, "", ambientepadrao, (pasta_ / "log.txt").string());
+    Resultado r =
+        executar({"-o", nome, "prog.lum"}, "", ambientepadrao, (pasta_ / "log.txt").string());
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(r.erros, "");
     EXPECT_EQ(ler("log.txt"), "antes\r\n" + semajuda);
   }
+}
+
+// A teacher's loop writes ana.bat into the class's shared folder, where a
+// student planted ana.bat as a link to one of the teacher's files: -o refuses
+// it, says why, and the file stays as it was. The teacher is nobody here,
+// since root passes the permission checks.
+TEST_F(Cli, SaidaNaoSegueLigacaoPlantadaNumaPastaCompartilhada) {
+  if (geteuid() != 0) GTEST_SKIP() << "needs root to make a link of another user";
+  ASSERT_EQ(chmod(pasta_.c_str(), 01777), 0);
+  criar("bashrc", "alias ls='ls --color'\n");
+  ASSERT_EQ(chown((pasta_ / "bashrc").c_str(), 65534, 65534), 0);
+  fs::create_symlink(pasta_ / "bashrc", pasta_ / "ana.bat");
+  ASSERT_EQ(lchown((pasta_ / "ana.bat").c_str(), 1234, 1234), 0);
+  Chamada c;
+  c.argumentos = {"-o", "ana.bat", "prog.lum"};
+  c.comonobody = true;
+  const Resultado r = ::executar(pasta_, c);
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.erros,
+            "ana.bat: File access denied\n"
+            "O nome e uma ligacao simbolica que outro usuario criou numa pasta compartilhada: "
+            "seguindo-a, a gravacao mudaria outro arquivo, por isso nada foi gravado. Apague a "
+            "ligacao ou grave com outro nome.\n");
+  EXPECT_EQ(ler("bashrc"), "alias ls='ls --color'\n");
+  EXPECT_EQ(fs::read_symlink(pasta_ / "ana.bat"), pasta_ / "bashrc");
+  EXPECT_EQ(arquivos().size(), 6u);
 }
 
 TEST_F(Cli, DispositivoCheioEErroDeEntradaESaida) {
@@ -551,7 +638,8 @@ TEST_F(Cli, AvisosNaSaidaDeErros) {
       "avisos.lum:4:8: aviso: O Tab nao separa palavras: MOSTRAR e o que vem depois do Tab formam "
       "uma palavra so, e MOSTRAR nao vale como comando. Use espaco (veja a secao 3 da ajuda). "
       "[tab]\n"
-      "avisos.lum:5:11: aviso: O DOS entende % como o comeco de uma variavel: o sinal some da tela, "
+      "avisos.lum:5:11: aviso: O DOS entende % como o comeco de uma variavel: o sinal some da "
+      "tela, "
       "as vezes com o texto depois dele. Para mostrar um %, escreva %% (veja a secao 18.3 da "
       "ajuda). [sinal-do-dos]\n"
       "avisos.aju:1:8: aviso: Para o DOS, > manda o texto para um arquivo, e o texto nao aparece "
@@ -634,10 +722,10 @@ TEST_F(Cli, AvisosComoErros) {
   EXPECT_EQ(r.erros, "");
   EXPECT_EQ(ler("SAIDA.BAT"), semajuda);
 
-  for (const auto& argumentos : {std::vector<std::string>{"--avisos-como-erros", "--sem-avisos",
-                                                          "prog.lum"},
-                                 std::vector<std::string>{"--pagina-dos", "437", "prog.lum"},
-                                 std::vector<std::string>{"prog.lum", "--pagina-dos"}}) {
+  for (const auto& argumentos :
+       {std::vector<std::string>{"--avisos-como-erros", "--sem-avisos", "prog.lum"},
+        std::vector<std::string>{"--pagina-dos", "437", "prog.lum"},
+        std::vector<std::string>{"prog.lum", "--pagina-dos"}}) {
     SCOPED_TRACE(::testing::PrintToString(argumentos));
     Resultado uso = executar(argumentos);
     EXPECT_EQ(uso.status, 2);
@@ -653,7 +741,8 @@ TEST_F(Cli, PaginaDos850) {
   criar("NOTA.TXT", "a\xE7\xE3o\r\n");
   const std::string cabecalho850 =
       "ECHO OFF\r\n"
-      "REM --CRIADO EM C\xE0" "DIGO LUMIVARA--\r\n"
+      "REM --CRIADO EM C\xE0"
+      "DIGO LUMIVARA--\r\n"
       "REM  --EM 05/03/2001 \xB7S 09:15:42--\r\n";
   Resultado r = executar({"--pagina-dos", "850", "-a", "acentos.aju", "acentos.lum"});
   EXPECT_EQ(r.status, 0);
@@ -689,11 +778,14 @@ TEST_F(Cli, PaginaDos850) {
   EXPECT_EQ(r.saida, "");
   EXPECT_EQ(r.erros,
             "euro.aju:2: O caractere \"\xE2\x80\x9C\" da linha 2, coluna 1 da ajuda n\xC3\xA3o tem "
-            "c\xC3\xB3" "digo na p\xC3\xA1gina 850 do DOS\n"
-            "euro.aju:2:1: erro: O caractere \"\xE2\x80\x9C\" n\xC3\xA3o tem c\xC3\xB3" "digo na "
+            "c\xC3\xB3"
+            "digo na p\xC3\xA1gina 850 do DOS\n"
+            "euro.aju:2:1: erro: O caractere \"\xE2\x80\x9C\" n\xC3\xA3o tem c\xC3\xB3"
+            "digo na "
             "p\xC3\xA1gina 850 do DOS: troque-o por outro, ou crie o arquivo de lote sem a "
             "p\xC3\xA1gina 850 [sem-codigo-850]\n"
-            "euro.aju:2:3: erro: O caractere \"\xE2\x80\x9D\" n\xC3\xA3o tem c\xC3\xB3" "digo na "
+            "euro.aju:2:3: erro: O caractere \"\xE2\x80\x9D\" n\xC3\xA3o tem c\xC3\xB3"
+            "digo na "
             "p\xC3\xA1gina 850 do DOS: troque-o por outro, ou crie o arquivo de lote sem a "
             "p\xC3\xA1gina 850 [sem-codigo-850]\n");
 }

@@ -1,12 +1,15 @@
 #include "util/arquivo.h"
 
 #include "linhaporlinha.h"
+#include "util/cp1252.h"
 #include "util/gravacao.h"
 
 #include <fcntl.h>
+#include <grp.h>
 #include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -27,6 +30,7 @@ namespace lumivara {
 namespace {
 
 namespace fs = std::filesystem;
+constexpr uid_t kNobody = 65534;
 using Linhas = std::vector<std::string>;
 
 void escrever(const fs::path& nome, std::string_view bytes) {
@@ -113,11 +117,15 @@ TEST_F(Arquivo, LerLinhas) {
       {"a\r\n\r\nb\r\n", {"a", "", "b"}},
       {"a\r\nb", {"a", "b"}},
       {"a\nb\n", {"a\nb\n"}},
-      {"a\r\n\x1A" "b", {"a"}},
+      {"a\r\n\x1A"
+       "b",
+       {"a"}},
       {"a\rb", {"a", "b"}},
       {"\x1A", {""}},
       {"\x1A\r\nb", {""}},
-      {"a\x1A" "b\r\nc", {"a"}},
+      {"a\x1A"
+       "b\r\nc",
+       {"a"}},
       {"a\r\r\n", {"a", ""}},
       {"a\r\n\n", {"a", "\n"}},
       {"\r", {""}},
@@ -139,14 +147,18 @@ TEST_F(Arquivo, LinhasQueAtravessamBlocos) {
   const fs::path nome = em("grande.txt");
   for (std::size_t tamanho : {kBloco - 2, kBloco - 1, kBloco}) {
     for (const char* fimdelinha : {"\r\n", "\r"}) {
-      const Linhas esperadas = {std::string(tamanho, 'a'), "x", std::string(3 * kBloco + 7, 'c'), "", "d"};
+      const Linhas esperadas = {std::string(tamanho, 'a'), "x", std::string(3 * kBloco + 7, 'c'),
+                                "", "d"};
       std::string bytes;
       for (const auto& l : esperadas) bytes += l + fimdelinha;
       escrever(nome, bytes);
       EXPECT_EQ(linhasde(nome), esperadas) << tamanho << (fimdelinha[1] ? " CR LF" : " CR");
     }
   }
-  escrever(nome, std::string(kBloco + 10, 'a') + "\r\nb\x1A" "c\r\n" + std::string(kBloco, 'z'));
+  escrever(nome, std::string(kBloco + 10, 'a') +
+                     "\r\nb\x1A"
+                     "c\r\n" +
+                     std::string(kBloco, 'z'));
   EXPECT_EQ(linhasde(nome), (Linhas{std::string(kBloco + 10, 'a'), "b"}));
 }
 
@@ -192,10 +204,10 @@ TEST_F(Arquivo, TextoInteiroDaOsMesmosBytesQueLinhaPorLinha) {
       {""},
       {"a", "", "b"},
       {"ECHO OFF", "caf\xE9 \x80", "a\nb"},
-      {"a\x1A", "b"},                              // gravarlinha cuts the Ctrl-Z away
-      {"x\x1Ay", "z", "\x1A"},                     // ...and keeps the last one
+      {"a\x1A", "b"},           // gravarlinha cuts the Ctrl-Z away
+      {"x\x1Ay", "z", "\x1A"},  // ...and keeps the last one
       {std::string(200, 'p') + "\x1A", "q"},
-      {"\x1A" + std::string(200, 'p'), "q"},       // too far back to be cut
+      {"\x1A" + std::string(200, 'p'), "q"},  // too far back to be cut
   };
   for (const auto& linhas : textos) {
     criararquivo(em("linha.bat"));
@@ -257,18 +269,25 @@ TEST_F(Arquivo, FalhasDaTabela) {
       {"gravarlinha, no file", [&] { gravarlinha(em("falta.txt"), "x"); }, "File not found [2]"},
       {"lerlinhas, no file", [&] { linhasde(em("falta.txt")); }, "File not found [2]"},
       {"criararquivo, no folder", [&] { criararquivo(em("nao/x.txt")); }, "Invalid filename [3]"},
-      {"gravarlinha, no folder", [&] { gravarlinha(em("nao/x.txt"), "x"); }, "Invalid filename [3]"},
+      {"gravarlinha, no folder", [&] { gravarlinha(em("nao/x.txt"), "x"); },
+       "Invalid filename [3]"},
       {"lerlinhas, no folder", [&] { linhasde(em("nao/x.txt")); }, "Invalid filename [3]"},
-      {"gravartexto, no folder", [&] { gravartexto(em("nao/x.txt"), texto); }, "Invalid filename [3]"},
-      {"verificargravacao, no folder", [&] { verificargravacao(em("nao/x.txt")); }, "Invalid filename [3]"},
-      {"criararquivo, file as folder", [&] { criararquivo(em("arq.txt/x")); }, "Invalid filename [3]"},
-      {"gravartexto, file as folder", [&] { gravartexto(em("arq.txt/x"), texto); }, "Invalid filename [3]"},
-      {"criararquivo, NUL in name", [&] { criararquivo(em(std::string("x\0y", 3))); }, "Invalid filename [3]"},
+      {"gravartexto, no folder", [&] { gravartexto(em("nao/x.txt"), texto); },
+       "Invalid filename [3]"},
+      {"verificargravacao, no folder", [&] { verificargravacao(em("nao/x.txt")); },
+       "Invalid filename [3]"},
+      {"criararquivo, file as folder", [&] { criararquivo(em("arq.txt/x")); },
+       "Invalid filename [3]"},
+      {"gravartexto, file as folder", [&] { gravartexto(em("arq.txt/x"), texto); },
+       "Invalid filename [3]"},
+      {"criararquivo, NUL in name", [&] { criararquivo(em(std::string("x\0y", 3))); },
+       "Invalid filename [3]"},
       {"criararquivo, folder", [&] { criararquivo(em("pasta")); }, "File access denied [5]"},
       {"gravarlinha, folder", [&] { gravarlinha(em("pasta"), "x"); }, "File access denied [5]"},
       {"lerlinhas, folder", [&] { linhasde(em("pasta")); }, "File access denied [5]"},
       {"gravartexto, folder", [&] { gravartexto(em("pasta"), texto); }, "File access denied [5]"},
-      {"verificargravacao, folder", [&] { verificargravacao(em("pasta")); }, "File access denied [5]"},
+      {"verificargravacao, folder", [&] { verificargravacao(em("pasta")); },
+       "File access denied [5]"},
       {"verificargravacao, new file among devices",
        [&] { verificargravacao("/dev/lumivara-nao-existe"); }, "File access denied [5]"},
       {"gravarlinha, full disk", [&] { gravarlinha("/dev/full", "x"); }, "I/O error 28 [28]"},
@@ -302,7 +321,8 @@ TEST_F(Arquivo, PastaApagadaEPastaSemNomesNovos) {
 
   const std::string versao = ler("/proc/version");
   EXPECT_EQ(falha([] { gravartexto("/proc/version", Linhas{"a"}); }), "File access denied [5]");
-  EXPECT_EQ(falha([] { gravartexto("/proc/lumivara-novo.bat", Linhas{"a"}); }), "File access denied [5]");
+  EXPECT_EQ(falha([] { gravartexto("/proc/lumivara-novo.bat", Linhas{"a"}); }),
+            "File access denied [5]");
   EXPECT_EQ(ler("/proc/version"), versao);
 }
 
@@ -405,7 +425,107 @@ TEST_F(Arquivo, LigacaoSimbolicaContinuaApontandoParaOArquivo) {
   EXPECT_EQ(ler(em("real/novo.lum")), "criado\r\n");
   EXPECT_EQ(estadode(em("real/prog.lum")).st_mode & 07777, 0600u);
   EXPECT_EQ(nomesem(em("real")), (std::set<std::string>{"prog.lum", "novo.lum"}));
-  EXPECT_EQ(nomesem(pasta_), (std::set<std::string>{"real", "atalho.lum", "atalho2.lum", "pendente.lum"}));
+  EXPECT_EQ(nomesem(pasta_),
+            (std::set<std::string>{"real", "atalho.lum", "atalho2.lum", "pendente.lum"}));
+}
+
+// Runs acao in a child process as nobody; what falha says of it.
+std::string comonobody(const std::function<void()>& acao) {
+  int cano[2];
+  if (::pipe(cano) != 0) return "no pipe";
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    ::close(cano[0]);
+    std::string r = "could not become nobody";
+    if (::setgroups(0, nullptr) == 0 && ::setgid(kNobody) == 0 && ::setuid(kNobody) == 0)
+      r = falha(acao);
+    if (::write(cano[1], r.data(), r.size()) < 0) ::_exit(1);
+    ::_exit(0);
+  }
+  ::close(cano[1]);
+  std::string r;
+  char bloco[256];
+  for (ssize_t n; (n = ::read(cano[0], bloco, sizeof bloco)) > 0;)
+    r.append(bloco, static_cast<std::size_t>(n));
+  ::close(cano[0]);
+  ::waitpid(pid, nullptr, 0);
+  return r;
+}
+
+// In a shared folder (sticky, writable by all) a write follows a symbolic
+// link only as the kernel's protected_symlinks rule would, and replaces a
+// file only as the protected_regular rule would let it be opened: a link
+// that another user planted there never leads the write to the user's own
+// files. Run as nobody, since root passes the permission checks.
+TEST_F(Arquivo, PastaCompartilhadaSoSegueOQueOKernelSeguiria) {
+  if (::geteuid() != 0) GTEST_SKIP() << "needs root to make the files of other users";
+  constexpr uid_t kOutro = 1234;
+  ASSERT_EQ(::chmod(pasta_.c_str(), 0755), 0);
+  for (const char* p : {"turma", "casa", "outra"}) fs::create_directory(em(p));
+  ASSERT_EQ(::chmod(em("turma").c_str(), 01777), 0);  // the teacher's (root's) class folder
+  ASSERT_EQ(::chown(em("casa").c_str(), kNobody, kNobody), 0);
+  ASSERT_EQ(::chown(em("outra").c_str(), kOutro, kOutro), 0);
+  for (const char* p : {"vitima.bat", "meu.bat", "do-professor.bat", "de-outra.bat"}) {
+    escrever(em("casa") / p, "velho\r\n");
+    ASSERT_EQ(::chown((em("casa") / p).c_str(), kNobody, kNobody), 0);
+  }
+  const struct {
+    const char* nome;
+    const char* alvo;
+    uid_t dono;
+  } ligacoes[] = {
+      {"turma/ana.bat", "../casa/vitima.bat", kOutro},     // planted by a student
+      {"turma/meu.bat", "../casa/meu.bat", kNobody},       // the user's own
+      {"turma/prof.bat", "../casa/do-professor.bat", 0},   // the folder owner's
+      {"turma/cadeia.bat", "ana.bat", kNobody},            // own, to a planted one
+      {"outra/link.bat", "../casa/de-outra.bat", kOutro},  // not a shared folder
+  };
+  for (const auto& l : ligacoes) {
+    fs::create_symlink(l.alvo, em(l.nome));
+    ASSERT_EQ(::lchown(em(l.nome).c_str(), l.dono, l.dono), 0);
+  }
+  escrever(em("turma/bia.bat"), "da bia\r\n");  // a student's file, writable by all
+  ASSERT_EQ(::chmod(em("turma/bia.bat").c_str(), 0666), 0);
+  ASSERT_EQ(::chown(em("turma/bia.bat").c_str(), kOutro, kOutro), 0);
+
+  const std::string ligacao = "ligação simbólica que outro usuário criou";
+  const std::string arquivo = "O arquivo é de outro usuário, numa pasta compartilhada";
+  const struct {
+    const char* descricao;
+    std::function<void()> acao;
+    std::string explicacao;  // "" when the write goes through
+  } casos[] = {
+      {"planted link", [&] { gravartexto(em("turma/ana.bat"), Linhas{"novo"}); }, ligacao},
+      {"planted link, checked", [&] { verificargravacao(em("turma/ana.bat")); }, ligacao},
+      {"planted link, whole", [&] { gravarconteudo(em("turma/ana.bat"), "novo"); }, ligacao},
+      {"own link to a planted one", [&] { gravartexto(em("turma/cadeia.bat"), Linhas{"x"}); },
+       ligacao},
+      {"another user's file", [&] { gravartexto(em("turma/bia.bat"), Linhas{"novo"}); }, arquivo},
+      {"own link", [&] { gravartexto(em("turma/meu.bat"), Linhas{"novo"}); }, ""},
+      {"folder owner's link", [&] { gravartexto(em("turma/prof.bat"), Linhas{"novo"}); }, ""},
+      {"link in a folder not shared", [&] { gravartexto(em("outra/link.bat"), Linhas{"novo"}); },
+       ""},
+      {"new name in the shared folder", [&] { gravartexto(em("turma/novo.bat"), Linhas{"a"}); },
+       ""},
+  };
+  for (const auto& c : casos) {
+    const std::string r = cp1252parautf8(comonobody(c.acao));
+    if (c.explicacao.empty()) {
+      EXPECT_EQ(r, "no error") << c.descricao;
+    } else {
+      EXPECT_EQ(r.rfind("File access denied\n", 0), 0u) << c.descricao << ": " << r;
+      EXPECT_NE(r.find(c.explicacao), std::string::npos) << c.descricao << ": " << r;
+    }
+  }
+  EXPECT_EQ(ler(em("casa/vitima.bat")), "velho\r\n");
+  EXPECT_EQ(ler(em("turma/bia.bat")), "da bia\r\n");
+  for (const char* p : {"meu.bat", "do-professor.bat", "de-outra.bat"})
+    EXPECT_EQ(ler(em("casa") / p), "novo\r\n") << p;
+  for (const auto& l : ligacoes) EXPECT_EQ(fs::read_symlink(em(l.nome)), l.alvo) << l.nome;
+  EXPECT_EQ(nomesem(em("turma")), (std::set<std::string>{"ana.bat", "meu.bat", "prof.bat",
+                                                         "cadeia.bat", "bia.bat", "novo.bat"}));
+  EXPECT_EQ(nomesem(em("casa")),
+            (std::set<std::string>{"vitima.bat", "meu.bat", "do-professor.bat", "de-outra.bat"}));
 }
 
 TEST_F(Arquivo, DispositivoRecebeDiretoEContinuaDispositivo) {
@@ -456,9 +576,8 @@ TEST_F(Arquivo, LigacaoDoNucleoRecebeDireto) {
   ASSERT_EQ(::dup2(cano[1], STDOUT_FILENO), STDOUT_FILENO);
   const std::string porstdout = falha([] { gravarconteudo("/dev/stdout", "a\r\n"); });
   const std::string verificado = falha([] { verificargravacao("/dev/stdout"); });
-  const std::string porfd = falha([&] {
-    gravartexto("/proc/self/fd/" + std::to_string(cano[1]), Linhas{"b"});
-  });
+  const std::string porfd =
+      falha([&] { gravartexto("/proc/self/fd/" + std::to_string(cano[1]), Linhas{"b"}); });
   ::dup2(saida, STDOUT_FILENO);
   ::close(saida);
   ::close(cano[1]);
@@ -473,7 +592,8 @@ TEST_F(Arquivo, LigacaoDoNucleoRecebeDireto) {
   const int fd = ::open(em("apagado.bat").c_str(), O_RDONLY);
   ASSERT_GE(fd, 0);
   ASSERT_EQ(::unlink(em("apagado.bat").c_str()), 0);
-  const std::string porapagado = falha([&] { gravartexto("/proc/self/fd/" + std::to_string(fd), Linhas{"novo"}); });
+  const std::string porapagado =
+      falha([&] { gravartexto("/proc/self/fd/" + std::to_string(fd), Linhas{"novo"}); });
   char lido[64] = {};
   const ssize_t n = ::pread(fd, lido, sizeof lido, 0);
   ::close(fd);
@@ -489,9 +609,8 @@ TEST_F(Arquivo, ArquivoExisteSoParaArquivoComum) {
   fs::create_symlink("arq.txt", em("atalho"));
   fs::create_symlink("falta", em("pendente"));
   const std::pair<fs::path, bool> casos[] = {
-      {em("arq.txt"), true}, {em("atalho"), true},    {em("pasta"), false},
-      {em("cano"), false},   {em("pendente"), false}, {em("falta"), false},
-      {"/dev/null", false},  {"", false},
+      {em("arq.txt"), true},   {em("atalho"), true}, {em("pasta"), false}, {em("cano"), false},
+      {em("pendente"), false}, {em("falta"), false}, {"/dev/null", false}, {"", false},
   };
   for (const auto& [nome, existe] : casos) EXPECT_EQ(arquivoexiste(nome), existe) << nome;
 }
