@@ -125,15 +125,19 @@ std::string descricaodofim(Fim fim) {
 
 std::string relatorioterminal(const Correcao& correcao, const Casos& casos) {
   std::string s;
+  // Columns by characters, not by the bytes of UTF-8.
+  const auto caracteres = [](std::string_view s) {
+    return static_cast<std::size_t>(
+        std::count_if(s.begin(), s.end(), [](char c) { return (c & 0xC0) != 0x80; }));
+  };
   std::size_t largura = 5;
-  for (const auto& a : correcao.alunos) largura = std::max(largura, a.entrega.nome.size());
+  for (const auto& a : correcao.alunos) largura = std::max(largura, caracteres(a.entrega.nome));
   const std::string total = numero(casos.pontos());
   double soma = 0;
   std::size_t todos = 0;
   for (std::size_t i : ordem(correcao)) {
     const ResultadoDoAluno& a = correcao.alunos[i];
-    std::string linha = a.entrega.nome;
-    linha.resize(largura + 2, ' ');
+    std::string linha = a.entrega.nome + std::string(largura + 2 - caracteres(a.entrega.nome), ' ');
     linha += numero(a.pontos()) + " de " + total + " pontos, " + std::to_string(a.aprovados()) +
              " de " + std::to_string(casos.casos.size()) + " casos";
     if (a.avisos() > 0)
@@ -149,7 +153,8 @@ std::string relatorioterminal(const Correcao& correcao, const Casos& casos) {
     if (a.aprovados() == casos.casos.size() && a.erro.empty()) ++todos;
   }
   s += "Total: " + std::to_string(correcao.alunos.size()) + " programas, " + std::to_string(todos) +
-       u8(" passaram em todos os casos; m\xE9"
+       (todos == 1 ? " passou" : " passaram") +
+       u8(" em todos os casos; m\xE9"
           "dia ") +
        numero(correcao.alunos.empty() ? 0 : soma / static_cast<double>(correcao.alunos.size())) +
        " de " + total + " pontos\n";
@@ -219,7 +224,6 @@ std::string relatoriojson(const Correcao& correcao, const Casos& casos) {
       s += std::string(c ? "," : "") + "\n       {\"caso\": " + json(u8(casos.casos[c].titulo)) +
            ", \"passou\": " + (r.passou ? "true" : "false") + ", \"pontos\": " + numero(r.pontos) +
            ", \"fim\": " + json(descricaodofim(r.tela.fim)) +
-           ", \"segundos\": " + numero(r.segundos) +
            ", \"perdeu\": " + (r.tela.perdeu ? "true" : "false") + ", \"falhas\": [";
       for (std::size_t f = 0; f < r.falhas.size(); ++f)
         s += std::string(f ? ", " : "") + json(u8(r.falhas[f]));

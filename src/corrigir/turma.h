@@ -79,7 +79,7 @@ struct Opcoes {
   std::size_t tarefas = 1;         // runs at the same time
   std::filesystem::path trabalho;  // where the runs' folders go
   bool semelhanca = true;
-  double semelhancaminima = 0.85;
+  double semelhancaminima = 0.9;
   std::function<void(const Progresso&)> progresso;
 };
 

@@ -1,0 +1,41 @@
+#!/bin/bash
+# Grades the fixture class of entregas/ with casos.txt in real DOSBox and
+# compares every report (the terminal's, CSV, JSON, HTML) with esperado/.
+# LUMIVARA_ATUALIZAR=1 writes them instead (review the diff).
+# Usage: corrigir_turma.sh CORRIGIR
+set -u
+corrigir=$1
+aqui=$(cd "$(dirname "$0")" && pwd)
+falha() { echo "FAIL: $*" >&2; exit 1; }
+
+saida=$(mktemp -d "${TMPDIR:-/tmp}/turma.XXXXXX") || falha "mktemp"
+trap 'rm -rf "$saida"' EXIT
+# gabi.lum mounts /tmp and writes there: confined, the host's /tmp never sees it.
+rm -f /tmp/VAZOU.TXT /tmp/vazou.txt
+
+cd "$aqui" || falha "cd $aqui"
+"$corrigir" -j 4 --csv "$saida/turma.csv" --json "$saida/turma.json" --html "$saida/turma.html" \
+  casos.txt entregas >"$saida/terminal.txt" 2>"$saida/progresso.txt"
+estado=$?
+[ $estado -eq 1 ] || falha "exit status $estado, expected 1 (some cases fail); stderr: $(cat "$saida/progresso.txt")"
+grep -qx '12 de 12 programas, 11 com falhas' "$saida/progresso.txt" ||
+  falha "progress lines: $(cat "$saida/progresso.txt")"
+[ ! -e /tmp/VAZOU.TXT ] && [ ! -e /tmp/vazou.txt ] || falha "a MOUNT in a submission reached the host's /tmp"
+
+erros=0
+for f in terminal.txt turma.csv turma.json turma.html; do
+  if [ "${LUMIVARA_ATUALIZAR:-0}" = 1 ]; then
+    cp "$saida/$f" "$aqui/esperado/$f"
+  elif ! diff -u "$aqui/esperado/$f" "$saida/$f" >&2; then
+    echo "FAIL: $f differs from esperado/$f" >&2
+    erros=$((erros + 1))
+  fi
+done
+[ $erros -eq 0 ] || exit 1
+
+# One student alone, as VPL and GitHub Classroom run it: its grade and a pass.
+cd entregas || falha "cd entregas"
+vpl=$("$corrigir" --vpl ../casos.txt ana.lum) || falha "ana.lum should pass every case"
+grep -qx 'Grade :=>> 10' <<<"$vpl" || falha "VPL grade: $vpl"
+"$corrigir" --vpl ../casos.txt julia.lum >/dev/null && falha "julia.lum should fail"
+echo ok
