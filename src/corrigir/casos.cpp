@@ -3,7 +3,12 @@
 #include <array>
 #include <charconv>
 #include <optional>
+// GCC 12 finds a maybe-uninitialized std::function inside libstdc++'s regex
+// compiler when it builds with the sanitizers: a false alarm in the library.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
 #include <regex>
+#pragma GCC diagnostic pop
 
 #include "util/arquivo.h"
 #include "util/cp1252.h"

@@ -1,7 +1,12 @@
 #include "corrigir/comparacao.h"
 
 #include <array>
+// GCC 12 finds a maybe-uninitialized std::function inside libstdc++'s regex
+// compiler when it builds with the sanitizers: a false alarm in the library.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
 #include <regex>
+#pragma GCC diagnostic pop
 
 namespace lumivara {
 namespace {
