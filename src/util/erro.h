@@ -13,7 +13,10 @@
 //                    DOS's code page 850;
 //   ErroBancada      workbench/caixadeerro.h: a failure of the workbench's
 //                    own, whose message may name a character the code page
-//                    lacks.
+//                    lacks;
+//   ErroESExplicado  workbench/caixadeerro.h: an ErroES that the workbench
+//                    finds before the system would, with a Portuguese line
+//                    of its own saying what was wrong.
 // One thing is no failure of a command but of the program itself: a rule
 // table without a word the diagnostics give a meaning to. The first
 // diagnostics pass throws std::logic_error for it, so every test run finds it.

@@ -354,6 +354,7 @@ void TForm1::gravar(lumivara::Documento& documento, const QString& nome) {
   const std::filesystem::path arquivo = lumivara::caminhodeqt(nome);
   lumivara::noarquivo(nome, [&] {
     protegerexemplos(arquivo);
+    lumivara::exigirarquivocomum(arquivo);
     lumivara::gravareditor(*documento.editor, arquivo, documento.formato);
   });
   documento.modificado = false;
@@ -390,6 +391,8 @@ void TForm1::Novo1Click() {
 void TForm1::abrirdocumento(lumivara::Documento& documento) {
   const std::optional<QString> nome = dialogodeabrir(documento)->escolher();
   if (!nome) return;
+  // Refused before the question, which would save for nothing.
+  lumivara::noarquivo(*nome, [&] { lumivara::exigirarquivocomum(lumivara::caminhodeqt(*nome)); });
   switch (perguntar()) {
     case QMessageBox::Yes:
       if (!salvardapergunta()) return;
@@ -405,6 +408,7 @@ void TForm1::carregar(Quadro* editor, const std::filesystem::path& arquivo) {
 
 void TForm1::carregar(lumivara::Documento& documento, const std::filesystem::path& arquivo) {
   lumivara::noarquivo(lumivara::qtdecaminho(arquivo), [&] {
+    lumivara::exigirarquivocomum(arquivo);  // refused: the editor keeps its text
     try {
       lumivara::carregareditor(*documento.editor, arquivo, documento.formato);
     } catch (const lumivara::ErroFormato&) {

@@ -19,6 +19,12 @@ namespace lumivara {
 std::span<const std::string_view> linhasdoeditor(const Quadro& editor);
 std::size_t contarlinhas(const Quadro& editor);
 
+// Refuses, before anything opens it, a name that is there but is no regular
+// file (a folder, a FIFO, a device, a socket), with access denied and a line
+// naming what it is: a program or help text is always a file, and opening a
+// FIFO waits for a writer, and reading a device may never end.
+void exigirarquivocomum(const std::filesystem::path& arquivo);
+
 // Fills the editor with the lines of arquivo, converted from its format, read
 // by the rules of lerlinhas; formato becomes that format. When reading fails
 // the editor holds the lines read before the failure, as they are, and
