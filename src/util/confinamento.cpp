@@ -179,6 +179,16 @@ std::vector<std::string> argumentosconfinados(const std::string& bwrap, const Co
     a.insert(a.end(), {"--dev-bind-try", "/dev/snd", "/dev/snd"});
   }
   for (const auto& p : c.leitura) a.insert(a.end(), {"--ro-bind", absoluto(p), absoluto(p)});
+  // The program itself may live in a hidden folder (a DOSBox of one's own in
+  // ~/bin, a build tree under /tmp): it is seen there, read-only.
+  if (!comando.empty()) {
+    const std::string programa = comando.front().find('/') == std::string::npos
+                                     ? nopath(comando.front().c_str())
+                                     : absoluto(comando.front());
+    for (const char* pasta : kEscondidas)
+      if (dentrode(programa, pasta) && existe(programa))
+        a.insert(a.end(), {"--ro-bind", programa, programa});
+  }
   for (const auto& p : c.escrita) a.insert(a.end(), {"--bind", absoluto(p), absoluto(p)});
   const std::string unidade = absoluto(c.unidadec);
   a.insert(a.end(), {"--bind", unidade, unidade, "--chdir", unidade});

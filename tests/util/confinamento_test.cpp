@@ -49,7 +49,8 @@ class Confinado : public ::testing::Test {
     fs::create_directory(pasta_ / "c");
     fs::create_directory(pasta_ / "fora");
     escrever(pasta_ / "fora" / "vitima.txt", "original\n");
-    // A folder outside the hidden ones, which stays visible, read-only.
+    // A folder the run is given to read: visible, read-only, wherever the
+    // tests run (a build tree under /tmp or /home is hidden otherwise).
     perto_ = fs::current_path() / fs::path(pasta_).filename();
     fs::create_directory(perto_);
     escrever(perto_ / "vitima.txt", "original\n");
@@ -112,6 +113,7 @@ TEST_F(Confinado, SoAUnidadeCPodeSerEscrita) {
     fs::remove(pasta_ / "c" / "novo.txt");
     Confinamento c;
     c.unidadec = pasta_ / "c";
+    c.leitura = {perto_};
     const std::string fora = (pasta_ / "fora" / "vitima.txt").native();
     const std::string perto = (perto_ / "vitima.txt").native();
     struct Caso {
