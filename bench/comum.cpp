@@ -8,33 +8,37 @@
 #include <fstream>
 
 #include "processo.h"
+#include "util/literal1252.h"
+
+using lumivara::operator""_cp;
 
 namespace fs = std::filesystem;
 
 namespace lumivara::bench {
 
-const std::vector<std::string> ambientefixo = {"SOURCE_DATE_EPOCH=983783742", "TZ=UTC",
-                                               "LC_ALL=C"};
+const std::vector<std::string> ambientefixo = {"SOURCE_DATE_EPOCH=983783742", "TZ=UTC", "LC_ALL=C"};
 
 namespace {
 
 // Program lines that together use every command word; about 30 bytes a line.
-const char* const modelos[] = {
+// clang-format off
+const std::string_view modelos[] = {
     "MOSTRAR Bom dia, mundo de todos", "COPIAR A.TXT PARA C:\\DESTINO",
     "ENTRAR PROGRAMA", "ENTRARESP OUTRO.BAT ARG", "APAGAR VELHO.TXT",
-    "APAGARSUBN\xCDVEIS C:\\TEMP", "MOVER A.TXT PARA C:\\B", "CRIAR\\ C:\\JOGOS",
+    "APAGARSUBNÍVEIS C:\\TEMP"_cp, "MOVER A.TXT PARA C:\\B", "CRIAR\\ C:\\JOGOS",
     "CRIAR. NOTAS.TXT", "CRIARFIM", "LIGARTELA", "DESLTELA", "LIMPARTELA", "LINHA",
-    "LINHA-", "LINHA.", "LINHA-.", "LINHA-:", "LINHA--:", "LINHA-O", "PR\xD3X.LINHA",
-    "MOSTRAR\\ C:\\ P\xC1G SUBN\xCDVEIS", "PAUSA", "PASTA JOGOS", "UNIDADE A:",
-    "RENOMEAR A.TXT B.TXT", "FORMATAR A:", "R\xD3TULO A: DISCO", "MOSTRAR. LEIA.TXT",
-    "VERS\xC3O", "TIPOS *.BAT ABRA-OS", "IMPRIMIR1 Ol\xE1 mundo", "IMPRIMIR CARTA.TXT",
+    "LINHA-", "LINHA.", "LINHA-.", "LINHA-:", "LINHA--:", "LINHA-O", "PRÓX.LINHA"_cp,
+    "MOSTRAR\\ C:\\ PÁG SUBNÍVEIS"_cp, "PAUSA", "PASTA JOGOS", "UNIDADE A:",
+    "RENOMEAR A.TXT B.TXT", "FORMATAR A:", "RÓTULO A: DISCO"_cp, "MOSTRAR. LEIA.TXT",
+    "VERSÃO"_cp, "TIPOS *.BAT ABRA-OS", "IMPRIMIR1 Olá mundo"_cp, "IMPRIMIR CARTA.TXT",
     "/BLOCO LER", "ESCOLHA SN", "COMPARAR A.TXT B.TXT", ">MOSTRAR< Texto centrado aqui",
-    ">>MOSTRAR Texto \xE0 direita", "COMANDO_DE_LOTE: SET X=1", "LETR\xC3O O I",
-    "OP\xC7\xD5" "ES SN RESP", "OP\xC7\xC3O: 2", "FIMDAOP\xC7\xC3O 2", "FIMDASOP\xC7\xD5" "ES",
-    "TEXTO NADA.TXT", "$SE (VAR->A) $= (VAR->B) $ENT\xC3O V\xC1PARA FIM",
-    "$SE $EXISTE ARQ.TXT $ENT\xC3O $BLOCO LER", "MOSTRAR Ol\xE1 | coment\xE1rio",
-    "V\xC1PARA $FIM", "MOSTRAR VAR->A e VAR->B",
+    ">>MOSTRAR Texto à direita"_cp, "COMANDO_DE_LOTE: SET X=1", "LETRÃO O I"_cp,
+    "OPÇÕES SN RESP"_cp, "OPÇÃO: 2"_cp, "FIMDAOPÇÃO 2"_cp, "FIMDASOPÇÕES"_cp,
+    "TEXTO NADA.TXT", "$SE (VAR->A) $= (VAR->B) $ENTÃO VÁPARA FIM"_cp,
+    "$SE $EXISTE ARQ.TXT $ENTÃO $BLOCO LER"_cp, "MOSTRAR Olá | comentário"_cp,
+    "VÁPARA $FIM"_cp, "MOSTRAR VAR->A e VAR->B",
 };
+// clang-format on
 
 double minimo(const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); }
 

@@ -27,6 +27,9 @@
 #include "translator/tradutor.h"
 #include "util/cp850.h"
 #include "util/erro.h"
+#include "util/literal1252.h"
+
+using lumivara::operator""_cp;
 
 namespace fs = std::filesystem;
 
@@ -120,13 +123,13 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   std::string modelo = std::string(tmp && *tmp ? tmp : "/tmp") + "/tradutor-fuzz-XXXXXX";
   if (!::mkdtemp(modelo.data())) std::abort();
   pasta = modelo;
-  criar(pasta / "LEIAME.TXT", "Linha um\r\n\r\nLinha tr\xEAs\r\n");
+  criar(pasta / "LEIAME.TXT", "Linha um\r\n\r\nLinha três\r\n"_cp);
   criar(pasta / "VAZIO.TXT", "");
   criar(pasta / "P16.TXT", repetir("linha ", 16));
   criar(pasta / "P30.TXT", repetir("linha ", 30));
   criar(pasta / "CTRLZ.TXT", "a\r\n\x1A" "b\r\n");
   criar(pasta / "BRANCOS.TXT", "   \r\n\n\r");
-  criar(pasta / "\xC3\x81GUA.TXT", "\xC1gua\r\n");  // the Windows-1252 name \xC1GUA.TXT
+  criar(pasta / "ÁGUA.TXT", "Água\r\n"_cp);  // the Windows-1252 name \xC1GUA.TXT
   fs::create_directory(pasta / "PASTA");
   if (::mkfifo((pasta / "FIFO").c_str(), 0600) != 0) std::abort();
   fs::create_symlink("/dev/zero", pasta / "ZERO");
@@ -183,15 +186,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* dados, size_t tamanho) {
   const auto& l = tradutor.compilado();
   conferirlistagem(l);
   if (!tradutor.palavras().empty()) falhar("palavras nao ficou vazia");
-  // In code page 850, "�" is E0 and "�" B7, and the help lines are converted.
+  // In code page 850, "Ó" is E0 and "À" B7, and the help lines are converted.
   const bool em850 = pagina == lumivara::PaginaDoLote::Dos850;
   auto nalista = [em850](std::string texto) {
     if (em850) lumivara::paracp850(texto);
     return texto;
   };
   if (l.size() < 5 || l[0] != "ECHO OFF" ||
-      l[1] != nalista("REM --CRIADO EM C\xD3" "DIGO LUMIVARA--") ||
-      l[2] != nalista("REM  --EM 05/03/2001 \xC0S 09:15:42--") || l[l.size() - 1] != ":fimlumivara")
+      l[1] != nalista("REM --CRIADO EM CÓDIGO LUMIVARA--"_cp) ||
+      l[2] != nalista("REM  --EM 05/03/2001 ÀS 09:15:42--"_cp) || l[l.size() - 1] != ":fimlumivara")
     falhar("cabecalho ou rodape errado");
   // Help lines are copied, never translated, just before the end label.
   if (!ajuda.empty()) {

@@ -20,7 +20,6 @@
 #include <string_view>
 #include <vector>
 
-#include "util/terminal.h"
 #include "translator/diagnosticos.h"
 #include "translator/leitordedisco.h"
 #include "translator/tradutor.h"
@@ -28,6 +27,8 @@
 #include "util/erro.h"
 #include "util/formato.h"
 #include "util/gravacao.h"
+#include "util/literal1252.h"
+#include "util/terminal.h"
 
 namespace lumivara {
 namespace {
@@ -37,37 +38,38 @@ constexpr std::string_view entradapadrao = "-";
 enum Saida { Sucesso = 0, Falha = 1, ErroDeUso = 2 };
 
 constexpr std::string_view uso =
-    "Uso: lumivara-compilar [-a|--ajuda AJUDA] [-o|--saida SAIDA] [--codificacao auto|cp1252|utf-8]\n"
+    "Uso: lumivara-compilar [-a|--ajuda AJUDA] [-o|--saida SAIDA] [--codificacao "
+    "auto|cp1252|utf-8]\n"
     "                       [--pagina-dos 850] [--avisos-como-erros | --sem-avisos] [--] PROGRAMA\n"
     "     lumivara-compilar --help | --version\n";
 
 constexpr std::string_view descricao =
-    "Traduz um programa em C\xF3" "digo Lumivara para um arquivo de lote do MS-DOS.\n"
+    "Traduz um programa em Código Lumivara para um arquivo de lote do MS-DOS.\n"
     "\n"
     "  -a, --ajuda AJUDA  texto de ajuda que o arquivo de lote mostra com /?\n"
     "  -o, --saida SAIDA  grava o arquivo de lote em SAIDA, substituindo-o de uma\n"
-    "                     vez s\xF3; sem -o, escreve na sa\xED" "da padr\xE3o\n"
+    "                     vez só; sem -o, escreve na saída padrão\n"
     "      --codificacao auto|cp1252|utf-8\n"
-    "                     como ler PROGRAMA e AJUDA: auto (o padr\xE3o) l\xEA em UTF-8\n"
-    "                     um texto que \xE9 UTF-8 com acentos, e em Windows-1252\n"
+    "                     como ler PROGRAMA e AJUDA: auto (o padrão) lê em UTF-8\n"
+    "                     um texto que é UTF-8 com acentos, e em Windows-1252\n"
     "                     os outros\n"
     "      --pagina-dos 850\n"
-    "                     escreve os textos do arquivo de lote na p\xE1gina de\n"
-    "                     c\xF3" "digo 850 do DOS, para que os acentos apare\xE7" "am certos\n"
+    "                     escreve os textos do arquivo de lote na página de\n"
+    "                     código 850 do DOS, para que os acentos apareçam certos\n"
     "      --avisos-como-erros\n"
-    "                     com algum aviso, falha (sa\xED" "da 1) sem gravar nada\n"
-    "      --sem-avisos   n\xE3o mostra os avisos\n"
+    "                     com algum aviso, falha (saída 1) sem gravar nada\n"
+    "      --sem-avisos   não mostra os avisos\n"
     "      --help         mostra esta ajuda e sai\n"
-    "      --version      mostra a vers\xE3o e sai\n"
-    "      --             o que vem depois n\xE3o \xE9 op\xE7\xE3o (para um PROGRAMA como -x.lum)\n"
+    "      --version      mostra a versão e sai\n"
+    "      --             o que vem depois não é opção (para um PROGRAMA como -x.lum)\n"
     "\n"
-    "Com PROGRAMA ou AJUDA igual a -, o texto \xE9 lido da entrada padr\xE3o.\n"
-    "As linhas podem terminar em CR LF ou s\xF3 em LF; o arquivo de lote sai\n"
-    "em Windows-1252 (ou na p\xE1gina 850, com --pagina-dos) com CR LF.\n"
-    "Avisos e erros v\xE3o para a sa\xED" "da de erros, um por linha, na ordem das\n"
-    "linhas: PROGRAMA:LINHA:COLUNA: aviso: mensagem [c\xF3" "digo].\n"
-    "Sa\xED" "da: 0 se traduziu, mesmo com avisos; 1 em erro de tradu\xE7\xE3o, leitura ou\n"
-    "grava\xE7\xE3o (e em aviso, com --avisos-como-erros); 2 em uso incorreto.\n";
+    "Com PROGRAMA ou AJUDA igual a -, o texto é lido da entrada padrão.\n"
+    "As linhas podem terminar em CR LF ou só em LF; o arquivo de lote sai\n"
+    "em Windows-1252 (ou na página 850, com --pagina-dos) com CR LF.\n"
+    "Avisos e erros vão para a saída de erros, um por linha, na ordem das\n"
+    "linhas: PROGRAMA:LINHA:COLUNA: aviso: mensagem [código].\n"
+    "Saída: 0 se traduziu, mesmo com avisos; 1 em erro de tradução, leitura ou\n"
+    "gravação (e em aviso, com --avisos-como-erros); 2 em uso incorreto.\n"_cp;
 
 std::string texto(std::initializer_list<std::string_view> partes) {
   std::string t;
@@ -87,7 +89,7 @@ void avisar(std::string_view mensagem) {
 int errodeuso(std::string_view problema, std::string_view argumento = {}) {
   avisar(paraoterminal(texto({"lumivara-compilar: ", problema, argumento, "\n", uso,
                               "Use \"lumivara-compilar --help\" para mais "
-                              "informa\xE7\xF5" "es.\n"})));
+                              "informações.\n"_cp})));
   return ErroDeUso;
 }
 
@@ -250,8 +252,7 @@ int executar(const Pedido& pedido) {
   Tradutor tradutor(relogiodosistema(), &leitor);
   tradutor.definirpagina(pedido.pagina);
   const Linhas linhasdoprograma = Linhas::detexto(textodoprograma);
-  const Linhas linhasdaajuda =
-      pedido.ajuda != nullptr ? Linhas::detexto(textodaajuda) : Linhas{};
+  const Linhas linhasdaajuda = pedido.ajuda != nullptr ? Linhas::detexto(textodaajuda) : Linhas{};
   const char* nomedaajuda = pedido.ajuda != nullptr ? pedido.ajuda : "";
 
   // The diagnostics read the same texts while the build runs, on a core of
@@ -272,8 +273,9 @@ int executar(const Pedido& pedido) {
     falhou = lugardafalha(erro);
     avisar(falha(falhou->naajuda ? nomedaajuda : programa, *falhou, erro));
   }
-  const std::vector<Diagnostico> diagnosticos =
-      futuro.valid() ? futuro.get() : falhou ? verificar() : std::vector<Diagnostico>{};
+  const std::vector<Diagnostico> diagnosticos = futuro.valid() ? futuro.get()
+                                                : falhou       ? verificar()
+                                                               : std::vector<Diagnostico>{};
 
   // A failure's explanation right under its line, then the others in the
   // order of the lines.
@@ -337,18 +339,18 @@ int principal(int argc, char** argv) {
         if (longa ? o.longa == nome : (o.curta != '\0' && o.curta == nome[0])) opcao = &o;
       }
       if (opcao == nullptr) {
-        return errodeuso("op\xE7\xE3o desconhecida: ", longa ? arg : texto({"-", nome}));
+        return errodeuso("opção desconhecida: "_cp, longa ? arg : texto({"-", nome}));
       }
       pos = longa ? 2 + nome.size() : pos + 1;
       const char* valor = nullptr;
       if (longa && pos < arg.size()) {
-        if (!opcao->argumento) return errodeuso("a op\xE7\xE3o n\xE3o aceita argumento: ", arg);
+        if (!opcao->argumento) return errodeuso("a opção não aceita argumento: "_cp, arg);
         valor = argv[i] + pos + 1;
       } else if (!longa && opcao->argumento && pos < arg.size()) {
         valor = argv[i] + pos;
       } else if (opcao->argumento) {
         if (i + 1 >= argc) {
-          return errodeuso("falta o argumento da op\xE7\xE3o ", longa ? arg : texto({"-", nome}));
+          return errodeuso("falta o argumento da opção "_cp, longa ? arg : texto({"-", nome}));
         }
         valor = argv[++i];
       }
@@ -360,14 +362,14 @@ int principal(int argc, char** argv) {
           const auto* c = std::find_if(codificacoes.begin(), codificacoes.end(),
                                        [valor](const auto& c) { return c.nome == valor; });
           if (c == codificacoes.end()) {
-            return errodeuso("codifica\xE7\xE3o desconhecida (use auto, cp1252 ou utf-8): ", valor);
+            return errodeuso("codificação desconhecida (use auto, cp1252 ou utf-8): "_cp, valor);
           }
           pedido.codificacao = c->codificacao;
           break;
         }
         case Acao::PaginaDos:
           if (std::string_view(valor) != "850") {
-            return errodeuso("a p\xE1gina de c\xF3" "digo do DOS s\xF3 pode ser 850: ", valor);
+            return errodeuso("a página de código do DOS só pode ser 850: "_cp, valor);
           }
           pedido.pagina = PaginaDoLote::Dos850;
           break;
@@ -385,12 +387,12 @@ int principal(int argc, char** argv) {
   if (pedido.operandos.empty()) return errodeuso("falta o PROGRAMA");
   if (pedido.avisoscomoerros && pedido.semavisos) {
     // Failing for warnings nobody is shown would leave the user guessing.
-    return errodeuso("--avisos-como-erros e --sem-avisos n\xE3o combinam");
+    return errodeuso("--avisos-como-erros e --sem-avisos não combinam"_cp);
   }
   if (pedido.operandos.size() > 1) return errodeuso("argumento a mais: ", pedido.operandos[1]);
   if (pedido.ajuda != nullptr && pedido.ajuda == entradapadrao &&
       pedido.operandos.front() == entradapadrao) {
-    return errodeuso("a entrada padr\xE3o s\xF3 pode ser lida uma vez");
+    return errodeuso("a entrada padrão só pode ser lida uma vez"_cp);
   }
   return executar(pedido);
 }

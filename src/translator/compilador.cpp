@@ -13,6 +13,7 @@
 #include "translator/tradutor.h"
 #include "translator/vocabulario.h"
 #include "util/cp850.h"
+#include "util/literal1252.h"
 
 namespace lumivara {
 
@@ -103,8 +104,8 @@ void mover(Linha& l, std::size_t, std::string_view) {
 }
 
 constexpr std::array<Troca, 2> chavesdedir = {{
-    {"P\xC1" "G", "/P"},
-    {"SUBN\xCD" "VEIS", "/S"},
+    {"PÁG"_cp, "/P"},
+    {"SUBNÍVEIS"_cp, "/S"},
 }};
 
 void listarpasta(Linha& l, std::size_t, std::string_view) {
@@ -253,8 +254,8 @@ constexpr std::array<Regra, 28> regrasdepalavra = {{
     {"$EXISTE", trocar, "EXIST"},
     {"$=", trocar, "=="},
     {"$SE", trocar, "IF"},
-    {"$ENT\xC3" "O", trocar, ""},
-    {"V\xC1" "PARA", trocar, "GOTO"},
+    {"$ENTÃO"_cp, trocar, ""},
+    {"VÁPARA"_cp, trocar, "GOTO"},
     {"VAR->A", trocar, "%1"},
     {"VAR->B", trocar, "%2"},
     {"VAR->C", trocar, "%3"},
@@ -273,7 +274,7 @@ constexpr std::array<Regra, 28> regrasdepalavra = {{
     {"(VAR->G)", trocar, "\"%7\""},
     {"(VAR->H)", trocar, "\"%8\""},
     {"(VAR->I)", trocar, "\"%9\""},
-    {"\xAC", trocar, ""},  // ¬
+    {"¬"_cp, trocar, ""},
     {"$BLOCO", abrirbloco, {}, "o nome do bloco"},
 }};
 
@@ -283,7 +284,7 @@ constexpr std::array<Regra, 45> regrasdecomando = {{
     {"ENTRAR", trocar, ""},
     {"ENTRARESP", trocar, "CALL"},
     {"APAGAR", apagar, {}, "o nome do arquivo ou da pasta"},
-    {"APAGARSUBN\xCD" "VEIS", trocar, "DELTREE"},
+    {"APAGARSUBNÍVEIS"_cp, trocar, "DELTREE"},
     {"MOVER", mover, {}, "a origem|a palavra PARA|o destino"},
     {"CRIAR\\", trocar, "MD"},
     {"CRIAR.", trocar, "MORE >"},
@@ -293,23 +294,29 @@ constexpr std::array<Regra, 45> regrasdecomando = {{
     {"LIMPARTELA", trocar, "CLS"},
     {"MOSTRAR", trocar, "ECHO"},
     {"LINHA", trocar, "ECHO           ___________________________________________________________"},
-    {"LINHA-", trocar, "ECHO           -----------------------------------------------------------"},
-    {"LINHA.", trocar, "ECHO           ..........................................................."},
-    {"LINHA-.", trocar, "ECHO           -.-.-.-.-.-.-.-.-.-.-.-.-.-.-.-.-.-.-.-.-.-.-.-.-.-.-.-.-.-"},
-    {"LINHA-:", trocar, "ECHO           -:-:-:-:-:-:-:-:-:-:-:-:-:-:-:-:-:-:-:-:-:-:-:-:-:-:-:-:-:-"},
-    {"LINHA--:", trocar, "ECHO           --:--:--:--:--:--:--:--:--:--:--:--:--:--:--:--:--:--:--:--"},
-    {"LINHA-O", trocar, "ECHO           -O-O-O-O-O-O-O-O-O-O-O-O-O-O-O-O-O-O-O-O-O-O-O-O-O-O-O-O-O-"},
-    {"PR\xD3" "X.LINHA", trocar, "ECHO."},
+    {"LINHA-", trocar,
+     "ECHO           -----------------------------------------------------------"},
+    {"LINHA.", trocar,
+     "ECHO           ..........................................................."},
+    {"LINHA-.", trocar,
+     "ECHO           -.-.-.-.-.-.-.-.-.-.-.-.-.-.-.-.-.-.-.-.-.-.-.-.-.-.-.-.-.-"},
+    {"LINHA-:", trocar,
+     "ECHO           -:-:-:-:-:-:-:-:-:-:-:-:-:-:-:-:-:-:-:-:-:-:-:-:-:-:-:-:-:-"},
+    {"LINHA--:", trocar,
+     "ECHO           --:--:--:--:--:--:--:--:--:--:--:--:--:--:--:--:--:--:--:--"},
+    {"LINHA-O", trocar,
+     "ECHO           -O-O-O-O-O-O-O-O-O-O-O-O-O-O-O-O-O-O-O-O-O-O-O-O-O-O-O-O-O-"},
+    {"PRÓX.LINHA"_cp, trocar, "ECHO."},
     {"MOSTRAR\\", listarpasta},
     {"PAUSA", pausa},
     {"PASTA", pasta, {}, "o nome da pasta"},
     {"UNIDADE", trocar, ""},
     {"RENOMEAR", trocar, "REN"},
     {"FORMATAR", trocar, "FORMAT"},
-    {"R\xD3" "TULO", trocar, "LABEL"},
+    {"RÓTULO"_cp, trocar, "LABEL"},
     {"MOSTRAR.", trocar, "TYPE"},
-    {"VERS\xC3" "O", trocar, "VER"},
-    {"TIPOS", tipos, {}, "o padr\xE3o dos arquivos|a palavra ABRA-OS ou ABRA-OS(ESP)"},
+    {"VERSÃO"_cp, trocar, "VER"},
+    {"TIPOS", tipos, {}, "o padrão dos arquivos|a palavra ABRA-OS ou ABRA-OS(ESP)"_cp},
     {"IMPRIMIR1", imprimir, "ECHO", "o texto"},
     {"IMPRIMIR", imprimir, "TYPE", "o nome do arquivo"},
     {"/BLOCO", fecharbloco, {}, "o nome do bloco"},
@@ -318,11 +325,11 @@ constexpr std::array<Regra, 45> regrasdecomando = {{
     {">MOSTRAR<", centralizar, {}, "o texto"},
     {">>MOSTRAR", alinharadireita, {}, "o texto"},
     {"COMANDO_DE_LOTE:", trocar, ""},
-    {"LETR\xC3" "O", letrao},
-    {"OP\xC7\xD5" "ES", opcoes, {}, "as teclas|o nome do menu"},
-    {"OP\xC7\xC3" "O:", opcao, {}, "o n\xFAmero da op\xE7\xE3o"},
-    {"FIMDAOP\xC7\xC3" "O", fimdaopcao, {}, "o n\xFAmero da op\xE7\xE3o"},
-    {"FIMDASOP\xC7\xD5" "ES", fimdasopcoes},
+    {"LETRÃO"_cp, letrao},
+    {"OPÇÕES"_cp, opcoes, {}, "as teclas|o nome do menu"},
+    {"OPÇÃO:"_cp, opcao, {}, "o número da opção"_cp},
+    {"FIMDAOPÇÃO"_cp, fimdaopcao, {}, "o número da opção"_cp},
+    {"FIMDASOPÇÕES"_cp, fimdasopcoes},
     {"TEXTO", texto, {}, "o nome do arquivo"},
 }};
 

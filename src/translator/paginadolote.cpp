@@ -1,4 +1,5 @@
 #include "translator/paginadolote.h"
+#include "util/literal1252.h"
 
 #include <utility>
 
@@ -23,8 +24,7 @@ std::string lugar(ErroSemCodigo::Onde onde, std::size_t linha, std::size_t colun
       return " da linha " + l + ", coluna " + c + " do arquivo " + nome;
     case ErroSemCodigo::Onde::Menu:
       return " do nome do menu " + nome;
-    case ErroSemCodigo::Onde::Cabecalho:
-      return " da data do cabe\xE7" "alho";
+    case ErroSemCodigo::Onde::Cabecalho: return " da data do cabeçalho"_cp;
   }
   return "";
 }
@@ -34,7 +34,7 @@ std::string lugar(ErroSemCodigo::Onde onde, std::size_t linha, std::size_t colun
 ErroSemCodigo::ErroSemCodigo(Onde onde_do_erro, std::size_t linha, std::size_t coluna,
                              unsigned char caractere, std::string nome)
     : Erro("O caractere " + aspas(caractere) + lugar(onde_do_erro, linha, coluna, nome) +
-           " n\xE3o tem c\xF3" "digo na p\xE1gina 850 do DOS"),
+           " não tem código na página 850 do DOS"_cp),
       onde_(onde_do_erro),
       linha_(linha),
       coluna_(coluna),
@@ -43,8 +43,8 @@ ErroSemCodigo::ErroSemCodigo(Onde onde_do_erro, std::size_t linha, std::size_t c
 
 std::string ErroSemCodigo::mensagem(unsigned char caractere) {
   return "O caractere " + aspas(caractere) +
-         " n\xE3o tem c\xF3" "digo na p\xE1gina 850 do DOS: troque-o por outro, ou crie o "
-         "arquivo de lote sem a p\xE1gina 850";
+         " não tem código na página 850 do DOS: troque-o por outro, ou crie o "
+         "arquivo de lote sem a página 850"_cp;
 }
 
 }  // namespace lumivara

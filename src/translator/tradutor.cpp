@@ -7,6 +7,7 @@
 
 #include "translator/exibicao.h"
 #include "util/cp850.h"
+#include "util/literal1252.h"
 
 namespace lumivara {
 
@@ -25,7 +26,7 @@ void reservar(Listagem& compilado, const Linhas& programa, const Linhas& ajuda,
 
 // The failure for the first byte without a code in 850 among those program
 // line k appended from offset `de` on: at its column in the line, or in the
-// menu name that an earlier OP��ES line set, the only other text a line
+// menu name that an earlier OPÇÕES line set, the only other text a line
 // carries into the listing (TEXTO checks its files itself).
 void verificarlinha(std::string_view listagem, std::size_t de, std::size_t k,
                     std::string_view linha, const std::string& nomedasopcoes) {
@@ -54,9 +55,9 @@ void Tradutor::compilarprojeto(const Linhas& programa, const Linhas& ajuda,
   compilado_.clear();
   reservar(compilado_, programa, ajuda, prefixodata);
   compilado_.push_back("ECHO OFF");
-  compilado_.push_back("REM --CRIADO EM C\xD3" "DIGO LUMIVARA--");
+  compilado_.push_back("REM --CRIADO EM CÓDIGO LUMIVARA--"_cp);
   const DataHora agora = relogio_();
-  compilado_.juntar({prefixodata, agora.data, " \xC0" "S ", agora.hora, "--"});
+  compilado_.juntar({prefixodata, agora.data, " ÀS "_cp, agora.hora, "--"});
   const bool em850 = pagina_ == PaginaDoLote::Dos850;
   if (em850) {
     const std::string_view data = compilado_[2];

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "util/cp1252.h"
+#include "util/literal1252.h"
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -169,7 +170,7 @@ ErroFormato ErroFormato::semcodigo(char32_t caractere, std::size_t linha, std::s
 }
 
 ErroFormato ErroFormato::invalido(unsigned char byte, std::size_t linha, std::size_t coluna) {
-  return ErroFormato("Byte " + hexadecimal(byte, 2) + " inv\xE1lido em UTF-8", std::nullopt, linha,
+  return ErroFormato("Byte " + hexadecimal(byte, 2) + " inválido em UTF-8"_cp, std::nullopt, linha,
                      coluna);
 }
 
@@ -197,7 +198,7 @@ std::string mensagemsemcodigoutf8(char32_t caractere, bool mostrar) {
     if (!glifo.empty()) texto += "\"" + glifo + "\" ";
   }
   return texto + "(U+" + hexadecimal(static_cast<unsigned>(caractere), 4) +
-         ") sem c\xC3\xB3" "digo no Windows-1252";
+         ") sem código no Windows-1252";
 }
 
 }  // namespace lumivara

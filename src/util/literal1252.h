@@ -2,9 +2,15 @@
 // four bytes 56 6F 63 EA, converted when the program is compiled. Only the
 // letters of Latin-1 may follow ASCII (a character outside it does not
 // compile), so the result is exactly the UTF-8 text in Windows-1252.
+// The literal is a Texto1252: a std::string_view that also becomes a
+// std::string where one is wanted and joins one with +, so a call site never
+// wraps it. Clang 14, which builds the core for the fuzzers and the web page,
+// crashes on such a literal given straight to std::string's constructor or in
+// a braced list of std::string; the core keeps to the forms this type allows.
 #pragma once
 
 #include <cstddef>
+#include <string>
 #include <string_view>
 
 namespace lumivara {
@@ -29,8 +35,17 @@ struct Literal1252 {
   }
 };
 
+struct Texto1252 : std::string_view {
+  using std::string_view::string_view;
+  operator std::string() const { return std::string(data(), size()); }  // NOLINT: implicit
+};
+
+inline std::string operator+(std::string a, Texto1252 b) { return a.append(b); }
+inline std::string operator+(Texto1252 a, const std::string& b) { return std::string(a).append(b); }
+inline std::string operator+(const char* a, Texto1252 b) { return std::string(a).append(b); }
+
 template <Literal1252 L>
-constexpr std::string_view operator""_cp() {
+constexpr Texto1252 operator""_cp() {
   return {L.bytes, L.tamanho};
 }
 

@@ -12,6 +12,7 @@
 
 #include "editor/quadro.h"
 #include "editor/quadroacessivel.h"
+#include "util/literal1252.h"
 #include "workbench/ajuda.h"
 #include "workbench/aparencia.h"
 #include "workbench/caixadeerro.h"
@@ -21,24 +22,26 @@
 #include "workbench/tamanho.h"
 #include "workbench/traducao.h"
 
+using lumivara::operator""_cp;
+
 namespace {
 
 constexpr std::string_view kUso = "Uso: lumivara [PROGRAMA] [AJUDA]\n";
 
 constexpr std::string_view kDescricao =
-    "Abre o Criador de programas - C\xF3" "digo Lumivara, o ambiente em que se escreve\n"
-    "programas em C\xF3" "digo Lumivara e se os transforma em arquivos de lote do MS-DOS.\n"
+    "Abre o Criador de programas - Código Lumivara, o ambiente em que se escreve\n"
+    "programas em Código Lumivara e se os transforma em arquivos de lote do MS-DOS.\n"
     "\n"
     "  PROGRAMA     programa (.lum ou .clu) a abrir no quadro do programa\n"
     "  AJUDA        texto de ajuda (.aju) a abrir no quadro \"Ajuda do seu programa\"\n"
     "  --help       mostra esta ajuda e sai\n"
-    "  --version    mostra a vers\xE3o e sai\n"
-    "  --           o que vem depois \xE9 arquivo, mesmo que comece com - (como -x.lum)\n"
+    "  --version    mostra a versão e sai\n"
+    "  --           o que vem depois é arquivo, mesmo que comece com - (como -x.lum)\n"
     "\n"
-    "Os dois arquivos podem vir em qualquer ordem: a extens\xE3o diz qual \xE9 qual.\n"
-    "Um arquivo que n\xE3o pode ser lido \xE9 avisado numa caixa de erro, e o ambiente\n"
+    "Os dois arquivos podem vir em qualquer ordem: a extensão diz qual é qual.\n"
+    "Um arquivo que não pode ser lido é avisado numa caixa de erro, e o ambiente\n"
     "abre assim mesmo.\n"
-    "Sa\xED" "da: 2 em uso incorreto; sen\xE3o 0, quando o ambiente \xE9 fechado.\n";
+    "Saída: 2 em uso incorreto; senão 0, quando o ambiente é fechado.\n"_cp;
 
 // Which editor a file goes to, by its extension, compared without regard to case.
 enum class Destino { Programa, Ajuda, Nenhum };
@@ -75,7 +78,7 @@ Pedido errodeuso(std::string_view problema, std::string_view argumento) {
   Pedido pedido;
   pedido.acao = Pedido::Acao::ErroDeUso;
   pedido.texto = juntar({"lumivara: ", problema, argumento, "\n", kUso,
-                         "Use \"lumivara --help\" para mais informa\xE7\xF5" "es.\n"});
+                         "Use \"lumivara --help\" para mais informações.\n"_cp});
   return pedido;
 }
 
@@ -99,9 +102,9 @@ Pedido lerpedido(const std::vector<std::string_view>& argumentos) {
         resposta.acao = Pedido::Acao::Versao;
         resposta.texto = "lumivara " LUMIVARA_VERSAO "\n";
       } else {
-        return errodeuso("op\xE7\xE3o desconhecida: ", arg);
+        return errodeuso("opção desconhecida: "_cp, arg);
       }
-      if (nome.size() < arg.size()) return errodeuso("a op\xE7\xE3o n\xE3o aceita argumento: ", arg);
+      if (nome.size() < arg.size()) return errodeuso("a opção não aceita argumento: "_cp, arg);
       return resposta;
     }
     switch (destinode(arg)) {
@@ -114,7 +117,7 @@ Pedido lerpedido(const std::vector<std::string_view>& argumentos) {
         pedido.ajuda = arg;
         break;
       case Destino::Nenhum:
-        return errodeuso("n\xE3o \xE9 um programa (.lum, .clu) nem uma ajuda (.aju): ", arg);
+        return errodeuso("não é um programa (.lum, .clu) nem uma ajuda (.aju): "_cp, arg);
     }
   }
   return pedido;
@@ -149,7 +152,7 @@ std::unique_ptr<Bancada> iniciar(const std::filesystem::path& programa,
   janela.show();
   // Each file on its own, so that one that fails leaves the other loaded.
   const std::pair<Quadro*, const std::filesystem::path*> arquivos[] = {{janela.programa, &programa},
-                                                                      {janela.ajuda, &ajuda}};
+                                                                       {janela.ajuda, &ajuda}};
   for (const auto& [editor, arquivo] : arquivos) {
     if (arquivo->empty()) continue;
     Quadro* destino = editor;

@@ -22,6 +22,9 @@
 #include <gtest/gtest.h>
 
 #include "util/cp1252.h"
+#include "util/literal1252.h"
+
+using lumivara::operator""_cp;
 
 namespace {
 
@@ -119,10 +122,8 @@ Resultado executar(const fs::path& pasta, const Chamada& c) {
 
 const std::string cabecalho =
     "ECHO OFF\r\n"
-    "REM --CRIADO EM C\xD3"
-    "DIGO LUMIVARA--\r\n"
-    "REM  --EM 05/03/2001 \xC0"
-    "S 09:15:42--\r\n";
+    "REM --CRIADO EM CÓDIGO LUMIVARA--\r\n"
+    "REM  --EM 05/03/2001 ÀS 09:15:42--\r\n"_cp;
 
 // prog.lum with prog.aju; then prog.lum alone; then with a help file of zero
 // bytes, which is one empty help line.
@@ -154,7 +155,8 @@ std::string faltaonome(const std::string& lugar) {
 }
 
 const std::string linhadeuso =
-    "Uso: lumivara-compilar [-a|--ajuda AJUDA] [-o|--saida SAIDA] [--codificacao auto|cp1252|utf-8]\n"
+    "Uso: lumivara-compilar [-a|--ajuda AJUDA] [-o|--saida SAIDA] [--codificacao "
+    "auto|cp1252|utf-8]\n"
     "                       [--pagina-dos 850] [--avisos-como-erros | --sem-avisos] [--] PROGRAMA\n"
     "     lumivara-compilar --help | --version\n";
 
@@ -291,20 +293,11 @@ TEST_F(Cli, QuatroFormatosDaoOMesmoArquivoDeLote) {
     for (const std::string& l : linhas) bytes += (v.utf8 ? lumivara::cp1252parautf8(l) : l) + v.fim;
     return bytes;
   };
-  const std::vector<std::string> programa = {
-      "OP\xC7\xD5"
-      "ES SN MENU",
-      "OP\xC7\xC3O: 2",
-      "V\xC1PARA FIM",
-      "FIMDAOP\xC7\xC3O 2",
-      "FIMDASOP\xC7\xD5"
-      "ES",
-      "MOSTRAR Ol\xE1, \x80 5",
-      "COMANDO_DE_LOTE: :FIM"};
-  const std::vector<std::string> ajuda = {
-      "MENU - op\xE7\xF5"
-      "es",
-      "", "Uso: MENU"};
+  const std::vector<std::string> programa = {"OPÇÕES SN MENU"_cp,    "OPÇÃO: 2"_cp,
+                                             "VÁPARA FIM"_cp,        "FIMDAOPÇÃO 2"_cp,
+                                             "FIMDASOPÇÕES"_cp,      "MOSTRAR Ol\xE1, \x80 5",
+                                             "COMANDO_DE_LOTE: :FIM"};
+  const std::vector<std::string> ajuda = {"MENU - opções"_cp, "", "Uso: MENU"};
   std::string esperado;
   for (const Versao& v : versoes) {
     SCOPED_TRACE(v.nome);
@@ -318,10 +311,7 @@ TEST_F(Cli, QuatroFormatosDaoOMesmoArquivoDeLote) {
       // The accented command words were recognised, the texts kept.
       EXPECT_NE(esperado.find("GOTO FIM"), std::string::npos) << esperado;
       EXPECT_NE(esperado.find("ECHO Ol\xE1, \x80 5\r\n"), std::string::npos) << esperado;
-      EXPECT_NE(esperado.find("ECHO MENU - op\xE7\xF5"
-                              "es\r\n"),
-                std::string::npos)
-          << esperado;
+      EXPECT_NE(esperado.find("ECHO MENU - opções\r\n"_cp), std::string::npos) << esperado;
     }
     EXPECT_EQ(r.saida, esperado);
     Resultado daentrada = executar({"-a", "menu.aju", "-"}, escrever(programa, v));
@@ -332,7 +322,7 @@ TEST_F(Cli, QuatroFormatosDaoOMesmoArquivoDeLote) {
 // A character that Windows-1252 lacks is named with its line and column in
 // characters, as the terminal can show it; nothing is written.
 TEST_F(Cli, CaractereSemCodigoDizLinhaEColuna) {
-  criar("seta.lum", "MOSTRAR a\nMOSTRAR Ol\xC3\xA1 \xE2\x86\x92 mundo\n");
+  criar("seta.lum", "MOSTRAR a\nMOSTRAR Olá \xE2\x86\x92 mundo\n");
   criar("seta.aju", "Uso\r\nabc\xF0\x9F\x98\x80\r\n");
   criar("c1.lum", "\xC3\xA1\xC2\x80\n");
   const std::vector<std::string> utf8 = {"SOURCE_DATE_EPOCH=983783742", "TZ=UTC", "LC_ALL=C.UTF-8"};
@@ -348,8 +338,7 @@ TEST_F(Cli, CaractereSemCodigoDizLinhaEColuna) {
        {"seta.lum"},
        "",
        utf8,
-       "seta.lum:2:13: Caractere \"\xE2\x86\x92\" (U+2192) sem c\xC3\xB3"
-       "digo no Windows-1252\n"},
+       "seta.lum:2:13: Caractere \"\xE2\x86\x92\" (U+2192) sem código no Windows-1252\n"},
       {"programa, terminal ASCII",
        {"seta.lum"},
        "",
@@ -359,21 +348,17 @@ TEST_F(Cli, CaractereSemCodigoDizLinhaEColuna) {
        {"-a", "seta.aju", "prog.lum"},
        "",
        utf8,
-       "seta.aju:2:4: Caractere \"\xF0\x9F\x98\x80\" (U+1F600) sem c\xC3\xB3"
-       "digo no "
-       "Windows-1252\n"},
+       "seta.aju:2:4: Caractere \"\xF0\x9F\x98\x80\" (U+1F600) sem código no Windows-1252\n"},
       {"entrada padrao",
        {"-"},
        "\xE2\x86\x92",
        utf8,
-       "-:1:1: Caractere \"\xE2\x86\x92\" (U+2192) sem c\xC3\xB3"
-       "digo no Windows-1252\n"},
+       "-:1:1: Caractere \"\xE2\x86\x92\" (U+2192) sem código no Windows-1252\n"},
       {"caractere que nao se mostra",
        {"c1.lum"},
        "",
        utf8,
-       "c1.lum:1:2: Caractere (U+0080) sem c\xC3\xB3"
-       "digo no Windows-1252\n"},
+       "c1.lum:1:2: Caractere (U+0080) sem código no Windows-1252\n"},
   };
   for (const Caso& caso : casos) {
     SCOPED_TRACE(caso.nome);
@@ -390,8 +375,8 @@ TEST_F(Cli, CaractereSemCodigoDizLinhaEColuna) {
 
 // --codificacao for the file that detection reads the wrong way.
 TEST_F(Cli, CodificacaoPedida) {
-  criar("u.lum", "MOSTRAR Ol\xC3\xA1\n");  // UTF-8, or Windows-1252 "OlÃ¡"
-  criar("w.lum", "MOSTRAR Ol\xE1\n");
+  criar("u.lum", "MOSTRAR Olá\n");  // UTF-8, or Windows-1252 "OlÃ¡"
+  criar("w.lum", "MOSTRAR Olá\n"_cp);
   struct Caso {
     std::vector<std::string> argumentos;
     int status;
@@ -402,10 +387,10 @@ TEST_F(Cli, CodificacaoPedida) {
     return cabecalho + "ECHO ON\r\n ECHO " + eco + "\r\n:fimlumivara\r\n";
   };
   const Caso casos[] = {
-      {{"u.lum"}, 0, lote("Ol\xE1"), ""},
-      {{"--codificacao", "auto", "u.lum"}, 0, lote("Ol\xE1"), ""},
-      {{"--codificacao=cp1252", "u.lum"}, 0, lote("Ol\xC3\xA1"), ""},
-      {{"--codificacao", "utf-8", "u.lum"}, 0, lote("Ol\xE1"), ""},
+      {{"u.lum"}, 0, lote("Olá"_cp), ""},
+      {{"--codificacao", "auto", "u.lum"}, 0, lote("Olá"_cp), ""},
+      {{"--codificacao=cp1252", "u.lum"}, 0, lote("Olá"), ""},
+      {{"--codificacao", "utf-8", "u.lum"}, 0, lote("Olá"_cp), ""},
       {{"--codificacao", "utf-8", "w.lum"}, 1, "", "w.lum:1:11: Byte E1 invalido em UTF-8\n"},
       {{"--codificacao", "utf-8", "-a", "w.lum", "u.lum"},
        1,
@@ -497,10 +482,7 @@ TEST_F(Cli, AjudaEVersao) {
 
   Resultado utf8 = executar({"--help", "prog.lum"}, "", {"LC_ALL=C.UTF-8"});
   EXPECT_EQ(utf8.status, 0);
-  EXPECT_NE(utf8.saida.find("C\xC3\xB3"
-                            "digo Lumivara"),
-            std::string::npos)
-      << utf8.saida;
+  EXPECT_NE(utf8.saida.find("Código Lumivara"), std::string::npos) << utf8.saida;
 
   Resultado versao = executar({"--version"});
   EXPECT_EQ(versao.status, 0);
@@ -659,9 +641,8 @@ TEST_F(Cli, AvisosNaSaidaDeErros) {
   Resultado daentrada = executar({"-"}, "mostrar oi\r\n", {"LC_ALL=C.UTF-8"});
   EXPECT_EQ(daentrada.status, 0);
   EXPECT_EQ(daentrada.erros,
-            "-:1:1: aviso: Voc\xC3\xAA quis dizer MOSTRAR? Os comandos s\xC3\xA3o escritos em "
-            "mai\xC3\xBAsculas e com acento (veja a se\xC3\xA7\xC3\xA3o 3 da ajuda). "
-            "[parece-comando]\n");
+            "-:1:1: aviso: Você quis dizer MOSTRAR? Os comandos são escritos em maiúsculas e com "
+            "acento (veja a seção 3 da ajuda). [parece-comando]\n");
 }
 
 // A word quoted in a message may hold any byte but CR: a control character
@@ -736,9 +717,9 @@ TEST_F(Cli, AvisosComoErros) {
 // --pagina-dos 850 writes every shown text in code page 850; a character it
 // lacks fails the build at its text, line and column.
 TEST_F(Cli, PaginaDos850) {
-  criar("acentos.lum", "MOSTRAR Op\xE7\xE3o\r\nTEXTO NOTA.TXT\r\n");
-  criar("acentos.aju", "Voc\xEA\r\n");
-  criar("NOTA.TXT", "a\xE7\xE3o\r\n");
+  criar("acentos.lum", "MOSTRAR Opção\r\nTEXTO NOTA.TXT\r\n"_cp);
+  criar("acentos.aju", "Você\r\n"_cp);
+  criar("NOTA.TXT", "ação\r\n"_cp);
   const std::string cabecalho850 =
       "ECHO OFF\r\n"
       "REM --CRIADO EM C\xE0"
@@ -759,7 +740,7 @@ TEST_F(Cli, PaginaDos850) {
                          ":fimlumivara\r\n");
   // Without the option the bytes are those of the workbench, as always.
   r = executar({"-a", "acentos.aju", "acentos.lum"});
-  EXPECT_NE(r.saida.find(" ECHO Op\xE7\xE3o\r\n"), std::string::npos);
+  EXPECT_NE(r.saida.find(" ECHO Opção\r\n"_cp), std::string::npos);
 
   criar("euro.lum", "MOSTRAR a\r\nMOSTRAR 5 \x80\r\n");
   criar("euro.aju", "Uso:\r\n\x93x\x94\r\n");
@@ -777,17 +758,12 @@ TEST_F(Cli, PaginaDos850) {
   EXPECT_EQ(r.status, 1);
   EXPECT_EQ(r.saida, "");
   EXPECT_EQ(r.erros,
-            "euro.aju:2: O caractere \"\xE2\x80\x9C\" da linha 2, coluna 1 da ajuda n\xC3\xA3o tem "
-            "c\xC3\xB3"
-            "digo na p\xC3\xA1gina 850 do DOS\n"
-            "euro.aju:2:1: erro: O caractere \"\xE2\x80\x9C\" n\xC3\xA3o tem c\xC3\xB3"
-            "digo na "
-            "p\xC3\xA1gina 850 do DOS: troque-o por outro, ou crie o arquivo de lote sem a "
-            "p\xC3\xA1gina 850 [sem-codigo-850]\n"
-            "euro.aju:2:3: erro: O caractere \"\xE2\x80\x9D\" n\xC3\xA3o tem c\xC3\xB3"
-            "digo na "
-            "p\xC3\xA1gina 850 do DOS: troque-o por outro, ou crie o arquivo de lote sem a "
-            "p\xC3\xA1gina 850 [sem-codigo-850]\n");
+            "euro.aju:2: O caractere \"\xE2\x80\x9C\" da linha 2, coluna 1 da ajuda não tem código "
+            "na página 850 do DOS\n"
+            "euro.aju:2:1: erro: O caractere \"\xE2\x80\x9C\" não tem código na página 850 do DOS: "
+            "troque-o por outro, ou crie o arquivo de lote sem a página 850 [sem-codigo-850]\n"
+            "euro.aju:2:3: erro: O caractere \"\xE2\x80\x9D\" não tem código na página 850 do DOS: "
+            "troque-o por outro, ou crie o arquivo de lote sem a página 850 [sem-codigo-850]\n");
 }
 
 }  // namespace

@@ -14,6 +14,9 @@
 
 #include "editor/quadro.h"
 #include "quadropintado.h"
+#include "util/literal1252.h"
+
+using lumivara::operator""_cp;
 
 namespace {
 
@@ -31,8 +34,8 @@ struct Palavra {
 TEST_F(CoresDasPalavras, CadaPalavraNaSuaCor) {
   quadro->definircores(kPaleta);
   quadro->carregar(
-      "MOSTRAR Oi | nada $SE\r\n$SE (VAR->A) $= \"\" $ENT\xC3O V\xC1PARA FIM\r\nFAZERCAFE "
-      "agora\r\n");
+      "MOSTRAR Oi | nada $SE\r\n$SE (VAR->A) $= \"\" $ENTÃO VÁPARA FIM\r\nFAZERCAFE "
+      "agora\r\n"_cp);
   const Palavra kPalavras[] = {
       {{0, 0}, 7, comando},      {{0, 8}, 2, simples},   {{0, 11}, 10, comentario},
       {{1, 0}, 3, chave},        {{1, 4}, 8, parametro}, {{1, 13}, 2, chave},
@@ -62,8 +65,8 @@ TEST_F(CoresDasPalavras, CadaPalavraNaSuaCor) {
 // the stretches of a long line.
 TEST_F(CoresDasPalavras, CoresSoMudamACor) {
   std::string longa = "MOSTRAR";
-  while (longa.size() < 5000) longa += " $SE b\t\xE7";
-  quadro->carregar("MOSTRAR Ol\xE1 | coment\xE1rio\r\n\t$SE\tVAR->A  $= x\r\nFAZERCAFE a\nb\r\n" +
+  while (longa.size() < 5000) longa += " $SE b\tç"_cp;
+  quadro->carregar("MOSTRAR Olá | comentário\r\n\t$SE\tVAR->A  $= x\r\nFAZERCAFE a\nb\r\n"_cp +
                    longa + "\r\n");
   Diagrama::Paleta iguais;
   iguais.fill(kTexto);

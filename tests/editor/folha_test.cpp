@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include "util/arquivo.h"
+#include "util/literal1252.h"
 
 namespace lumivara {
 
@@ -88,8 +89,14 @@ TEST(FolhaCarregar, RegrasDeLinha) {
 
 TEST(FolhaCarregar, MesmasLinhasQueSepararLinhas) {
   const std::string_view entradas[] = {
-      ""sv, "x"sv, "um\r\ndois\r\ntr\xEAs\r\n"sv, "\r\r\n\n\r"sv, "a\nb\nc"sv,
-      "linha\r\n\x1A"sv, "\n\n\r\n\r\r"sv, "sem fim\r\nda \xFAltima"sv,
+      ""sv,
+      "x"sv,
+      "um\r\ndois\r\ntrês\r\n"_cp,
+      "\r\r\n\n\r"sv,
+      "a\nb\nc"sv,
+      "linha\r\n\x1A"sv,
+      "\n\n\r\n\r\r"sv,
+      "sem fim\r\nda última"_cp,
   };
   for (std::string_view bytes : entradas) {
     SCOPED_TRACE(testing::PrintToString(std::string(bytes)));
@@ -311,7 +318,7 @@ TEST(FolhaHistorico, DesfazEmOrdemERefazAteOFim) {
   Folha f;
   f.definir("um\rdois");
   Textos fotos{f.tudo()};
-  f.substituir({1, 4}, {1, 4}, "\rtr\xEAs");
+  f.substituir({1, 4}, {1, 4}, "\rtrês"_cp);
   fotos.push_back(f.tudo());
   f.substituir({0, 0}, {1, 2}, "");
   fotos.push_back(f.tudo());
@@ -350,8 +357,8 @@ TEST(FolhaHistorico, DesfazEmOrdemERefazAteOFim) {
 TEST(FolhaDigitacao, TeclasSeguidasSaoUmPasso) {
   Folha f;
   Posicao p{};
-  for (std::string_view tecla : {"a"sv, "b"sv, "\xE7"sv, "\t"sv}) p = digitar(f, p, tecla);
-  EXPECT_EQ(f.tudo(), "ab\xE7\t");
+  for (std::string_view tecla : {"a"_cp, "b"_cp, "ç"_cp, "\t"_cp}) p = digitar(f, p, tecla);
+  EXPECT_EQ(f.tudo(), "abç\t"_cp);
   Posicao de, ate;
   ASSERT_TRUE(f.desfazer(de, ate));
   EXPECT_EQ(f.tudo(), "");
@@ -359,7 +366,7 @@ TEST(FolhaDigitacao, TeclasSeguidasSaoUmPasso) {
   EXPECT_EQ(ate, (Posicao{0, 0}));
   EXPECT_FALSE(f.podedesfazer());
   ASSERT_TRUE(f.refazer(de, ate));
-  EXPECT_EQ(f.tudo(), "ab\xE7\t");
+  EXPECT_EQ(f.tudo(), "abç\t"_cp);
   EXPECT_EQ(ate, (Posicao{0, 4}));
   EXPECT_FALSE(f.poderefazer());
 }

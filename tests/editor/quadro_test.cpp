@@ -35,6 +35,7 @@
 #include "editor/quadro.h"
 #include "editor/texto.h"
 #include "quadronajanela.h"
+#include "util/literal1252.h"
 
 namespace lumivara {
 static void PrintTo(const Posicao& p, std::ostream* os) {
@@ -44,6 +45,7 @@ static void PrintTo(const Posicao& p, std::ostream* os) {
 
 namespace {
 
+using lumivara::operator""_cp;
 using lumivara::Posicao;
 
 // A key with its modifiers, or typed text (any characters) when texto is set.
@@ -1221,7 +1223,7 @@ TEST_F(QuadroTeste, MetodoDeEntrada) {
   EXPECT_EQ(mudancas, 0);
 
   metodo(QString(), QStringLiteral(u"ã"));
-  EXPECT_EQ(quadro->folha().pedaco(0), "a\xE3" "b");
+  EXPECT_EQ(quadro->folha().pedaco(0), "aãb"_cp);
   EXPECT_EQ(quadro->cursor(), (Posicao{0, 2}));
 
   // Committing one text while composing the next.

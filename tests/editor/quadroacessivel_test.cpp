@@ -26,6 +26,7 @@
 #include "editor/quadro.h"
 #include "editor/quadroacessivel.h"
 #include "quadronajanela.h"
+#include "util/literal1252.h"
 
 namespace lumivara {
 static void PrintTo(const Posicao& p, std::ostream* os) {
@@ -35,6 +36,7 @@ static void PrintTo(const Posicao& p, std::ostream* os) {
 
 namespace {
 
+using lumivara::operator""_cp;
 using lumivara::Posicao;
 
 // Lines with accented letters, a lone LF (the mark) and an empty line.
@@ -191,7 +193,7 @@ TEST_F(QuadroAcessivelTeste, TextoCursorESelecaoPorDeslocamentos) {
   EXPECT_EQ(texto->characterCount(), total);
   EXPECT_EQ(texto->text(0, total), kTexto);
   EXPECT_EQ(texto->text(7, 8), QStringLiteral(u"\u240A"));
-  EXPECT_EQ(quadro->folha().pedaco(1), "s\xEA\n\xE9");
+  EXPECT_EQ(quadro->folha().pedaco(1), "sê\né"_cp);
   for (int i = 0; i <= total; ++i) {
     SCOPED_TRACE(i);
     EXPECT_EQ(texto->text(i, total), kTexto.mid(i));

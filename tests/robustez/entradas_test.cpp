@@ -29,6 +29,10 @@
 #include <string_view>
 #include <vector>
 
+#include "util/literal1252.h"
+
+using lumivara::operator""_cp;
+
 extern char** environ;
 
 namespace {
@@ -38,9 +42,9 @@ using Relogio = std::chrono::steady_clock;
 
 const std::string cabecalho =
     "ECHO OFF\r\n"
-    "REM --CRIADO EM C\xD3" "DIGO LUMIVARA--\r\n"
-    "REM  --EM 05/03/2001 \xC0" "S 09:15:42--\r\n"
-    "ECHO ON\r\n";
+    "REM --CRIADO EM CÓDIGO LUMIVARA--\r\n"
+    "REM  --EM 05/03/2001 ÀS 09:15:42--\r\n"
+    "ECHO ON\r\n"_cp;
 const std::string rodape = ":fimlumivara\r\n";
 const std::string velho = "REM conteudo antigo\r\n";
 
@@ -400,10 +404,9 @@ TEST_F(Entradas, ProgramaGrandeEmUtf8ComLf) {
   std::size_t linhas = 0;
   while (linux.size() < (10u << 20)) {
     char b[64];
-    std::snprintf(b, sizeof b, "MOSTRAR Linha %08zu: a\xE7\xE3o", linhas++);
-    windows += b + std::string("\r\n");
-    std::snprintf(b, sizeof b, "MOSTRAR Linha %08zu: a\xC3\xA7\xC3\xA3o", linhas - 1);
-    linux += b + std::string("\n");
+    std::snprintf(b, sizeof b, "MOSTRAR Linha %08zu: ", linhas++);
+    windows += b + "ação\r\n"_cp;
+    linux += b + std::string("ação\n");
   }
   gravar(em("windows.lum"), windows);
   gravar(em("linux.lum"), linux);
@@ -415,7 +418,7 @@ TEST_F(Entradas, ProgramaGrandeEmUtf8ComLf) {
   EXPECT_TRUE(ler(em("LINUX.BAT")) == ler(em("WINDOWS.BAT")));
 
   std::string longa;
-  for (int i = 0; i < 500000; ++i) longa += "\xC3\xA9";
+  for (int i = 0; i < 500000; ++i) longa += "é";
   gravar(em("linux.lum"), linux + "MOSTRAR " + longa + "\xE2\x86\x92\n");
   const Resultado seta = executar({"-o", "SAIDA.BAT", "linux.lum"});
   EXPECT_EQ(seta.status, 1);
@@ -431,19 +434,20 @@ TEST_F(Entradas, ProgramaGrandeEmUtf8ComLf) {
 // turned into the system's UTF-8, so a name typed in UTF-8 names a file whose
 // name is that UTF-8 read as Windows-1252 (here none: the line stays as is).
 TEST_F(Entradas, ForaDoWindows1252) {
-  const std::string utf8 = "Ol\xC3\xA1, \xE2\x98\x83 \xE6\x97\xA5\xE6\x9C\xAC \xF0\x9F\x98\x80";
+  const std::string utf8 = "Olá, \xE2\x98\x83 日本 \xF0\x9F\x98\x80";
   const std::string indefinidos = "\x81\x8D\x8F\x90\x9D \xC3\x28 \xED\xA0\x80";
-  gravar(em("caf\xC3\xA9.txt"), "primeira\r\n\xE9ltima\r\n");
+  gravar(em("café.txt"), "primeira\r\néltima\r\n"_cp);
   gravar(em("unicode.lum"), "MOSTRAR " + utf8 + "\r\nMOSTRAR " + indefinidos +
-                                "\r\nTEXTO caf\xC3\xA9.txt\r\nTEXTO caf\xE9.txt\r\n");
+                                "\r\nTEXTO café.txt\r\nTEXTO caf\xE9.txt\r\n");
   const Resultado r = executar({"unicode.lum"});
   EXPECT_EQ(r.status, 0) << r.erros;
   EXPECT_EQ(r.erros,
             "unicode.lum:3:7: aviso: TEXTO nao achou o arquivo cafA?.txt: a linha vai para o DOS "
             "como esta, e o DOS nao conhece TEXTO (veja a secao 12 da ajuda). [texto-sem-arquivo]\n");
   EXPECT_EQ(r.saida, cabecalho + " ECHO " + utf8 + "\r\n ECHO " + indefinidos +
-                         "\r\n TEXTO caf\xC3\xA9.txt\r\n"
-                         "ECHO primeira\r\nECHO \xE9ltima\r\n  \r\n" + rodape);
+                         "\r\n TEXTO café.txt\r\n"
+                         "ECHO primeira\r\nECHO \xE9ltima\r\n  \r\n" +
+                         rodape);
 }
 
 // TEXTO lists regular files only: a folder, a FIFO with no writer, endless or

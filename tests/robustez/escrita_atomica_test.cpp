@@ -28,6 +28,10 @@
 #include <thread>
 #include <vector>
 
+#include "util/literal1252.h"
+
+using lumivara::operator""_cp;
+
 extern char** environ;
 
 namespace fs = std::filesystem;
@@ -61,9 +65,9 @@ std::string programagrande() {
     switch (i % 5) {
       case 0: p += "MOSTRAR Linha " + n + " de um programa grande"; break;
       case 1: p += ">MOSTRAR< Centro " + n; break;
-      case 2: p += "$SE $EXISTE ARQ" + n + ".TXT $ENT\xC3O V\xC1PARA FIM"; break;
-      case 3: p += "LETR\xC3O A" + n; break;
-      case 4: p += "COPIAR A.TXT PARA B" + n + ".TXT | coment\xE1rio"; break;
+      case 2: p += "$SE $EXISTE ARQ" + n + ".TXT $ENTÃO VÁPARA FIM"_cp; break;
+      case 3: p += "LETRÃO A"_cp + n; break;
+      case 4: p += "COPIAR A.TXT PARA B" + n + ".TXT | comentário"_cp; break;
     }
     p += "\r\n";
   }

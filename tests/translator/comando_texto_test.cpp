@@ -8,6 +8,9 @@
 #include <vector>
 
 #include "apoio.h"
+#include "util/literal1252.h"
+
+using lumivara::operator""_cp;
 
 namespace lumivara::teste {
 namespace {
@@ -40,7 +43,7 @@ std::vector<std::string> operator+(std::vector<std::string> a, const std::vector
 }
 
 TEST_F(Texto, ExemploDeLeiame) {
-  leitor_.arquivos["LEIAME.TXT"] = "Linha um\r\n\r\nLinha tr\xEAs\r\n";
+  leitor_.arquivos["LEIAME.TXT"] = "Linha um\r\n\r\nLinha três\r\n"_cp;
   EXPECT_EQ(traduzirem({"TEXTO LEIAME.TXT"}), u({"ECHO Linha um", "ECHO.", "ECHO Linha três", "  "}));
 }
 

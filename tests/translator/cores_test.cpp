@@ -1,10 +1,13 @@
 #include "translator/cores.h"
+#include "util/literal1252.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <string_view>
 #include <vector>
+
+using lumivara::operator""_cp;
 
 namespace {
 
@@ -49,7 +52,7 @@ const Caso kCasos[] = {
     {"|", "1:1:comentario"},
     {"MOSTRAR a|b ||", "1:7:comando"},  // a | inside a word starts nothing
     {"MOSTRAR x |", "1:7:comando 11:1:comentario"},
-    {"$SE (VAR->A) $= \"\" $ENT\xC3O V\xC1PARA FIM",
+    {"$SE (VAR->A) $= \"\" $ENTÃO VÁPARA FIM"_cp,
      "1:3:chave 5:8:parametro 14:2:chave 20:6:chave 27:6:chave"},
     {"MOSTRAR VAR->A e VAR->I", "1:7:comando 9:6:parametro 18:6:parametro"},
     {"MOSTRAR\tOi", "1:10:desconhecida"},  // only spaces separate words

@@ -41,6 +41,7 @@
 #include "translator/leitordedisco.h"
 #include "translator/tradutor.h"
 #include "util/cp1252.h"
+#include "util/literal1252.h"
 
 namespace lumivara {
 namespace {
@@ -498,34 +499,37 @@ std::vector<std::vector<std::string>> palavrasdosexemplos() {
 // A reference for beginners has to show every command word at work: each one
 // stands as the first word of at least one example.
 TEST(DocumentoAjuda, CadaComandoTemExemplo) {
-  static const char* const comandos[] = {
-      "COPIAR", "ENTRAR", "ENTRARESP", "APAGAR", "APAGARSUBN\xCDVEIS", "MOVER", "CRIAR\\",
+  // clang-format off
+  static const std::string_view comandos[] = {
+      "COPIAR", "ENTRAR", "ENTRARESP", "APAGAR", "APAGARSUBNÍVEIS"_cp, "MOVER", "CRIAR\\",
       "CRIAR.", "CRIARFIM", "LIGARTELA", "DESLTELA", "LIMPARTELA", "MOSTRAR", "LINHA",
-      "LINHA-", "LINHA.", "LINHA-.", "LINHA-:", "LINHA--:", "LINHA-O", "PR\xD3X.LINHA",
-      "MOSTRAR\\", "PAUSA", "PASTA", "UNIDADE", "RENOMEAR", "FORMATAR", "R\xD3TULO",
-      "MOSTRAR.", "VERS\xC3O", "TIPOS", "IMPRIMIR1", "IMPRIMIR", "/BLOCO", "ESCOLHA",
-      "COMPARAR", ">MOSTRAR<", ">>MOSTRAR", "COMANDO_DE_LOTE:", "LETR\xC3O",
-      "OP\xC7\xD5" "ES", "OP\xC7\xC3O:", "FIMDAOP\xC7\xC3O", "FIMDASOP\xC7\xD5" "ES", "TEXTO"};
+      "LINHA-", "LINHA.", "LINHA-.", "LINHA-:", "LINHA--:", "LINHA-O", "PRÓX.LINHA"_cp,
+      "MOSTRAR\\", "PAUSA", "PASTA", "UNIDADE", "RENOMEAR", "FORMATAR", "RÓTULO"_cp,
+      "MOSTRAR.", "VERSÃO"_cp, "TIPOS", "IMPRIMIR1", "IMPRIMIR", "/BLOCO", "ESCOLHA",
+      "COMPARAR", ">MOSTRAR<", ">>MOSTRAR", "COMANDO_DE_LOTE:", "LETRÃO"_cp,
+      "OPÇÕES"_cp, "OPÇÃO:"_cp, "FIMDAOPÇÃO"_cp, "FIMDASOPÇÕES"_cp, "TEXTO"};
+  // clang-format on
   std::set<std::string> primeiras;
   for (const auto& palavras : palavrasdosexemplos())
     if (!palavras.empty()) primeiras.insert(palavras.front());
-  for (const char* comando : comandos)
-    EXPECT_TRUE(primeiras.count(comando)) << "sem exemplo: " << cp1252parautf8(comando);
+  for (const std::string_view comando : comandos)
+    EXPECT_TRUE(primeiras.count(std::string(comando)))
+        << "sem exemplo: " << cp1252parautf8(comando);
 }
 
 // Likewise every keyword, parameter and sign of the word pass, anywhere in a
 // line, and the two switches of the directory listing and of TIPOS.
 TEST(DocumentoAjuda, CadaPalavraChaveTemExemplo) {
-  static const char* const chaves[] = {
-      "|", "$FIM", "$ESCOLHA", "$EXISTE", "$=", "$SE", "$ENT\xC3O", "V\xC1PARA",
-      "VAR->A", "VAR->B", "VAR->C", "VAR->D", "VAR->E", "VAR->F", "VAR->G", "VAR->H", "VAR->I",
-      "(VAR->A)", "(VAR->B)", "(VAR->C)", "(VAR->D)", "(VAR->E)", "(VAR->F)", "(VAR->G)",
-      "(VAR->H)", "(VAR->I)", "\xAC", "$BLOCO", "P\xC1G", "SUBN\xCDVEIS", "ABRA-OS",
-      "ABRA-OS(ESP)", "PARA"};
+  static const std::string_view chaves[] = {
+      "|",         "$FIM",         "$ESCOLHA", "$EXISTE",      "$=",       "$SE",      "$ENTÃO"_cp,
+      "VÁPARA"_cp, "VAR->A",       "VAR->B",   "VAR->C",       "VAR->D",   "VAR->E",   "VAR->F",
+      "VAR->G",    "VAR->H",       "VAR->I",   "(VAR->A)",     "(VAR->B)", "(VAR->C)", "(VAR->D)",
+      "(VAR->E)",  "(VAR->F)",     "(VAR->G)", "(VAR->H)",     "(VAR->I)", "¬"_cp,     "$BLOCO",
+      "PÁG"_cp,    "SUBNÍVEIS"_cp, "ABRA-OS",  "ABRA-OS(ESP)", "PARA"};
   std::set<std::string> todas;
   for (const auto& palavras : palavrasdosexemplos()) todas.insert(palavras.begin(), palavras.end());
-  for (const char* chave : chaves)
-    EXPECT_TRUE(todas.count(chave)) << "sem exemplo: " << cp1252parautf8(chave);
+  for (const std::string_view chave : chaves)
+    EXPECT_TRUE(todas.count(std::string(chave))) << "sem exemplo: " << cp1252parautf8(chave);
 }
 
 // The document's own structure: its numbered sections ("N. TITLE" under a

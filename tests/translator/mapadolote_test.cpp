@@ -10,6 +10,9 @@
 
 #include "apoio.h"
 #include "translator/mapadolote.h"
+#include "util/literal1252.h"
+
+using lumivara::operator""_cp;
 
 namespace lumivara::teste {
 namespace {
@@ -45,7 +48,7 @@ const Caso kCasos[] = {
 // One translator and one map for every row: each build maps afresh.
 TEST(MapaDoLote, TabelaDeCasos) {
   LeitorNaMemoria leitor;
-  leitor.arquivos["LEIAME.TXT"] = "Linha um\r\n\r\nLinha tr\xEAs\r\n";
+  leitor.arquivos["LEIAME.TXT"] = "Linha um\r\n\r\nLinha três\r\n"_cp;
   Tradutor tradutor(relogiofixo(), &leitor);
   MapaDoLote mapa(tradutor);
   for (const Caso& caso : kCasos) {

@@ -8,6 +8,9 @@
 #include <vector>
 
 #include "apoio.h"
+#include "util/literal1252.h"
+
+using lumivara::operator""_cp;
 
 namespace lumivara::teste {
 namespace {
@@ -36,8 +39,8 @@ TEST(Projeto, ExemploCompleto) {
   std::string bytes;
   for (const std::string& linha : esperado) bytes += linha + "\r\n";
   EXPECT_EQ(tradutor.compilado().bytes(), bytes);
-  EXPECT_NE(bytes.find("C\xD3" "DIGO"), std::string::npos);
-  EXPECT_NE(bytes.find(" \xC0" "S "), std::string::npos);
+  EXPECT_NE(bytes.find("CÓDIGO"_cp), std::string::npos);
+  EXPECT_NE(bytes.find(" ÀS "_cp), std::string::npos);
 }
 
 TEST(Projeto, PrefixoDeFazerExecutavel) {

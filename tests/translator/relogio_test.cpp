@@ -15,6 +15,9 @@
 #include <gtest/gtest.h>
 
 #include "translator/relogio.h"
+#include "util/literal1252.h"
+
+using lumivara::operator""_cp;
 
 namespace {
 
@@ -122,15 +125,15 @@ TEST_F(Relogio, FormatosRegionaisEmWindows1252) {
   struct Caso {
     const char* fonte;
     const char* conjunto;
-    const char* data;
+    std::string_view data;
     const char* hora;
   };
   const Caso casos[] = {
       {"pt_BR", "UTF-8", "05/03/2001", "09:15:42"},
       {"en_US", "UTF-8", "03/05/2001", "09:15:42 AM"},
       // "mán" (Monday) has a Windows-1252 byte, whatever the locale's set.
-      {"is_IS", "UTF-8", "m\xE1n  5.mar 2001", "09:15:42"},
-      {"is_IS", "ISO-8859-1", "m\xE1n  5.mar 2001", "09:15:42"},
+      {"is_IS", "UTF-8", "mán  5.mar 2001"_cp, "09:15:42"},
+      {"is_IS", "ISO-8859-1", "mán  5.mar 2001"_cp, "09:15:42"},
       // Hangul has none: each character becomes one '?'.
       {"ko_KR", "UTF-8", "2001? 03? 05?", "09? 15? 42?"},
   };

@@ -1,6 +1,7 @@
 // Code page 850 against the C library's own converter, byte by byte, so that
 // a slip in the table cannot hide behind the same slip in a test.
 #include "util/cp850.h"
+#include "util/literal1252.h"
 
 #include <iconv.h>
 
@@ -42,7 +43,7 @@ TEST(Cp850, CadaByteComoAGlibc) {
 }
 
 TEST(Cp850, TextoComAcentosESemCodigo) {
-  std::string texto = "Op\xE7\xE3o, Voc\xEA e a\xE7\xE3o";  // Opção, Você e ação
+  std::string texto = "Opção, Você e ação"_cp;
   EXPECT_EQ(semcodigo850(texto), std::string::npos);
   paracp850(texto);
   EXPECT_EQ(texto, "Op\x87\xC6o, Voc\x88 e a\x87\xC6o");

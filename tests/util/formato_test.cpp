@@ -13,6 +13,7 @@
 
 #include "util/arquivo.h"
 #include "util/gravacao.h"
+#include "util/literal1252.h"
 
 namespace lumivara {
 namespace {
@@ -42,32 +43,32 @@ TEST(Formato, Detectar) {
       {"", kCp1252CrLf},
       {"MOSTRAR a\r\nMOSTRAR b\r\n", kCp1252CrLf},
       {"MOSTRAR a\nMOSTRAR b\n", kCp1252Lf},
-      {"OP\xC3\x87\xC3\x95" "ES SN\n", kUtf8Lf},
-      {"OP\xC3\x87\xC3\x95" "ES SN\r\n", kUtf8CrLf},
-      {"OP\xC7\xD5" "ES SN\n", kCp1252Lf},
-      {"OP\xC7\xD5" "ES SN\r\n", kCp1252CrLf},
+      {"OPÇÕES SN\n", kUtf8Lf},
+      {"OPÇÕES SN\r\n", kUtf8CrLf},
+      {"OPÇÕES SN\n"_cp, kCp1252Lf},
+      {"OPÇÕES SN\r\n"_cp, kCp1252CrLf},
       // Windows-1252 that happens to be valid UTF-8 only in ASCII.
       {"MOSTRAR ola\r\n", kCp1252CrLf},
-      {longe + "\xC3\xA9", kUtf8CrLf},
-      {longe + "\xE9", kCp1252CrLf},
-      {longe + "\xC3\xA9" + longe + "\xE9", kCp1252CrLf},
+      {longe + "é", kUtf8CrLf},
+      {longe + "é"_cp, kCp1252CrLf},
+      {longe + "é" + longe + "é"_cp, kCp1252CrLf},
       {"\xE2\x86\x92 \xF0\x9F\x98\x80", kUtf8CrLf},  // UTF-8 even without Windows-1252 bytes
       // Any CR makes it CR LF; a lone LF then stays inside its line.
       {"a\nb\r", kCp1252CrLf},
       {"a\rb\n", kCp1252CrLf},
       // Bytes that are no UTF-8.
-      {"\xC3\xA9 \xC3", kCp1252CrLf},         // cut short
-      {"\xC3\xA9 \xC0\xAF", kCp1252CrLf},     // overlong
-      {"\xC3\xA9 \xED\xA0\x80", kCp1252CrLf}, // surrogate
-      {"\xC3\xA9 \xF4\x90\x80\x80", kCp1252CrLf},  // above U+10FFFF
-      {"\xC3\xA9 \x80", kCp1252CrLf},         // lone continuation byte
+      {"é \xC3", kCp1252CrLf},              // cut short
+      {"é \xC0\xAF", kCp1252CrLf},          // overlong
+      {"é \xED\xA0\x80", kCp1252CrLf},      // surrogate
+      {"é \xF4\x90\x80\x80", kCp1252CrLf},  // above U+10FFFF
+      {"é \x80", kCp1252CrLf},              // lone continuation byte
       // Nothing from the first Ctrl-Z on is text.
       {"a\n\x1A\r", kCp1252Lf},
       {longe + "\n" + longe + "\x1A\r", kCp1252Lf},
       {"a\r\x1A\n", kCp1252CrLf},
-      {"a\x1A\xC3\xA9", kCp1252CrLf},
-      {"\xC3\xA9\x1A\xFF", kUtf8CrLf},
-      {longe + "\x1A" + "\xC3\xA9", kCp1252CrLf},
+      {"a\x1Aé", kCp1252CrLf},
+      {"é\x1A\xFF", kUtf8CrLf},
+      {longe + "\x1A" + "é", kCp1252CrLf},
   };
   for (const Caso& c : casos) {
     EXPECT_EQ(nome(detectarformato(c.bytes)), nome(c.formato)) << testing::PrintToString(c.bytes);
@@ -79,11 +80,11 @@ TEST(Formato, DetectarEmQualquerLugar) {
   for (std::size_t lugar = 0; lugar < 200; ++lugar) {
     SCOPED_TRACE(lugar);
     const std::string antes(lugar, 'a'), depois(200 - lugar, 'b');
-    EXPECT_EQ(nome(detectarformato(antes + "\xC3\xA9" + depois)), nome(kUtf8CrLf));
-    EXPECT_EQ(nome(detectarformato(antes + "\xE9" + depois)), nome(kCp1252CrLf));
-    EXPECT_EQ(nome(detectarformato(antes + "\x1A\xC3\xA9" + depois)), nome(kCp1252CrLf));
-    EXPECT_EQ(nome(detectarformato("\xC3\xA9" + antes + "\x1A\xE9" + depois)), nome(kUtf8CrLf));
-    EXPECT_EQ(nome(detectarformato("\xC3\xA9" + antes + "\xE9" + depois)), nome(kCp1252CrLf));
+    EXPECT_EQ(nome(detectarformato(antes + "é" + depois)), nome(kUtf8CrLf));
+    EXPECT_EQ(nome(detectarformato(antes + "é"_cp + depois)), nome(kCp1252CrLf));
+    EXPECT_EQ(nome(detectarformato(antes + "\x1Aé" + depois)), nome(kCp1252CrLf));
+    EXPECT_EQ(nome(detectarformato("é" + antes + "\x1Aé"_cp + depois)), nome(kUtf8CrLf));
+    EXPECT_EQ(nome(detectarformato("é" + antes + "é"_cp + depois)), nome(kCp1252CrLf));
     EXPECT_EQ(nome(detectarformato(antes + "\n" + depois)), nome(kCp1252Lf));
   }
 }
@@ -96,25 +97,25 @@ TEST(Formato, DecodificarDaOTextoDoSistema) {
     Formato formato;
   };
   const Caso casos[] = {
-      {"OP\xC3\x87\xC3\x95" "ES SN\nV\xC3\x81PARA FIM\n", {}, "OP\xC7\xD5" "ES SN\rV\xC1PARA FIM\r",
-       kUtf8Lf},
-      {"OP\xC3\x87\xC3\x95" "ES SN\r\nV\xC3\x81PARA FIM\r\n", {},
-       "OP\xC7\xD5" "ES SN\r\nV\xC1PARA FIM\r\n", kUtf8CrLf},
+      {"OPÇÕES SN\nVÁPARA FIM\n", {}, "OPÇÕES SN\rVÁPARA FIM\r"_cp, kUtf8Lf},
+      {"OPÇÕES SN\r\nVÁPARA FIM\r\n", {}, "OPÇÕES SN\r\nVÁPARA FIM\r\n"_cp, kUtf8CrLf},
       {"a\nb\n\nc", {}, "a\rb\r\rc", kCp1252Lf},
-      {longe + "\n" + longe + "\xC3\xA9\n", {}, longe + "\r" + longe + "\xE9\r", kUtf8Lf},
+      {longe + "\n" + longe + "é\n", {}, longe + "\r" + longe + "é\r"_cp, kUtf8Lf},
       // A lone LF in a CR LF text stays in its line.
-      {"\xC3\xA1\nb\r\nc\r\n", {}, "\xE1\nb\r\nc\r\n", kUtf8CrLf},
+      {"á\nb\r\nc\r\n", {}, "á\nb\r\nc\r\n"_cp, kUtf8CrLf},
       // The text ends at the first Ctrl-Z.
       {"a\nb\x1A\nc\xFF", {}, "a\rb", kCp1252Lf},
-      {"\xC3\xA9\n\x1A\xFF\n", {}, "\xE9\r", kUtf8Lf},
+      {"é\n\x1A\xFF\n", {}, "é\r"_cp, kUtf8Lf},
       // The characters of the bytes 80 to 9F, and the C1 controls of the five
       // bytes the code page leaves undefined.
       {"\xE2\x82\xAC \xE2\x80\x9C\xC5\xA0\xE2\x80\x9D \xC2\x81\xC2\x8D\xC2\x8F\xC2\x90\xC2\x9D",
-       {}, "\x80 \x93\x8A\x94 \x81\x8D\x8F\x90\x9D", kUtf8CrLf},
+       {},
+       "\x80 \x93\x8A\x94 \x81\x8D\x8F\x90\x9D",
+       kUtf8CrLf},
       // Asked for, the encoding is not detected; the line end still is.
-      {"ol\xC3\xA1\n", Codificacao::Cp1252, "ol\xC3\xA1\r", kCp1252Lf},
+      {"olá\n", Codificacao::Cp1252, "olá\r", kCp1252Lf},
       {"ola\nfim", Codificacao::Utf8, "ola\rfim", kUtf8Lf},
-      {"ol\xC3\xA1\r\n", Codificacao::Utf8, "ol\xE1\r\n", kUtf8CrLf},
+      {"olá\r\n", Codificacao::Utf8, "olá\r\n"_cp, kUtf8CrLf},
   };
   for (const Caso& c : casos) {
     SCOPED_TRACE(testing::PrintToString(c.bytes));
@@ -146,27 +147,46 @@ TEST(Formato, ErrosDizemLinhaEColuna) {
     std::size_t linha, coluna;
     std::string mensagem;
   };
-  const std::string seta = "Caractere (U+2192) sem c\xF3" "digo no Windows-1252";
+  const std::string seta = "Caractere (U+2192) sem código no Windows-1252"_cp;
   const Caso casos[] = {
-      {"columns count characters", "MOSTRAR Ol\xC3\xA1 \xE2\x86\x92 mundo\n", {}, 0x2192, 1, 13,
-       seta},
-      {"LF lines", "a\nb\n\xC3\xA9\xF0\x9F\x98\x80\n", {}, 0x1F600, 3, 2,
-       "Caractere (U+1F600) sem c\xF3" "digo no Windows-1252"},
+      {"columns count characters", "MOSTRAR Olá \xE2\x86\x92 mundo\n", {}, 0x2192, 1, 13, seta},
+      {"LF lines",
+       "a\nb\n\xC3\xA9\xF0\x9F\x98\x80\n",
+       {},
+       0x1F600,
+       3,
+       2,
+       "Caractere (U+1F600) sem código no Windows-1252"_cp},
       {"CR LF lines", "a\r\nb\r\nxy\xE2\x86\x92\r\n", {}, 0x2192, 3, 3, seta},
       {"a lone CR ends a line", "a\rb\r\xE2\x86\x92", {}, 0x2192, 3, 1, seta},
       {"a lone LF is a character of its line", "a\nb\xE2\x86\x92\r\n", {}, 0x2192, 1, 4, seta},
       {"...also first in the text", "\n\xE2\x86\x92\r\n", {}, 0x2192, 1, 2, seta},
       {"first character", "\xE2\x86\x92", {}, 0x2192, 1, 1, seta},
-      {"a C1 control whose byte another character has", "\xC2\x80\n", {}, 0x80, 1, 1,
-       "Caractere (U+0080) sem c\xF3" "digo no Windows-1252"},
-      {"a byte-order mark", "\xEF\xBB\xBFMOSTRAR\n", {}, 0xFEFF, 1, 1,
-       "Caractere (U+FEFF) sem c\xF3" "digo no Windows-1252"},
-      {"far into a long text", longe + "\n" + longe + "\xC3\xA9\xE2\x86\x92", {}, 0x2192, 2, 102,
+      {"a C1 control whose byte another character has",
+       "\xC2\x80\n",
+       {},
+       0x80,
+       1,
+       1,
+       "Caractere (U+0080) sem código no Windows-1252"_cp},
+      {"a byte-order mark",
+       "\xEF\xBB\xBFMOSTRAR\n",
+       {},
+       0xFEFF,
+       1,
+       1,
+       "Caractere (U+FEFF) sem código no Windows-1252"_cp},
+      {"far into a long text",
+       longe + "\n" + longe + "\xC3\xA9\xE2\x86\x92",
+       {},
+       0x2192,
+       2,
+       102,
        seta},
-      {"no UTF-8, asked for", "ab\nc\xE9 d\n", Codificacao::Utf8, std::nullopt, 2, 2,
-       "Byte E9 inv\xE1lido em UTF-8"},
+      {"no UTF-8, asked for", "ab\ncé d\n"_cp, Codificacao::Utf8, std::nullopt, 2, 2,
+       "Byte E9 inválido em UTF-8"_cp},
       {"cut short, asked for", "ab\r\n\xC3\xA1\xE2\x86", Codificacao::Utf8, std::nullopt, 2, 2,
-       "Byte E2 inv\xE1lido em UTF-8"},
+       "Byte E2 inválido em UTF-8"_cp},
   };
   for (const Caso& c : casos) {
     SCOPED_TRACE(c.descricao);
@@ -185,11 +205,10 @@ TEST(Formato, ErrosDizemLinhaEColuna) {
 
 TEST(Formato, MensagemComOCaractere) {
   EXPECT_EQ(mensagemsemcodigoutf8(0x2192, true),
-            "Caractere \"\xE2\x86\x92\" (U+2192) sem c\xC3\xB3" "digo no Windows-1252");
+            "Caractere \"\xE2\x86\x92\" (U+2192) sem código no Windows-1252");
   EXPECT_EQ(mensagemsemcodigoutf8(0x1F600, true),
-            "Caractere \"\xF0\x9F\x98\x80\" (U+1F600) sem c\xC3\xB3" "digo no Windows-1252");
-  EXPECT_EQ(mensagemsemcodigoutf8(0x0378, false),
-            "Caractere (U+0378) sem c\xC3\xB3" "digo no Windows-1252");
+            "Caractere \"\xF0\x9F\x98\x80\" (U+1F600) sem código no Windows-1252");
+  EXPECT_EQ(mensagemsemcodigoutf8(0x0378, false), "Caractere (U+0378) sem código no Windows-1252");
 }
 
 class FormatoEmArquivo : public ::testing::Test {
@@ -229,7 +248,7 @@ TEST_F(FormatoEmArquivo, CadaFormatoVaiEVolta) {
   for (int b = 1; b < 256; ++b) {
     if (b != '\r' && b != '\n' && b != 0x1A) todos += static_cast<char>(b);
   }
-  const std::vector<std::string> linhas = {"OP\xC7\xD5" "ES SN MENU", "", todos, "V\xC1PARA FIM"};
+  const std::vector<std::string> linhas = {"OPÇÕES SN MENU"_cp, "", todos, "VÁPARA FIM"_cp};
   for (const Formato& formato : {kCp1252CrLf, kCp1252Lf, kUtf8CrLf, kUtf8Lf}) {
     SCOPED_TRACE(nome(formato));
     const std::string arquivo = gravar(linhas, formato);
@@ -241,7 +260,7 @@ TEST_F(FormatoEmArquivo, CadaFormatoVaiEVolta) {
     EXPECT_TRUE(gravar(lidas, formato) == arquivo);
   }
   EXPECT_EQ(gravar({"a", "b"}, kUtf8Lf), "a\nb\n");
-  EXPECT_EQ(gravar({"\xE9"}, kUtf8CrLf), "\xC3\xA9\r\n");
+  EXPECT_EQ(gravar({"é"_cp}, kUtf8CrLf), "é\r\n");
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
 #include "util/strnum.h"
+#include "util/literal1252.h"
 
 #include <clocale>
 #include <concepts>
@@ -201,18 +202,18 @@ TYPED_TEST(Reais, InteirosDeAte19AlgarismosSaoExatos) {
 
 TYPED_TEST(Reais, TextoparaRealRecusaOQueNaoSegueASintaxe) {
   using C = TypeParam;
-  const char* const casos[] = {"",        " ",       "   ",
-                               "-",       "+",       "1E",
-                               "1e+",     "1e-",     "E5",
-                               "e5",      "12 ",     "1,5,0",
-                               "1.5.0",   "1,5.0",   "1.5,0",
-                               ",,",      "\t12",    "12\t",
-                               "1 2",     "+-1",     "--1",
-                               "0x10",    "0X1p3",   "inf",
-                               "-inf",    "nan",     "1e5.0",
-                               "1d5",     "1.0f",    "1\xB2",
-                               "1e99999", "-1e5000", "1.18973149535723176506e+4932"};
-  for (const char* c : casos) EXPECT_EQ(bits<C>(C::ler(c)), kFalha) << '"' << c << '"';
+  const std::string_view casos[] = {"",        " ",       "   ",
+                                    "-",       "+",       "1E",
+                                    "1e+",     "1e-",     "E5",
+                                    "e5",      "12 ",     "1,5,0",
+                                    "1.5.0",   "1,5.0",   "1.5,0",
+                                    ",,",      "\t12",    "12\t",
+                                    "1 2",     "+-1",     "--1",
+                                    "0x10",    "0X1p3",   "inf",
+                                    "-inf",    "nan",     "1e5.0",
+                                    "1d5",     "1.0f",    "1²"_cp,
+                                    "1e99999", "-1e5000", "1.18973149535723176506e+4932"};
+  for (const std::string_view c : casos) EXPECT_EQ(bits<C>(C::ler(c)), kFalha) << '"' << c << '"';
   // An embedded NUL ends nothing: the whole text must be a number.
   EXPECT_EQ(bits<C>(C::ler(std::string_view("12\0", 3))), kFalha);
 }

@@ -25,7 +25,10 @@
 
 #include <QPlainTextEdit>
 #include "editor/quadro.h"
+#include "util/literal1252.h"
 #include "workbench/principal.h"
+
+using lumivara::operator""_cp;
 
 namespace {
 
@@ -40,12 +43,10 @@ const QString kCompilando100 = QStringLiteral(u"Código Lumivara - Compilando (1
 const QString kPrograma = QStringLiteral("MOSTRAR Bom dia\n");
 const QString kAjuda = QStringLiteral("Uso: sem argumentos\n\n");
 std::string lote(std::string_view prefixo) {
-  return std::string(
-             "ECHO OFF\r\n"
-             "REM --CRIADO EM C\xD3"
-             "DIGO LUMIVARA--\r\n") +
+  return "ECHO OFF\r\n"
+         "REM --CRIADO EM CÓDIGO LUMIVARA--\r\n"_cp +
          std::string(prefixo) +
-         "05/03/2001 \xC0S 09:15:42--\r\n"
+         "05/03/2001 ÀS 09:15:42--\r\n"
          "IF \"%1\"==\"/?\" GOTO AJUDALUMIVARA\r\n"
          "ECHO ON\r\n"
          " ECHO Bom dia\r\n"
@@ -53,7 +54,7 @@ std::string lote(std::string_view prefixo) {
          ":Ajudalumivara\r\n"
          "ECHO Uso: sem argumentos\r\n"
          "ECHO.\r\n"
-         ":fimlumivara\r\n";
+         ":fimlumivara\r\n"_cp;
 }
 
 // The mouse cursors of the window and of the editors' viewports.
@@ -146,9 +147,9 @@ TEST_F(Construir, ExecutarVazioEDuasVezesSeguidas) {
   r->fazer([&](QWidget*) { form2()->close(); });
   acionar(janela->Executar1);
   EXPECT_EQ(ler(projeto()),
-            "ECHO OFF\r\nREM --CRIADO EM C\xD3"
-            "DIGO LUMIVARA--\r\nREM --EM 05/03/2001 \xC0S 09:15:42--\r\nECHO ON\r\n"
-            ":fimlumivara\r\n");
+            "ECHO OFF\r\nREM --CRIADO EM CÓDIGO LUMIVARA--\r\n"
+            "REM --EM 05/03/2001 ÀS 09:15:42--\r\nECHO ON\r\n"
+            ":fimlumivara\r\n"_cp);
   EXPECT_EQ(janela->tradutor.compilado().size(), 5u);
 
   definir(janela->programa, kPrograma);
@@ -246,11 +247,11 @@ TEST_F(Construir, AcentosParaODos) {
   EXPECT_FALSE(janela->Acentos1->isChecked());
   const struct {
     bool marcado;
-    const char* ola;
+    std::string_view ola;
     lumivara::PaginaDoLote pagina;
   } casos[] = {
       {true, " ECHO Ol\xA0\r\n", lumivara::PaginaDoLote::Dos850},
-      {false, " ECHO Ol\xE1\r\n", lumivara::PaginaDoLote::Windows1252},
+      {false, " ECHO Olá\r\n"_cp, lumivara::PaginaDoLote::Windows1252},
   };
   for (const auto& c : casos) {
     SCOPED_TRACE(c.marcado);
@@ -511,9 +512,9 @@ TEST_F(Construir, FazerExecutavelLembraONomeENaoRestauraALegenda) {
   EXPECT_EQ(janela->windowTitle(), kCompilando0);
   EXPECT_FALSE(std::filesystem::exists(windows() / "prog.bat.bat"));
   EXPECT_EQ(ler(windows() / "prog.bat"),
-            "ECHO OFF\r\nREM --CRIADO EM C\xD3"
-            "DIGO LUMIVARA--\r\nREM  --EM 05/03/2001 \xC0S 09:15:42--\r\nECHO ON\r\n"
-            ":fimlumivara\r\n");
+            "ECHO OFF\r\nREM --CRIADO EM CÓDIGO LUMIVARA--\r\n"
+            "REM  --EM 05/03/2001 ÀS 09:15:42--\r\nECHO ON\r\n"
+            ":fimlumivara\r\n"_cp);
 }
 
 // A failing build leaves an existing file whole and creates no new one;

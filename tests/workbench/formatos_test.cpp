@@ -16,9 +16,12 @@
 #include "apoio.h"
 #include "editor/quadro.h"
 #include "util/cp1252.h"
+#include "util/literal1252.h"
 #include "workbench/executar.h"
 #include "workbench/pastas.h"
 #include "workbench/principal.h"
+
+using lumivara::operator""_cp;
 
 namespace {
 
@@ -46,10 +49,11 @@ std::string arquivo(const std::vector<std::string>& linhas, const Versao& versao
   return bytes;
 }
 
-const std::vector<std::string> kPrograma = {
-    "OP\xC7\xD5" "ES SN MENU", "OP\xC7\xC3O: 2", "V\xC1PARA FIM", "FIMDAOP\xC7\xC3O 2",
-    "FIMDASOP\xC7\xD5" "ES", "MOSTRAR Ol\xE1, \x80 5\tfim", "COMANDO_DE_LOTE: :FIM"};
-const std::vector<std::string> kAjuda = {"MENU - op\xE7\xF5" "es", "", "Uso: MENU"};
+const std::vector<std::string> kPrograma = {"OPÇÕES SN MENU"_cp,    "OPÇÃO: 2"_cp,
+                                            "VÁPARA FIM"_cp,        "FIMDAOPÇÃO 2"_cp,
+                                            "FIMDASOPÇÕES"_cp,      "MOSTRAR Ol\xE1, \x80 5\tfim",
+                                            "COMANDO_DE_LOTE: :FIM"};
+const std::vector<std::string> kAjuda = {"MENU - opções"_cp, "", "Uso: MENU"};
 
 class Formatos : public teste::TesteBancada {
  protected:
@@ -89,7 +93,7 @@ TEST_F(Formatos, QuatroFormatosDaoOMesmoArquivoDeLote) {
       esperado = lote;
       EXPECT_NE(esperado.find("GOTO FIM\r\n"), std::string::npos) << esperado;
       EXPECT_NE(esperado.find("ECHO Ol\xE1, \x80 5\tfim\r\n"), std::string::npos) << esperado;
-      EXPECT_NE(esperado.find("ECHO MENU - op\xE7\xF5" "es\r\n"), std::string::npos) << esperado;
+      EXPECT_NE(esperado.find("ECHO MENU - opções\r\n"_cp), std::string::npos) << esperado;
     }
     EXPECT_EQ(lote, esperado);
   }
@@ -131,13 +135,13 @@ TEST_F(Formatos, SalvoNoFormatoEmQueFoiAberto) {
 // A text that Novo empties, and a text typed from start-up, are the system's:
 // Windows-1252 with CR LF, whatever the program opened before was.
 TEST_F(Formatos, TextoNovoEmWindows1252ComCrLf) {
-  const std::vector<std::string> linhas = {"MOSTRAR \xE9"};
+  const std::vector<std::string> linhas = {"MOSTRAR é"_cp};
   definir(janela->programa, QStringLiteral(u"MOSTRAR é"));
   EXPECT_EQ(salvar(janela->Salvarcomo1, "inicio"), arquivo(linhas, kSistema));
 
   escrever(windows() / "linux.lum", arquivo(kPrograma, kUtf8Lf));
   for (const QMessageBox::StandardButton resposta : {QMessageBox::No, QMessageBox::Yes}) {
-    SCOPED_TRACE(resposta == QMessageBox::Yes ? "Sim" : "N\xC3\xA3o");
+    SCOPED_TRACE(resposta == QMessageBox::Yes ? "Sim" : "Não");
     abrir(janela->Abrir1, windows() / "linux.lum");
     r->botao(resposta);
     if (resposta == QMessageBox::Yes) r->arquivo(windows() / "antes");
@@ -161,7 +165,7 @@ TEST_F(Formatos, SoAsciiFicaWindows1252) {
     escrever(windows() / "ascii.lum", std::string("MOSTRAR ola") + fim);
     abrir(janela->Abrir1, windows() / "ascii.lum");
     definir(janela->programa, QStringLiteral(u"MOSTRAR olá\n"));
-    EXPECT_EQ(salvar(janela->Salvarcomo1, "acento"), std::string("MOSTRAR ol\xE1") + fim);
+    EXPECT_EQ(salvar(janela->Salvarcomo1, "acento"), "MOSTRAR olá"_cp + fim);
     std::filesystem::remove(windows() / "acento.lum");
   }
 }
@@ -169,7 +173,7 @@ TEST_F(Formatos, SoAsciiFicaWindows1252) {
 // A character Windows-1252 lacks: the error box names it, its line and its
 // column, and the editor keeps its text and its format.
 TEST_F(Formatos, CaractereSemCodigoNaoAbre) {
-  escrever(windows() / "linux.lum", arquivo({"MOSTRAR \xE1"}, kUtf8Lf));
+  escrever(windows() / "linux.lum", arquivo({"MOSTRAR á"_cp}, kUtf8Lf));
   escrever(windows() / "seta.lum", "MOSTRAR a\nnada \xE2\x86\x92 mais\n");
   escrever(windows() / "emoji.aju", "Uso\r\n\r\n\xC3\xA9\xF0\x9F\x98\x80\r\n");
   struct Caso {
@@ -207,7 +211,7 @@ TEST_F(Formatos, CaractereSemCodigoNaoAbre) {
     EXPECT_EQ(texto(editor), QStringLiteral(u"meu texto é"));
     // Still the format of the file opened before.
     EXPECT_EQ(salvar(editor == janela->programa ? janela->Salvarcomo1 : janela->Salvarcomo2, "meu"),
-              arquivo({"meu texto \xE9"}, kUtf8Lf));
+              arquivo({"meu texto é"_cp}, kUtf8Lf));
   }
 }
 

@@ -17,10 +17,13 @@
 
 #include "apoio.h"
 #include "editor/quadro.h"
+#include "util/literal1252.h"
 #include "workbench/caixadeerro.h"
 #include "workbench/inicio.h"
 #include "workbench/principal.h"
 #include "workbench/textodoquadro.h"
+
+using lumivara::operator""_cp;
 
 namespace {
 
@@ -64,7 +67,7 @@ TEST(Pedido, HelpEVersion) {
   EXPECT_EQ(ajuda.acao, Acao::Ajuda);
   EXPECT_EQ(primeira(ajuda.texto), "Uso: lumivara [PROGRAMA] [AJUDA]");
   // Windows-1252, like every text; the terminal's set is chosen when written.
-  EXPECT_NE(ajuda.texto.find("mostra a vers\xE3o e sai"), std::string::npos);
+  EXPECT_NE(ajuda.texto.find("mostra a versão e sai"_cp), std::string::npos);
 
   for (const auto& argumentos : {std::vector<std::string_view>{"--version"},
                                  std::vector<std::string_view>{"ola.lum", "--version", "x.aju"}}) {
@@ -79,23 +82,23 @@ TEST(Pedido, HelpEVersion) {
 TEST(Pedido, ErrosDeUso) {
   struct Caso {
     std::vector<std::string_view> argumentos;
-    const char* primeira;
+    std::string_view primeira;
   };
   const Caso casos[] = {
-      {{"-x"}, "lumivara: op\xE7\xE3o desconhecida: -x"},
-      {{"--ajuda", "ola.aju"}, "lumivara: op\xE7\xE3o desconhecida: --ajuda"},
+      {{"-x"}, "lumivara: opção desconhecida: -x"_cp},
+      {{"--ajuda", "ola.aju"}, "lumivara: opção desconhecida: --ajuda"_cp},
       // The first fault wins, before a later --help.
-      {{"--nada", "--help"}, "lumivara: op\xE7\xE3o desconhecida: --nada"},
-      {{"--help=sim"}, "lumivara: a op\xE7\xE3o n\xE3o aceita argumento: --help=sim"},
-      {{"--version=1"}, "lumivara: a op\xE7\xE3o n\xE3o aceita argumento: --version=1"},
+      {{"--nada", "--help"}, "lumivara: opção desconhecida: --nada"_cp},
+      {{"--help=sim"}, "lumivara: a opção não aceita argumento: --help=sim"_cp},
+      {{"--version=1"}, "lumivara: a opção não aceita argumento: --version=1"_cp},
       {{"a.lum", "b.clu"}, "lumivara: mais de um PROGRAMA: b.clu"},
       {{"a.aju", "a.lum", "b.aju"}, "lumivara: mais de uma AJUDA: b.aju"},
       {{"notas.txt"},
-       "lumivara: n\xE3o \xE9 um programa (.lum, .clu) nem uma ajuda (.aju): notas.txt"},
-      {{"lum"}, "lumivara: n\xE3o \xE9 um programa (.lum, .clu) nem uma ajuda (.aju): lum"},
-      {{"-"}, "lumivara: n\xE3o \xE9 um programa (.lum, .clu) nem uma ajuda (.aju): -"},
+       "lumivara: não é um programa (.lum, .clu) nem uma ajuda (.aju): notas.txt"_cp},
+      {{"lum"}, "lumivara: não é um programa (.lum, .clu) nem uma ajuda (.aju): lum"_cp},
+      {{"-"}, "lumivara: não é um programa (.lum, .clu) nem uma ajuda (.aju): -"_cp},
       {{"--", "--help"},
-       "lumivara: n\xE3o \xE9 um programa (.lum, .clu) nem uma ajuda (.aju): --help"},
+       "lumivara: não é um programa (.lum, .clu) nem uma ajuda (.aju): --help"_cp},
   };
   for (const Caso& c : casos) {
     const Pedido p = ler(c.argumentos);
@@ -103,7 +106,7 @@ TEST(Pedido, ErrosDeUso) {
     EXPECT_EQ(p.acao, Acao::ErroDeUso);
     EXPECT_EQ(p.texto, std::string(c.primeira) +
                            "\nUso: lumivara [PROGRAMA] [AJUDA]\n"
-                           "Use \"lumivara --help\" para mais informa\xE7\xF5" "es.\n");
+                           "Use \"lumivara --help\" para mais informações.\n"_cp);
     EXPECT_TRUE(p.programa.empty());
     EXPECT_TRUE(p.ajuda.empty());
   }
@@ -146,10 +149,10 @@ class Inicio : public teste::TesteBancada {
   QStringList erros;
 };
 
-constexpr std::string_view kPrograma = "DESLTELA\r\nMOSTRAR Ol\xE1, mundo\r\nPAUSA\r\n";
-const std::vector<std::string> kLinhasPrograma = {"DESLTELA", "MOSTRAR Ol\xE1, mundo", "PAUSA"};
-constexpr std::string_view kAjuda = "OLA - diz ol\xE1.\r\n\r\nUso: OLA\r\n";
-const std::vector<std::string> kLinhasAjuda = {"OLA - diz ol\xE1.", "", "Uso: OLA"};
+constexpr std::string_view kPrograma = "DESLTELA\r\nMOSTRAR Olá, mundo\r\nPAUSA\r\n"_cp;
+const std::vector<std::string> kLinhasPrograma = {"DESLTELA", "MOSTRAR Olá, mundo"_cp, "PAUSA"};
+constexpr std::string_view kAjuda = "OLA - diz olá.\r\n\r\nUso: OLA\r\n"_cp;
+const std::vector<std::string> kLinhasAjuda = {"OLA - diz olá."_cp, "", "Uso: OLA"};
 
 // Both files, in either order and either case of extension, each in its own
 // editor; nothing asked, and the window as start-up always leaves it.

@@ -25,9 +25,12 @@
 
 #include "apoio.h"
 #include "editor/quadro.h"
+#include "util/literal1252.h"
 #include "workbench/caixadeerro.h"
 #include "workbench/principal.h"
 #include "workbench/traducao.h"
+
+using lumivara::operator""_cp;
 
 namespace {
 
@@ -666,7 +669,7 @@ TEST(ErroBancada, EUmErroEmWindows1252) {
   try {
     throw lumivara::ErroBancada(QStringLiteral(u"Não grava \"a→b\""));
   } catch (const lumivara::Erro& e) {
-    EXPECT_STREQ(e.what(), "N\xE3o grava \"a?b\"");
+    EXPECT_EQ(std::string(e.what()), "Não grava \"a?b\""_cp);
     return;
   }
   FAIL() << "ErroBancada is not an Erro";
