@@ -127,7 +127,9 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   criar(pasta / "VAZIO.TXT", "");
   criar(pasta / "P16.TXT", repetir("linha ", 16));
   criar(pasta / "P30.TXT", repetir("linha ", 30));
-  criar(pasta / "CTRLZ.TXT", "a\r\n\x1A" "b\r\n");
+  criar(pasta / "CTRLZ.TXT",
+        "a\r\n\x1A"
+        "b\r\n");
   criar(pasta / "BRANCOS.TXT", "   \r\n\n\r");
   criar(pasta / "ÁGUA.TXT", "Água\r\n"_cp);  // the Windows-1252 name \xC1GUA.TXT
   fs::create_directory(pasta / "PASTA");
@@ -147,8 +149,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* dados, size_t tamanho) {
   std::string_view bytes(reinterpret_cast<const char*>(dados), tamanho);
   std::size_t corte = bytes.find('\x1E');
   std::vector<std::string> programa = separar(bytes.substr(0, corte));
-  std::vector<std::string> ajuda =
-      corte == std::string_view::npos ? std::vector<std::string>{} : separar(bytes.substr(corte + 1));
+  std::vector<std::string> ajuda = corte == std::string_view::npos
+                                       ? std::vector<std::string>{}
+                                       : separar(bytes.substr(corte + 1));
 
   const lumivara::PaginaDoLote pagina =
       tamanho % 2 == 1 ? lumivara::PaginaDoLote::Dos850 : lumivara::PaginaDoLote::Windows1252;

@@ -380,7 +380,8 @@ constexpr std::array<Vocabulo, N> vocabulos(const std::array<Regra, N>& regras) 
   std::array<Vocabulo, N> v{};
   for (std::size_t p = 0; p < N; ++p) {
     const bool troca = regras[p].acao == trocar;
-    v[p] = {regras[p].chave, regras[p].precisa, troca, troca ? regras[p].texto : std::string_view{}};
+    v[p] = {regras[p].chave, regras[p].precisa, troca,
+            troca ? regras[p].texto : std::string_view{}};
   }
   return v;
 }

@@ -16,14 +16,11 @@ std::string lugar(ErroSemCodigo::Onde onde, std::size_t linha, std::size_t colun
   const std::string c = std::to_string(coluna);
   const std::string l = std::to_string(linha);
   switch (onde) {
-    case ErroSemCodigo::Onde::Programa:
-      return coluna == 0 ? std::string() : " da coluna " + c;
-    case ErroSemCodigo::Onde::Ajuda:
-      return " da linha " + l + ", coluna " + c + " da ajuda";
+    case ErroSemCodigo::Onde::Programa: return coluna == 0 ? std::string() : " da coluna " + c;
+    case ErroSemCodigo::Onde::Ajuda: return " da linha " + l + ", coluna " + c + " da ajuda";
     case ErroSemCodigo::Onde::Arquivo:
       return " da linha " + l + ", coluna " + c + " do arquivo " + nome;
-    case ErroSemCodigo::Onde::Menu:
-      return " do nome do menu " + nome;
+    case ErroSemCodigo::Onde::Menu: return " do nome do menu " + nome;
     case ErroSemCodigo::Onde::Cabecalho: return " da data do cabeçalho"_cp;
   }
   return "";

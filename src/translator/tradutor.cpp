@@ -19,8 +19,8 @@ namespace {
 // or extra lines make a listing up to about twice its program.
 void reservar(Listagem& compilado, const Linhas& programa, const Linhas& ajuda,
               std::string_view prefixodata) {
-  const std::size_t bytes = 256 + prefixodata.size() + 2 * programa.bytes() + ajuda.bytes() +
-                            5 * ajuda.size();
+  const std::size_t bytes =
+      256 + prefixodata.size() + 2 * programa.bytes() + ajuda.bytes() + 5 * ajuda.size();
   compilado.reserve(bytes, 2 * programa.size() + ajuda.size() + 8);
 }
 

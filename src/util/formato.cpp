@@ -33,12 +33,11 @@ std::size_t procurar(std::string_view t, std::size_t i) noexcept {
     return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + k));
   };
   // The bytes sought among those of v, as a vector whose high bits mark them.
-  const auto marcar = [&z](__m128i v) {
-    return ctrlz ? _mm_or_si128(v, _mm_cmpeq_epi8(v, z)) : v;
-  };
+  const auto marcar = [&z](__m128i v) { return ctrlz ? _mm_or_si128(v, _mm_cmpeq_epi8(v, z)) : v; };
   for (; i + 64 <= n; i += 64) {
-    const __m128i grupo = _mm_or_si128(_mm_or_si128(marcar(carregar(i)), marcar(carregar(i + 16))),
-                                       _mm_or_si128(marcar(carregar(i + 32)), marcar(carregar(i + 48))));
+    const __m128i grupo =
+        _mm_or_si128(_mm_or_si128(marcar(carregar(i)), marcar(carregar(i + 16))),
+                     _mm_or_si128(marcar(carregar(i + 32)), marcar(carregar(i + 48))));
     if (_mm_movemask_epi8(grupo) != 0) break;
   }
   for (; i + 16 <= n; i += 16) {
@@ -109,8 +108,7 @@ void deutf8(std::string& bytes, bool lf) {
     if (i == t.size() || t[i] == kCtrlZ) break;
     char32_t c;
     const std::size_t n = lerutf8(t, i, c);
-    const std::optional<unsigned char> byte =
-        n == 0 ? std::nullopt : unicodeparacp1252(c);
+    const std::optional<unsigned char> byte = n == 0 ? std::nullopt : unicodeparacp1252(c);
     if (!byte) {
       std::size_t linha, coluna;
       lugar(std::string_view(saida, o), linha, coluna);
@@ -136,7 +134,8 @@ Formato detectarformato(std::string_view bytes) noexcept {
 }
 
 Formato decodificar(std::string& bytes, std::optional<Codificacao> codificacao) {
-  const Formato formato{codificacao ? *codificacao : detectarcodificacao(bytes), detectarfim(bytes)};
+  const Formato formato{codificacao ? *codificacao : detectarcodificacao(bytes),
+                        detectarfim(bytes)};
   const bool lf = formato.fimdelinha == FimDeLinha::Lf;
   if (formato.codificacao == Codificacao::Utf8) {
     deutf8(bytes, lf);

@@ -208,6 +208,7 @@ TEST_F(Cli, TraduzLeEInformaFalhas) {
     std::string saida;
     std::string erros;
   };
+  // clang-format off
   const Caso casos[] = {
       {"com ajuda", {"-a", "prog.aju", "prog.lum"}, "", 0, comajuda, ""},
       {"opcao longa depois do programa", {"prog.lum", "--ajuda", "prog.aju"}, "", 0, comajuda, ""},
@@ -241,6 +242,7 @@ TEST_F(Cli, TraduzLeEInformaFalhas) {
       {"ajuda que falta", {"-a", "nada.aju", "prog.lum"}, "", 1, "", "nada.aju: File not found\n"},
       {"pasta como programa", {"."}, "", 1, "", ".: File access denied\n"},
   };
+  // clang-format on
   for (const Caso& caso : casos) {
     SCOPED_TRACE(caso.nome);
     Resultado r = executar(caso.argumentos, caso.entrada);

@@ -17,7 +17,9 @@
 
 namespace lumivara {
 
-void PrintTo(const Posicao& p, std::ostream* os) { *os << '(' << p.linha << ", " << p.coluna << ')'; }
+void PrintTo(const Posicao& p, std::ostream* os) {
+  *os << '(' << p.linha << ", " << p.coluna << ')';
+}
 
 namespace {
 
@@ -68,9 +70,13 @@ TEST(FolhaCarregar, RegrasDeLinha) {
       {"\n"sv, {"\n", ""}},
       {"a\r\n\nb"sv, {"a", "\nb", ""}},
       {"a\n\rb"sv, {"a\n", "b", ""}},
-      {"ab\x1A" "cd\r\nef"sv, {"ab", ""}},
+      {"ab\x1A"
+       "cd\r\nef"sv,
+       {"ab", ""}},
       {"a\r\n\x1A\r\nb"sv, {"a", ""}},
-      {"\x1A" "abc"sv, {"", ""}},
+      {"\x1A"
+       "abc"sv,
+       {"", ""}},
       {"a\0b\r\n\t\xE7\xE3o\xFF"sv, {std::string("a\0b", 3), "\t\xE7\xE3o\xFF", ""}},
   };
   for (const CasoCarga& c : casos) {
@@ -149,8 +155,8 @@ TEST(FolhaTexto, DefinirETudoIdaEVolta) {
     std::size_t linhas;
   };
   const Caso casos[] = {
-      {""sv, 0}, {"abc"sv, 1}, {"abc\r"sv, 1}, {"\r"sv, 1}, {"a\r\rb"sv, 3},
-      {"a\r\r"sv, 2}, {"\n\r\n"sv, 2}, {"\x80\x00\xFF\r\x1A"sv, 2},
+      {""sv, 0},       {"abc"sv, 1},   {"abc\r"sv, 1},  {"\r"sv, 1},
+      {"a\r\rb"sv, 3}, {"a\r\r"sv, 2}, {"\n\r\n"sv, 2}, {"\x80\x00\xFF\r\x1A"sv, 2},
   };
   for (const Caso& c : casos) {
     SCOPED_TRACE(testing::PrintToString(std::string(c.texto)));
@@ -172,19 +178,14 @@ TEST(FolhaTexto, Trecho) {
     std::string_view esperado;
   };
   const Caso casos[] = {
-      {{0, 0}, {0, 3}, "abc"},
-      {{1, 1}, {1, 4}, "efg"},
-      {{0, 2}, {0, 2}, ""},
-      {{0, 1}, {1, 2}, "bc\rde"},
-      {{0, 3}, {1, 0}, "\r"},
-      {{1, 2}, {3, 1}, "fgh\r\ri"},
-      {{3, 1}, {1, 2}, "fgh\r\ri"},  // either order
-      {{1, 4}, {1, 1}, "efg"},
-      {{0, 1}, {0, 99}, "bc"},         // column past the piece
-      {{2, 5}, {3, 1}, "\ri"},         // column past an empty piece
-      {{3, 0}, {9, 9}, "ij"},          // line past the end
-      {{9, 0}, {12, 5}, ""},
-      {{0, 0}, {3, 2}, "abc\rdefgh\r\rij"},
+      {{0, 0}, {0, 3}, "abc"},      {{1, 1}, {1, 4}, "efg"},
+      {{0, 2}, {0, 2}, ""},         {{0, 1}, {1, 2}, "bc\rde"},
+      {{0, 3}, {1, 0}, "\r"},       {{1, 2}, {3, 1}, "fgh\r\ri"},
+      {{3, 1}, {1, 2}, "fgh\r\ri"},                           // either order
+      {{1, 4}, {1, 1}, "efg"},      {{0, 1}, {0, 99}, "bc"},  // column past the piece
+      {{2, 5}, {3, 1}, "\ri"},                                // column past an empty piece
+      {{3, 0}, {9, 9}, "ij"},                                 // line past the end
+      {{9, 0}, {12, 5}, ""},        {{0, 0}, {3, 2}, "abc\rdefgh\r\rij"},
   };
   for (const Caso& c : casos) {
     SCOPED_TRACE(testing::PrintToString(c.de) + " " + testing::PrintToString(c.ate));
@@ -196,17 +197,19 @@ TEST(FolhaTexto, Limitar) {
   Folha f;
   f.definir("abc\rdefgh\r\rij");
   const std::pair<Posicao, Posicao> casos[] = {
-      {{0, 2}, {0, 2}}, {{0, 9}, {0, 3}}, {{2, 1}, {2, 0}},    {{3, 2}, {3, 2}},
+      {{0, 2}, {0, 2}}, {{0, 9}, {0, 3}}, {{2, 1}, {2, 0}},   {{3, 2}, {3, 2}},
       {{3, 3}, {3, 2}}, {{4, 0}, {3, 2}}, {{99, 99}, {3, 2}},
   };
-  for (const auto& [p, esperado] : casos) EXPECT_EQ(f.limitar(p), esperado) << testing::PrintToString(p);
+  for (const auto& [p, esperado] : casos)
+    EXPECT_EQ(f.limitar(p), esperado) << testing::PrintToString(p);
   EXPECT_EQ(f.fim(), (Posicao{3, 2}));
 }
 
 TEST(FolhaTexto, FimDoTexto) {
   const Posicao de{2, 3};
   const std::pair<std::string_view, Posicao> casos[] = {
-      {"", {2, 3}}, {"ab", {2, 5}}, {"\r", {3, 0}}, {"a\r\rbc", {4, 2}}, {"\n", {2, 4}}, {"x\r", {3, 0}},
+      {"", {2, 3}},        {"ab", {2, 5}}, {"\r", {3, 0}},
+      {"a\r\rbc", {4, 2}}, {"\n", {2, 4}}, {"x\r", {3, 0}},
   };
   for (const auto& [texto, esperado] : casos) {
     EXPECT_EQ(fimdotexto(de, texto), esperado) << testing::PrintToString(std::string(texto));
@@ -224,6 +227,7 @@ struct CasoTroca {
   Posicao fim;  // what substituir gives back
 };
 
+// clang-format off
 const CasoTroca kTrocas[] = {
     {"insere no meio", "abc\rdefgh\rij", {0, 1}, {0, 1}, "XY", "aXYbc\rdefgh\rij", {0, 3}},
     {"insere no comeco", "abc\rdefgh\rij", {0, 0}, {0, 0}, "X", "Xabc\rdefgh\rij", {0, 1}},
@@ -245,6 +249,7 @@ const CasoTroca kTrocas[] = {
     {"alem do fim", "abc\rdefgh\rij", {1, 99}, {7, 0}, "!", "abc\rdefgh!", {1, 6}},
     {"LF sozinho e bytes altos", "abc", {0, 1}, {0, 2}, "\n\xE7\xFF", "a\n\xE7\xFF" "c", {0, 4}},
 };
+// clang-format on
 
 class FolhaTroca : public testing::TestWithParam<CasoTroca> {};
 
@@ -556,8 +561,8 @@ std::string diferenca(const std::string& obtido, const std::string& esperado) {
   if (obtido == esperado) return {};
   const auto [a, b] = std::mismatch(obtido.begin(), obtido.end(), esperado.begin(), esperado.end());
   const auto em = static_cast<std::size_t>(a - obtido.begin());
-  return "differ at byte " + std::to_string(em) + " of " + std::to_string(obtido.size()) + " (expected " +
-         std::to_string(esperado.size()) + ")";
+  return "differ at byte " + std::to_string(em) + " of " + std::to_string(obtido.size()) +
+         " (expected " + std::to_string(esperado.size()) + ")";
 }
 
 class FolhaAleatoria : public testing::Test {
@@ -568,6 +573,7 @@ class FolhaAleatoria : public testing::Test {
   // Random bytes but CR, with a break now and then when comquebras is set.
   std::string texto(std::size_t n, bool comquebras) {
     std::string t(n, ' ');
+    // clang-format off
     for (char& c : t) {
       const std::size_t r = sorteio(0, 99);
       if (comquebras && r < 6) c = Folha::kQuebra;
@@ -576,6 +582,7 @@ class FolhaAleatoria : public testing::Test {
       else if (r < 22) c = static_cast<char>(sorteio(0, 0x0C));
       else c = static_cast<char>(sorteio('a', 'z'));
     }
+    // clang-format on
     return t;
   }
 
@@ -618,7 +625,9 @@ TEST_F(FolhaAleatoria, EdicoesDesfazerERefazerBatemComOModelo) {
     arquivo += lf || sorteio(0, 1) == 0 ? "\r\n" : "\r";
     plano += linhas[i] + Folha::kQuebra;
   }
-  arquivo += "\x1A" "resto depois do fim\r\n";
+  arquivo +=
+      "\x1A"
+      "resto depois do fim\r\n";
 
   Folha f;
   f.carregar(std::move(arquivo));

@@ -84,8 +84,10 @@ class QuadroTeste : public QuadroNaJanela {
   }
 
   void tocar(const Toque& t) {
-    if (t.texto) digitar(QString::fromUtf16(t.texto));
-    else QTest::keyClick(quadro, t.tecla, t.mod);
+    if (t.texto)
+      digitar(QString::fromUtf16(t.texto));
+    else
+      QTest::keyClick(quadro, t.tecla, t.mod);
   }
 
   // An input method's event: text being composed and text committed.
@@ -149,6 +151,7 @@ TEST_F(QuadroTeste, EdicaoPeloTeclado) {
   };
   const Qt::KeyboardModifiers ctrl = Qt::ControlModifier;
   const Qt::KeyboardModifiers shift = Qt::ShiftModifier;
+  // clang-format off
   const Caso casos[] = {
       {"digitar", u"", {0, 0}, {0, 0}, {escrito(u"abc")}, u"abc", {0, 3}},
       {"digitar no meio", u"ad", {0, 1}, {0, 1}, {escrito(u"bc")}, u"abcd", {0, 3}},
@@ -188,6 +191,7 @@ TEST_F(QuadroTeste, EdicaoPeloTeclado) {
       {"Ctrl com letra não digita", u"ab", {0, 1}, {0, 1}, {{Qt::Key_Q, ctrl}}, u"ab", {0, 1}},
       {"Escape não digita", u"ab", {0, 1}, {0, 1}, {{Qt::Key_Escape}}, u"ab", {0, 1}},
   };
+  // clang-format on
   for (const Caso& c : casos) {
     SCOPED_TRACE(c.nome);
     preparar(QString::fromUtf16(c.antes), c.ancora, c.cursor);
@@ -258,6 +262,7 @@ TEST_F(QuadroTeste, TeclasDeMovimento) {
   const Qt::KeyboardModifiers ctrl = Qt::ControlModifier;
   const Qt::KeyboardModifiers shift = Qt::ShiftModifier;
   // Lines: "um dois" (7), "ab" (2), "" (0), "ação, três" (10).
+  // clang-format off
   const Caso casos[] = {
       {"Left", {0, 3}, {0, 3}, Qt::Key_Left, nada, {0, 2}, {0, 2}},
       {"Left no começo da linha", {1, 0}, {1, 0}, Qt::Key_Left, nada, {0, 7}, {0, 7}},
@@ -306,6 +311,7 @@ TEST_F(QuadroTeste, TeclasDeMovimento) {
        {3, 1}},
       {"Home desfaz a seleção", {0, 1}, {0, 5}, Qt::Key_Home, nada, {0, 0}, {0, 0}},
   };
+  // clang-format on
   for (const Caso& c : casos) {
     SCOPED_TRACE(c.nome);
     preparar(QStringLiteral(u"um dois\nab\n\nação, três"), c.ancora, c.cursor);
@@ -432,6 +438,7 @@ TEST_F(QuadroTeste, DesfazerSeparaOQueInterrompeADigitacao) {
     std::vector<Toque> toques;
     std::vector<const char16_t*> desfeitos;  // the text after each Ctrl+Z
   };
+  // clang-format off
   const Caso casos[] = {
       {"movimento", u"", {0, 0}, {0, 0},
        {escrito(u"ab"), {Qt::Key_Left}, escrito(u"c")}, {u"ab", u""}},
@@ -443,6 +450,7 @@ TEST_F(QuadroTeste, DesfazerSeparaOQueInterrompeADigitacao) {
       {"Delete duas vezes", u"abcd", {0, 0}, {0, 0}, {{Qt::Key_Delete}, {Qt::Key_Delete}},
        {u"bcd", u"abcd"}},
   };
+  // clang-format on
   for (const Caso& c : casos) {
     SCOPED_TRACE(c.nome);
     preparar(QString::fromUtf16(c.antes), c.ancora, c.cursor);
@@ -504,12 +512,8 @@ TEST_F(QuadroTeste, ColarQuebrasDeOutrosProgramas) {
     std::vector<std::string> pedacos;
   };
   const Caso casos[] = {
-      {u"1\r\n2", {"[1", "2]"}},
-      {u"1\n2", {"[1", "2]"}},
-      {u"1\r2", {"[1", "2]"}},
-      {u"1\r\n\r\n2", {"[1", "", "2]"}},
-      {u"1\n\r2", {"[1", "", "2]"}},
-      {u"1\u20292", {"[1", "2]"}},
+      {u"1\r\n2", {"[1", "2]"}},         {u"1\n2", {"[1", "2]"}},       {u"1\r2", {"[1", "2]"}},
+      {u"1\r\n\r\n2", {"[1", "", "2]"}}, {u"1\n\r2", {"[1", "", "2]"}}, {u"1\u20292", {"[1", "2]"}},
       {u"1\r\n", {"[1", "]"}},
   };
   for (const Caso& c : casos) {
@@ -631,19 +635,13 @@ TEST_F(QuadroTeste, ForaDoCodigoERecusadoInteiro) {
     recusados.clear();
     const QString texto = QString::fromUtf16(c.texto);
     switch (c.como) {
-      case Caso::Digitado:
-        digitar(texto);
-        break;
+      case Caso::Digitado: digitar(texto); break;
       case Caso::Colado:
         QApplication::clipboard()->setText(texto);
         QTest::keyClick(quadro, Qt::Key_V, Qt::ControlModifier);
         break;
-      case Caso::Confirmado:
-        metodo(QString(), texto);
-        break;
-      case Caso::Definido:
-        EXPECT_FALSE(quadro->setPlainText(texto));
-        break;
+      case Caso::Confirmado: metodo(QString(), texto); break;
+      case Caso::Definido: EXPECT_FALSE(quadro->setPlainText(texto)); break;
     }
     EXPECT_EQ(quadro->toPlainText(), QStringLiteral("abc\ndef"));
     EXPECT_EQ(quadro->ancora(), (Posicao{0, 1}));
@@ -722,9 +720,11 @@ TEST_F(QuadroTeste, SelecaoComOMouse) {
     Posicao onde;
     const char16_t* palavra;
   };
+  // clang-format off
   const Duplo duplos[] = {
       {{0, 3}, u"palavra"}, {{1, 10}, u"três"}, {{1, 0}, u"segunda"}, {{0, 7}, u" "},
   };
+  // clang-format on
   for (const Duplo& d : duplos) {
     SCOPED_TRACE(QString::fromUtf16(d.palavra).toStdString());
     QTest::mouseClick(area, Qt::LeftButton, Qt::NoModifier, ponto(d.onde));
@@ -767,7 +767,9 @@ TEST_F(QuadroTeste, EdicaoNoMeioDoArrastoPorPalavras) {
       {"texto esvaziado", [](Quadro* q) { q->clear(); }, u""},
       {"outro texto carregado", [](Quadro* q) { q->carregar("uma linha"); }, u"uma linha\n"},
       {"linhas apagadas pelo começo",
-       [](Quadro* q) { ASSERT_TRUE(q->substituir({0, 0}, {5, 5}, QStringLiteral("z"))); },
+       [](Quadro* q) {
+         ASSERT_TRUE(q->substituir({0, 0}, {5, 5}, QStringLiteral("z")));
+       },
        u"z um dois três\nsétima linha\noitava linha\n"},
   };
   const QString texto = QStringLiteral(
@@ -884,7 +886,9 @@ TEST_F(QuadroTeste, ArrastoTerminaQuandoOQuadroPerdeOMouse) {
        }},
       {"foco em outro widget", [this] { vizinho->setFocus(); }},
       {"botão solto em outro widget",
-       [this] { QTest::mouseRelease(vizinho, Qt::LeftButton, Qt::NoModifier, {2, 2}); }},
+       [this] {
+         QTest::mouseRelease(vizinho, Qt::LeftButton, Qt::NoModifier, {2, 2});
+       }},
       {"outra janela ativa",
        [] {
          QWidget outra;
@@ -1025,7 +1029,9 @@ TEST_F(QuadroTeste, LinhasDeMilhoesDeCaracteres) {
 // edits, composing and undo anywhere in it the places are those of the same
 // text loaded afresh.
 TEST_F(QuadroTeste, LinhaLongaEmTrechosComoUmaSo) {
-  const std::string padrao = "ab\tc\xE7\xE3\x80 W|$\x0A" "fiflffi AV. Tudo junto, palavras e mais";
+  const std::string padrao =
+      "ab\tc\xE7\xE3\x80 W|$\x0A"
+      "fiflffi AV. Tudo junto, palavras e mais";
   std::string longa;
   while (longa.size() < 4700) longa += padrao;
   quadro->carregar(longa + "\r\n");
@@ -1101,12 +1107,8 @@ TEST_F(QuadroTeste, MetodoDeEntradaVeOEntornoDoCursor) {
     std::size_t ate;  // the most the input method may see
   };
   const Caso casos[] = {
-      {{0, 2}, {0, 7}, 11},
-      {{1, 9000}, {1, 9000}, 2000},
-      {{1, 8990}, {1, 9000}, 2000},
-      {{1, 2}, {1, 9000}, 2000},
-      {{0, 3}, {1, 9000}, 2000},
-      {{1, 19990}, {1, 19995}, 2000},
+      {{0, 2}, {0, 7}, 11},      {{1, 9000}, {1, 9000}, 2000}, {{1, 8990}, {1, 9000}, 2000},
+      {{1, 2}, {1, 9000}, 2000}, {{0, 3}, {1, 9000}, 2000},    {{1, 19990}, {1, 19995}, 2000},
   };
   for (const Caso& c : casos) {
     SCOPED_TRACE(::testing::PrintToString(c.cursor));
@@ -1120,8 +1122,8 @@ TEST_F(QuadroTeste, MetodoDeEntradaVeOEntornoDoCursor) {
     const int comeco = static_cast<int>(c.cursor.coluna) - cursor;
     EXPECT_EQ(entorno, linha.mid(comeco, entorno.size()));
     EXPECT_EQ(entorno.mid(cursor - 5, 5), linha.mid(static_cast<int>(c.cursor.coluna) - 5, 5));
-    const int a = c.ancora.linha == c.cursor.linha ? static_cast<int>(c.ancora.coluna) - comeco
-                                                   : cursor;
+    const int a =
+        c.ancora.linha == c.cursor.linha ? static_cast<int>(c.ancora.coluna) - comeco : cursor;
     EXPECT_EQ(ancora, std::clamp(a, 0, static_cast<int>(entorno.size())));
   }
 }
@@ -1134,6 +1136,7 @@ TEST_F(QuadroTeste, CarregarSegueAsRegrasDasLinhas) {
     std::vector<std::string> pedacos;
     const char16_t* texto;
   };
+  // clang-format off
   const Caso casos[] = {
       {"a\r\nb\r\n", {"a", "b", ""}, u"a\nb\n"},
       {"a\rb\r", {"a", "b", ""}, u"a\nb\n"},
@@ -1147,6 +1150,7 @@ TEST_F(QuadroTeste, CarregarSegueAsRegrasDasLinhas) {
       {"\x1A" "abc", {"", ""}, u"\n"},
       {"", {"", ""}, u"\n"},
   };
+  // clang-format on
   for (const Caso& c : casos) {
     SCOPED_TRACE(::testing::PrintToString(c.bytes));
     preparar(QStringLiteral("xyz"), {0, 3}, {0, 3});

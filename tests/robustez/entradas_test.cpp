@@ -16,9 +16,9 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
-#include <cstdlib>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -108,8 +108,8 @@ bool falhadelinha(std::string_view erros, std::string_view nome) {
 }
 
 struct Resultado {
-  int status = -1;      // exit code; -1 when a signal ended the program
-  bool parou = false;   // killed at the deadline: it hung
+  int status = -1;     // exit code; -1 when a signal ended the program
+  bool parou = false;  // killed at the deadline: it hung
   std::string saida;
   std::string erros;
 };
@@ -174,13 +174,15 @@ class Entradas : public ::testing::Test {
     const auto limite = Relogio::now() + prazo;
     std::vector<pollfd> fds = {{saida[0], POLLIN, 0}, {erros[0], POLLIN, 0}};
     while (!fds.empty()) {
-      const auto resta = std::chrono::duration_cast<std::chrono::milliseconds>(limite - Relogio::now());
+      const auto resta =
+          std::chrono::duration_cast<std::chrono::milliseconds>(limite - Relogio::now());
       if (resta.count() <= 0) {
         r.parou = true;
         ::kill(pid, SIGKILL);
         break;
       }
-      if (::poll(fds.data(), fds.size(), static_cast<int>(resta.count())) < 0 && errno != EINTR) break;
+      if (::poll(fds.data(), fds.size(), static_cast<int>(resta.count())) < 0 && errno != EINTR)
+        break;
       for (std::size_t i = fds.size(); i-- > 0;) {
         if (fds[i].revents == 0) continue;
         char buffer[65536];
@@ -226,6 +228,7 @@ TEST_F(Entradas, FalhasDeixamOAlvoIntacto) {
     std::vector<std::string> argumentos;
     std::string erros;
   };
+  // clang-format off
   const Caso casos[] = {
       {"missing program", {"-o", "SAIDA.BAT", "falta.lum"}, "falta.lum: File not found\n"},
       {"program deleted behind its link", {"-o", "SAIDA.BAT", "elo.lum"}, "elo.lum: File not found\n"},
@@ -246,6 +249,7 @@ TEST_F(Entradas, FalhasDeixamOAlvoIntacto) {
        "/dev/lumivara-SAIDA.BAT: File access denied\n"},
       {"full disk", {"-o", "/dev/full", "prog.lum"}, "/dev/full: I/O error 28\n"},
   };
+  // clang-format on
   const std::string versao = ler("/proc/version");
   const auto antes = nomesem(pasta_);
   for (const auto& c : casos) {
@@ -271,8 +275,8 @@ TEST_F(Entradas, FalhasDeixamOAlvoIntacto) {
 // lies in a folder that no longer exists.
 TEST_F(Entradas, PastaAtualApagada) {
   fs::create_directory(em("atual"));
-  const Resultado r = executar({"-o", "SAIDA.BAT", em("prog.lum")}, em("atual"),
-                               std::chrono::seconds(120), true);
+  const Resultado r =
+      executar({"-o", "SAIDA.BAT", em("prog.lum")}, em("atual"), std::chrono::seconds(120), true);
   EXPECT_EQ(r.status, 1);
   EXPECT_EQ(r.erros, "SAIDA.BAT: Invalid filename\n");
   EXPECT_EQ(r.saida, "");
@@ -285,7 +289,8 @@ TEST_F(Entradas, DiscoCheioDeixaOAlvoVelho) {
   if (!montar(ponto, "size=64k")) GTEST_SKIP() << "no tmpfs mount here: " << std::strerror(errno);
   gravar(ponto / "SAIDA.BAT", velho);
   std::string programa;
-  for (int i = 0; i < 4000; ++i) programa += "MOSTRAR linha " + std::to_string(i) + " de um programa\r\n";
+  for (int i = 0; i < 4000; ++i)
+    programa += "MOSTRAR linha " + std::to_string(i) + " de um programa\r\n";
   gravar(em("grande.lum"), programa);
   const Resultado r = executar({"-o", (ponto / "SAIDA.BAT").string(), "grande.lum"});
   EXPECT_EQ(r.status, 1);
@@ -301,11 +306,13 @@ TEST_F(Entradas, DiscoCheioDeixaOAlvoVelho) {
 // the listing carry them unchanged. The diagnostics that quote them stay one
 // a line.
 TEST_F(Entradas, BinarioComNul) {
+  // clang-format off
   const std::string linhas[] = {
       std::string("\0\x01\x02" "ABC\0", 7) + " \xFF\xFE\x7F",
       std::string("MOSTRAR \0\0\0 \x1B[31m\n", 18),
       std::string(1000, '\0'),
   };
+  // clang-format on
   std::string programa, esperado = cabecalho;
   for (const auto& l : linhas) programa += l + "\r\n";
   esperado += " " + linhas[0] + "\r\n";
@@ -347,7 +354,8 @@ TEST_F(Entradas, LinhaDe10MB) {
   const Resultado r = executar({"longa.lum"});
   EXPECT_EQ(r.status, 0) << r.erros;
   EXPECT_EQ(r.erros, "");
-  const std::string esperado = cabecalho + " ECHO " + palavra + "\r\n ECHO" + muitas + "\r\n" + rodape;
+  const std::string esperado =
+      cabecalho + " ECHO " + palavra + "\r\n ECHO" + muitas + "\r\n" + rodape;
   EXPECT_EQ(r.saida.size(), esperado.size());
   EXPECT_TRUE(r.saida == esperado) << "the long lines came out changed";
 }
@@ -441,9 +449,10 @@ TEST_F(Entradas, ForaDoWindows1252) {
                                 "\r\nTEXTO café.txt\r\nTEXTO caf\xE9.txt\r\n");
   const Resultado r = executar({"unicode.lum"});
   EXPECT_EQ(r.status, 0) << r.erros;
-  EXPECT_EQ(r.erros,
-            "unicode.lum:3:7: aviso: TEXTO nao achou o arquivo cafA?.txt: a linha vai para o DOS "
-            "como esta, e o DOS nao conhece TEXTO (veja a secao 12 da ajuda). [texto-sem-arquivo]\n");
+  EXPECT_EQ(
+      r.erros,
+      "unicode.lum:3:7: aviso: TEXTO nao achou o arquivo cafA?.txt: a linha vai para o DOS "
+      "como esta, e o DOS nao conhece TEXTO (veja a secao 12 da ajuda). [texto-sem-arquivo]\n");
   EXPECT_EQ(r.saida, cabecalho + " ECHO " + utf8 + "\r\n ECHO " + indefinidos +
                          "\r\n TEXTO café.txt\r\n"
                          "ECHO primeira\r\nECHO \xE9ltima\r\n  \r\n" +
@@ -458,7 +467,8 @@ TEST_F(Entradas, TextoQueNaoEArquivoNaoPara) {
   ASSERT_EQ(::mkfifo(em("FIFO").c_str(), 0600), 0);
   fs::create_symlink("/dev/zero", em("ZERO"));
   fs::create_symlink("FIFO", em("ELO"));
-  const std::string nomes[] = {"PASTA", "FIFO", "/dev/zero", "/dev/null", "/dev/urandom", "ZERO", "ELO", "/dev/stdin"};
+  const std::string nomes[] = {"PASTA",        "FIFO", "/dev/zero", "/dev/null",
+                               "/dev/urandom", "ZERO", "ELO",       "/dev/stdin"};
   std::string programa, esperado = cabecalho;
   for (const auto& n : nomes) {
     programa += "TEXTO " + n + "\r\n";

@@ -44,7 +44,8 @@ std::vector<std::string> operator+(std::vector<std::string> a, const std::vector
 
 TEST_F(Texto, ExemploDeLeiame) {
   leitor_.arquivos["LEIAME.TXT"] = "Linha um\r\n\r\nLinha três\r\n"_cp;
-  EXPECT_EQ(traduzirem({"TEXTO LEIAME.TXT"}), u({"ECHO Linha um", "ECHO.", "ECHO Linha três", "  "}));
+  EXPECT_EQ(traduzirem({"TEXTO LEIAME.TXT"}),
+            u({"ECHO Linha um", "ECHO.", "ECHO Linha três", "  "}));
 }
 
 TEST_F(Texto, PausaACada15Linhas) {
@@ -67,6 +68,7 @@ TEST_F(Texto, ContadorRecomecaACadaLinha) {
 }
 
 TEST_F(Texto, ConteudosDeMargem) {
+  // clang-format off
   const std::vector<std::pair<std::string, std::vector<std::string>>> casos = {
       {"", {"ECHO.", "  "}},
       {"\r\n", {"ECHO.", "  "}},
@@ -76,6 +78,7 @@ TEST_F(Texto, ConteudosDeMargem) {
       {"a\nb\n", {"ECHO a\nb\n", "  "}},
       {"a\rb", {"ECHO a", "ECHO b", "  "}},
   };
+  // clang-format on
   for (const auto& [bytes, esperado] : casos) {
     SCOPED_TRACE(testing::PrintToString(bytes));
     leitor_.arquivos["margem.txt"] = bytes;
@@ -102,7 +105,8 @@ TEST_F(Texto, NomeQueNaoEArquivo) {
   // Without a reader no name is a file.
   Tradutor semleitor(relogiofixo());
   leitor_.arquivos["LEIAME.TXT"] = "x";
-  EXPECT_EQ(traduzir(semleitor, {"TEXTO LEIAME.TXT"}), std::vector<std::string>{" TEXTO LEIAME.TXT"});
+  EXPECT_EQ(traduzir(semleitor, {"TEXTO LEIAME.TXT"}),
+            std::vector<std::string>{" TEXTO LEIAME.TXT"});
 }
 
 // A missing name is looked up once per build, not once per translator: the

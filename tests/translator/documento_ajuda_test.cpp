@@ -82,8 +82,10 @@ struct LinhaMarcada {
 // Reads "Tag: text" after the four-blank indent; false for any other line.
 bool lermarca(std::string_view linha, LinhaMarcada& saida) {
   static const std::vector<std::pair<std::string_view, Marca>> marcas = {
-      {"Exemplo:", Marca::Exemplo}, {"Ajuda:", Marca::Ajuda},
-      {"Resultado:", Marca::Resultado}, {"Lote:", Marca::Lote},
+      {"Exemplo:", Marca::Exemplo},
+      {"Ajuda:", Marca::Ajuda},
+      {"Resultado:", Marca::Resultado},
+      {"Lote:", Marca::Lote},
       {"Erro:", Marca::Erro}};
   if (!linha.starts_with("    ") || linha.size() < 5 || linha[4] == ' ') return false;
   std::string_view resto = linha.substr(4);
@@ -98,8 +100,7 @@ bool lermarca(std::string_view linha, LinhaMarcada& saida) {
     if (doispontos == std::string_view::npos) return false;
     std::string_view nome = resto.substr(8, doispontos - 8);
     if (nome.empty() || nome.find(' ') != std::string_view::npos) return false;
-    saida = {Marca::Arquivo, std::string(nome),
-             std::string(aparar(resto.substr(doispontos + 1)))};
+    saida = {Marca::Arquivo, std::string(nome), std::string(aparar(resto.substr(doispontos + 1)))};
     return true;
   }
   return false;
@@ -134,7 +135,7 @@ std::vector<Caso> lercasos(const std::vector<std::string>& linhas) {
     int fase = 0;  // 0 files, 1 program, 2 help, 3 outcome
     std::set<Marca> desfechos;
     for (; i < linhas.size() && lermarca(linhas[i], m); ++i) {
-      const int fasedamarca = m.marca == Marca::Arquivo ? 0
+      const int fasedamarca = m.marca == Marca::Arquivo   ? 0
                               : m.marca == Marca::Exemplo ? 1
                               : m.marca == Marca::Ajuda   ? 2
                                                           : 3;
@@ -156,8 +157,10 @@ std::vector<Caso> lercasos(const std::vector<std::string>& linhas) {
       if (fasedamarca == 3) desfechos.insert(m.marca);
     }
     if (caso.defeito.empty()) {
-      if (caso.programa.empty()) caso.defeito = "sem Exemplo:";
-      else if (desfechos.size() != 1) caso.defeito = "precisa de um só tipo de Resultado:, Lote: ou Erro:";
+      if (caso.programa.empty())
+        caso.defeito = "sem Exemplo:";
+      else if (desfechos.size() != 1)
+        caso.defeito = "precisa de um só tipo de Resultado:, Lote: ou Erro:";
     }
     casos.push_back(std::move(caso));
   }
@@ -254,9 +257,8 @@ TEST_P(ExemploDaAjuda, ConfereComOTradutor) {
   const std::size_t inicio = ajuda.empty() ? 4 : 5;
   const std::size_t rodape = 1 + (ajuda.empty() ? 0 : 2 + ajuda.size());
   ASSERT_GE(listagem.size(), inicio + rodape);
-  const std::vector<std::string> programa(
-      listagem.begin() + static_cast<std::ptrdiff_t>(inicio),
-      listagem.end() - static_cast<std::ptrdiff_t>(rodape));
+  const std::vector<std::string> programa(listagem.begin() + static_cast<std::ptrdiff_t>(inicio),
+                                          listagem.end() - static_cast<std::ptrdiff_t>(rodape));
   EXPECT_EQ(programa, cp(caso.resultado));
 }
 
@@ -291,7 +293,8 @@ const std::vector<DiagnosticoEnsinado>& ensinados() {
       {"MOSTRAR ¬", {"mostrar-vazio"}, "ensina 18.4"},
       {"MOSTRAR OFF", {"mostrar-on-off"}, "ensina 18.4"},
       {"$SE $EXISTE A.TXT $ENTÃO MOSTRAR Achei", {"comando-depois-de-entao"}, "ensina 18.5"},
-      {"$SE VAR->A $= SIM $ENTÃO VÁPARA OK", {"parametro-sem-parenteses", "rotulo-inexistente"},
+      {"$SE VAR->A $= SIM $ENTÃO VÁPARA OK",
+       {"parametro-sem-parenteses", "rotulo-inexistente"},
        "ensina 18.6, num trecho"},
       {"APAGAR ..\\VELHA", {"apagar-com-ponto"}, "ensina 18.9"},
       {"VÁPARA INICIO", {"rotulo-inexistente"}, "trecho"},
@@ -358,11 +361,26 @@ TEST(DocumentoAjuda, DiagnosticosCitamSecoesQueExistem) {
       secoes.insert(numero);
     }
   }
-  const std::vector<std::string> programa = {
-      "mostrar a", "FAZERCAFE", "MOSTRAR\tOla", "MOSTRAR 10%", "MOSTRAR", "LETRÃO ola",
-      "$SE $EXISTE A $ENTÃO MOSTRAR x", "$SE VAR->A $= B $ENTÃO VÁPARA X", "APAGAR ..\\V",
-      "TEXTO NADA.TXT", "VÁPARA $FIM", "$BLOCO COPIAS1 x", "/BLOCO COPIAS1", "$BLOCO COPIAS2",
-      "/BLOCO COPIAS2", "/BLOCO Y", "OPÇÕES SN R", "OPÇÃO: 1", "FIMDAOPÇÃO 1", "OPÇÃO: 2"};
+  const std::vector<std::string> programa = {"mostrar a",
+                                             "FAZERCAFE",
+                                             "MOSTRAR\tOla",
+                                             "MOSTRAR 10%",
+                                             "MOSTRAR",
+                                             "LETRÃO ola",
+                                             "$SE $EXISTE A $ENTÃO MOSTRAR x",
+                                             "$SE VAR->A $= B $ENTÃO VÁPARA X",
+                                             "APAGAR ..\\V",
+                                             "TEXTO NADA.TXT",
+                                             "VÁPARA $FIM",
+                                             "$BLOCO COPIAS1 x",
+                                             "/BLOCO COPIAS1",
+                                             "$BLOCO COPIAS2",
+                                             "/BLOCO COPIAS2",
+                                             "/BLOCO Y",
+                                             "OPÇÕES SN R",
+                                             "OPÇÃO: 1",
+                                             "FIMDAOPÇÃO 1",
+                                             "OPÇÃO: 2"};
   std::set<std::string_view> codigos;
   for (const Diagnostico& d : diagnosticar(cp(programa), {})) {
     codigos.insert(d.codigo);
@@ -375,13 +393,13 @@ TEST(DocumentoAjuda, DiagnosticosCitamSecoesQueExistem) {
     EXPECT_TRUE(secoes.count(numero)) << "seção " << numero << " não existe: " << mensagem;
   }
   // Every section a message names: 3, 7, 9, 11, 12, 14 and the traps of 17.
-  EXPECT_EQ(codigos, (std::set<std::string_view>{
-                         "apagar-com-ponto", "bloco-sem-abertura", "comando-depois-de-entao",
-                         "comando-desconhecido", "letrao-sem-desenho", "menu-sem-fim",
-                         "mostrar-vazio", "opcao-sem-fim", "opcoes-fora-de-ordem",
-                         "palavras-depois-do-bloco", "parametro-sem-parenteses", "parece-comando",
-                         "rotulo-confundido", "rotulo-inexistente", "sinal-do-dos", "tab",
-                         "texto-sem-arquivo", "vapara-fim"}));
+  EXPECT_EQ(codigos,
+            (std::set<std::string_view>{
+                "apagar-com-ponto", "bloco-sem-abertura", "comando-depois-de-entao",
+                "comando-desconhecido", "letrao-sem-desenho", "menu-sem-fim", "mostrar-vazio",
+                "opcao-sem-fim", "opcoes-fora-de-ordem", "palavras-depois-do-bloco",
+                "parametro-sem-parenteses", "parece-comando", "rotulo-confundido",
+                "rotulo-inexistente", "sinal-do-dos", "tab", "texto-sem-arquivo", "vapara-fim"}));
 }
 
 // Every file but NADA.TXT is there and cannot be read, for "texto-ilegivel".
@@ -437,8 +455,8 @@ TEST(DocumentoAjuda, ExplicaCadaCodigoDeDiagnostico) {
       {"fim-de-opcao-sem-opcao", {"OPÇÕES SN R", "FIMDAOPÇÃO 1", "FIMDASOPÇÕES"}},
       {"opcoes-fora-de-ordem",
        {"OPÇÕES SN R", "OPÇÃO: 1", "FIMDAOPÇÃO 1", "OPÇÃO: 2", "FIMDAOPÇÃO 2", "FIMDASOPÇÕES"}},
-      {"rotulo-confundido", {"$BLOCO COPIAS1", "/BLOCO COPIAS1", "$BLOCO COPIAS2",
-                             "/BLOCO COPIAS2"}},
+      {"rotulo-confundido",
+       {"$BLOCO COPIAS1", "/BLOCO COPIAS1", "$BLOCO COPIAS2", "/BLOCO COPIAS2"}},
   };
   std::string documento;
   for (const std::string& linha : linhasdodocumento()) documento += linha + "\n";
@@ -535,9 +553,9 @@ TEST(DocumentoAjuda, CadaPalavraChaveTemExemplo) {
 // The document's own structure: its numbered sections ("N. TITLE" under a
 // rule of "="), their subsections ("N.M Title" at the margin) and the index.
 struct Estrutura {
-  std::map<int, std::string> secoes;            // number -> title, UTF-8
+  std::map<int, std::string> secoes;  // number -> title, UTF-8
   std::vector<std::pair<int, std::string>> indice;
-  std::set<std::string> subsecoes;              // "18.3"
+  std::set<std::string> subsecoes;  // "18.3"
   std::vector<std::string> defeitos;
 };
 
@@ -549,8 +567,7 @@ Estrutura lerestrutura(const std::vector<std::string>& linhas) {
   int atual = 0;
   for (std::size_t i = 0; i < linhas.size(); ++i) {
     std::smatch m;
-    if (i > 0 && linhas[i - 1].starts_with("=====") &&
-        std::regex_match(linhas[i], m, secao)) {
+    if (i > 0 && linhas[i - 1].starts_with("=====") && std::regex_match(linhas[i], m, secao)) {
       atual = std::stoi(m[1]);
       if (!e.secoes.emplace(atual, m[2]).second)
         e.defeitos.push_back("seção " + m[1].str() + " repetida");

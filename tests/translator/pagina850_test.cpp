@@ -29,7 +29,8 @@ TEST(Pagina850, TodoTextoMostradoEmCp850) {
       cp(std::vector<std::string>{"Você"}), kPrefixoArquivoExecutavel);
   const std::vector<std::string> esperado = {
       "ECHO OFF",
-      "REM --CRIADO EM C\xE0" "DIGO LUMIVARA--",
+      "REM --CRIADO EM C\xE0"
+      "DIGO LUMIVARA--",
       "REM  --EM 05/03/2001 \xB7S 09:15:42--",
       "IF \"%1\"==\"/?\" GOTO AJUDALUMIVARA",
       "ECHO ON",
@@ -53,12 +54,12 @@ struct SemCodigo {
   std::vector<std::string> ajuda;     // UTF-8
   std::string textododata;            // Windows-1252 date text of the header
   ErroSemCodigo::Onde onde;
-  std::size_t linhadoprograma;        // Erro::linha()
-  std::size_t linha;                  // in its own text
-  std::size_t coluna;                 // in the header line, for the header
+  std::size_t linhadoprograma;  // Erro::linha()
+  std::size_t linha;            // in its own text
+  std::size_t coluna;           // in the header line, for the header
   unsigned char caractere;
-  std::string nome_;                  // file or menu
-  std::string mensagem;               // UTF-8
+  std::string nome_;     // file or menu
+  std::string mensagem;  // UTF-8
 };
 
 class Observado : public Observador {
@@ -69,6 +70,7 @@ class Observado : public Observador {
 
 TEST(Pagina850, CaractereSemCodigoParaNaSuaLinhaEColuna) {
   using Onde = ErroSemCodigo::Onde;
+  // clang-format off
   const std::vector<SemCodigo> casos = {
       {"programa", {"MOSTRAR a", "MOSTRAR Preço: 5 €"}, {}, "05/03/2001", Onde::Programa, 2, 2,
        18, 0x80, "", "O caractere \"€\" da coluna 18 não tem código na página 850 do DOS"},
@@ -85,6 +87,7 @@ TEST(Pagina850, CaractereSemCodigoParaNaSuaLinhaEColuna) {
       {"data do cabeçalho", {"MOSTRAR a"}, {}, "05\x80" "03", Onde::Cabecalho, 0, 3, 12, 0x80, "",
        "O caractere \"€\" da data do cabeçalho não tem código na página 850 do DOS"},
   };
+  // clang-format on
   for (const SemCodigo& c : casos) {
     SCOPED_TRACE(c.nome);
     LeitorNaMemoria leitor;
@@ -115,9 +118,8 @@ TEST(Pagina850, CaractereSemCodigoParaNaSuaLinhaEColuna) {
 TEST(Pagina850, OQueNaoVaiParaOLoteNaoPrecisaDeCodigo) {
   LeitorNaMemoria leitor;
   leitor.arquivos[cp("NOTAS€.TXT")] = "ok\r\n";
-  const std::vector<std::string> programa =
-      cp(std::vector<std::string>{"MOSTRAR Oi | comentário com €", "LETRÃO O € I",
-                                  "TEXTO NOTAS€.TXT", "MOSTRAR ¬"});
+  const std::vector<std::string> programa = cp(std::vector<std::string>{
+      "MOSTRAR Oi | comentário com €", "LETRÃO O € I", "TEXTO NOTAS€.TXT", "MOSTRAR ¬"});
   Tradutor em850(relogiofixo(), &leitor);
   em850.definirpagina(PaginaDoLote::Dos850);
   EXPECT_NO_THROW(em850.compilarprojeto(programa, {}, kPrefixoExecutar));

@@ -197,6 +197,7 @@ TEST(NomeDasOpcoes, PassaDeUmaCompilacaoAOutra) {
 // count feeds the progress captions): both must agree with the file rules,
 // and a build from the bytes must equal one from the lines.
 TEST(Projeto, TextoInteiroDaAsMesmasLinhas) {
+  // clang-format off
   const std::string textos[] = {
       "", "\r", "\r\n", "\n", "a", "a\r", "a\r\n", "a\rb", "a\r\nb\r\n", "a\r\r\n\r",
       "a\n\rb\n", "\x1A", "a\r\x1A b\r\n", "MOSTRAR x\r\nMOSTRAR y\x1A\r\n", "\r\n\n",
@@ -207,6 +208,7 @@ TEST(Projeto, TextoInteiroDaAsMesmasLinhas) {
         return t;
       }(),
   };
+  // clang-format on
   for (const std::string& bytes : textos) {
     std::vector<std::string> linhas;
     separarlinhas(bytes, [&linhas](std::string_view l) { linhas.emplace_back(l); });

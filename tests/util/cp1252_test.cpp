@@ -68,17 +68,21 @@ TEST(Cp1252, Utf8QueNaoCabeInformaCaractereEPosicao) {
     std::size_t posicao;
   };
   const Caso casos[] = {
-      {"a\xE2\x82\xAC" "b\xF0\x9F\x98\x80", 0x1F600, 3},  // a€b😀
+      {"a\xE2\x82\xAC"
+       "b\xF0\x9F\x98\x80",
+       0x1F600, 3},  // a€b😀
       {"\xC2\x80", 0x80, 0},
       {"ab\xC4\x80", 0x100, 2},
       // Invalid UTF-8 is reported as U+FFFD where it starts.
       {"\xC3\x28", 0xFFFD, 0},
-      {"x\xC0\xAF", 0xFFFD, 1},           // overlong
-      {"\xE0\x80\xAF", 0xFFFD, 0},        // overlong
-      {"\xED\xA0\x80", 0xFFFD, 0},        // surrogate
-      {"\xF4\x90\x80\x80", 0xFFFD, 0},    // above U+10FFFF
-      {"\xC3\xA9" "ab\xE2\x82", 0xFFFD, 3},  // cut short
-      {"\x80", 0xFFFD, 0},                // lone continuation
+      {"x\xC0\xAF", 0xFFFD, 1},         // overlong
+      {"\xE0\x80\xAF", 0xFFFD, 0},      // overlong
+      {"\xED\xA0\x80", 0xFFFD, 0},      // surrogate
+      {"\xF4\x90\x80\x80", 0xFFFD, 0},  // above U+10FFFF
+      {"\xC3\xA9"
+       "ab\xE2\x82",
+       0xFFFD, 3},          // cut short
+      {"\x80", 0xFFFD, 0},  // lone continuation
       {"\xFF", 0xFFFD, 0},
   };
   for (const auto& c : casos) {
@@ -102,9 +106,9 @@ TEST(Cp1252, Utf16QueNaoCabeInformaCaractereEPosicao) {
       {u"a\u20ACb\U0001F600", 0x1F600, 3},
       {u"\U0001F600\u0100", 0x1F600, 0},
       {u"\u00E9\u0100", 0x100, 1},
-      {std::u16string{u'a', u'b', char16_t(0xD800)}, 0xFFFD, 2},          // high half at the end
-      {std::u16string{char16_t(0xD800), u'x'}, 0xFFFD, 0},                // high half alone
-      {std::u16string{u'a', char16_t(0xDC00), u'x'}, 0xFFFD, 1},          // low half alone
+      {std::u16string{u'a', u'b', char16_t(0xD800)}, 0xFFFD, 2},  // high half at the end
+      {std::u16string{char16_t(0xD800), u'x'}, 0xFFFD, 0},        // high half alone
+      {std::u16string{u'a', char16_t(0xDC00), u'x'}, 0xFFFD, 1},  // low half alone
   };
   for (const auto& c : casos) {
     try {
@@ -119,7 +123,9 @@ TEST(Cp1252, Utf16QueNaoCabeInformaCaractereEPosicao) {
 
 TEST(Cp1252, MensagemDoErro) {
   try {
-    utf8paracp1252("a\xE2\x82\xAC" "b\xF0\x9F\x98\x80");
+    utf8paracp1252(
+        "a\xE2\x82\xAC"
+        "b\xF0\x9F\x98\x80");
     FAIL();
   } catch (const Erro& e) {
     EXPECT_STREQ(e.what(), "Character U+1F600 at position 3 has no Windows-1252 code");

@@ -48,8 +48,10 @@ TEST(Cp850, TextoComAcentosESemCodigo) {
   paracp850(texto);
   EXPECT_EQ(texto, "Op\x87\xC6o, Voc\x88 e a\x87\xC6o");
 
-  EXPECT_EQ(semcodigo850("Pre\xE7o: 5 \x80"), 9u);        // the euro sign
-  EXPECT_EQ(semcodigo850("\x93" "aspas\x94"), 0u);        // curly quotes
+  EXPECT_EQ(semcodigo850("Pre\xE7o: 5 \x80"), 9u);  // the euro sign
+  EXPECT_EQ(semcodigo850("\x93"
+                         "aspas\x94"),
+            0u);                                                 // curly quotes
   EXPECT_EQ(semcodigo850("\x83 \xFF \xA0"), std::string::npos);  // ƒ, ÿ, no-break space
   EXPECT_EQ(semcodigo850(""), std::string::npos);
 }

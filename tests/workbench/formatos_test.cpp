@@ -86,8 +86,7 @@ TEST_F(Formatos, QuatroFormatosDaoOMesmoArquivoDeLote) {
     abrir(janela->Abrir1, windows() / "menu.lum");
     abrir(janela->Abrir2, windows() / "menu.aju");
     EXPECT_TRUE(r->erros().isEmpty()) << r->erros().join(u'\n').toStdString();
-    EXPECT_EQ(texto(janela->programa),
-              QString::fromStdString(arquivo(kPrograma, kUtf8Lf)));
+    EXPECT_EQ(texto(janela->programa), QString::fromStdString(arquivo(kPrograma, kUtf8Lf)));
     const std::string lote = f5();
     if (esperado.empty()) {
       esperado = lote;
@@ -113,8 +112,7 @@ TEST_F(Formatos, SalvoNoFormatoEmQueFoiAberto) {
     EXPECT_TRUE(salvar(janela->Salvarcomo1, "copia") == programa);
     EXPECT_TRUE(salvar(janela->Salvarcomo2, "copia") == ajuda);
     definir(janela->programa, QStringLiteral(u"MOSTRAR é €\n\nFIM"));
-    EXPECT_EQ(salvar(janela->Salvarcomo1, "mudado"),
-              arquivo({"MOSTRAR \xE9 \x80", "", "FIM"}, v));
+    EXPECT_EQ(salvar(janela->Salvarcomo1, "mudado"), arquivo({"MOSTRAR \xE9 \x80", "", "FIM"}, v));
     // The question's save, too.
     r->botao(QMessageBox::Yes);
     r->arquivo(windows() / "pergunta");
@@ -122,7 +120,8 @@ TEST_F(Formatos, SalvoNoFormatoEmQueFoiAberto) {
     const bool lum = std::filesystem::exists(windows() / "pergunta.lum");
     EXPECT_EQ(ler(windows() / (lum ? "pergunta.lum" : "pergunta.clu")),
               arquivo({"MOSTRAR \xE9 \x80", "", "FIM"}, v));
-    for (const char* nome : {"copia.lum", "copia.aju", "mudado.lum", "pergunta.lum", "pergunta.clu"})
+    for (const char* nome :
+         {"copia.lum", "copia.aju", "mudado.lum", "pergunta.lum", "pergunta.clu"})
       std::filesystem::remove(windows() / nome);
   }
   // The help editor kept its own format through the program's.
@@ -206,8 +205,9 @@ TEST_F(Formatos, CaractereSemCodigoNaoAbre) {
     EXPECT_EQ(erro.objeto, QStringLiteral("erro"));
     EXPECT_EQ(erro.texto, c.erro);
     // The place in the file, then the file's name.
-    EXPECT_EQ(erro.informativo,
-              c.onde + u'\n' + QDir::toNativeSeparators(lumivara::qtdecaminho(windows() / c.arquivo)));
+    EXPECT_EQ(
+        erro.informativo,
+        c.onde + u'\n' + QDir::toNativeSeparators(lumivara::qtdecaminho(windows() / c.arquivo)));
     EXPECT_EQ(texto(editor), QStringLiteral(u"meu texto é"));
     // Still the format of the file opened before.
     EXPECT_EQ(salvar(editor == janela->programa ? janela->Salvarcomo1 : janela->Salvarcomo2, "meu"),
