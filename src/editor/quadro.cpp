@@ -196,7 +196,7 @@ void Quadro::apagar(Mover ate) {
 }
 
 void Quadro::cut() {
-  if (!temselecao()) return;
+  if (somenteleitura_ || !temselecao()) return;
   copy();
   folha_.fecharpasso();
   substituirselecao({});
@@ -207,15 +207,20 @@ void Quadro::copy() {
 }
 
 void Quadro::paste() {
+  if (somenteleitura_) return;
   const QString texto = QApplication::clipboard()->text();
   if (!texto.isEmpty()) inserir(texto);
 }
 
 void Quadro::selectAll() { selecionar({}, folha_.fim()); }
 
-void Quadro::undo() { voltar(&Folha::desfazer); }
+void Quadro::undo() {
+  if (!somenteleitura_) voltar(&Folha::desfazer);
+}
 
-void Quadro::redo() { voltar(&Folha::refazer); }
+void Quadro::redo() {
+  if (!somenteleitura_) voltar(&Folha::refazer);
+}
 
 void Quadro::voltar(bool (Folha::*passo)(Posicao&, Posicao&)) {
   const bool avisar = lumivara::acessibilidade::avisando();
@@ -282,6 +287,20 @@ QString Quadro::mensagensdalinha(std::size_t linha) const {
 void Quadro::definircores(const std::optional<Diagrama::Paleta>& paleta) {
   diagrama_.definircores(paleta);
   viewport()->update();
+}
+
+void Quadro::setReadOnly(bool somenteleitura) {
+  somenteleitura_ = somenteleitura;
+  setAttribute(Qt::WA_InputMethodEnabled, !somenteleitura);
+  if (somenteleitura && !preedicao_.isEmpty()) QGuiApplication::inputMethod()->commit();
+}
+
+void Quadro::destacarlinhas(std::size_t primeira, std::size_t fim, const QColor& cor) {
+  if (fim <= primeira) primeira = fim = 0;
+  const auto antes = std::exchange(destaque_, {primeira, fim});
+  cordodestaque_ = cor;
+  if (antes.second > antes.first) redesenhar(antes.first, antes.second - 1);
+  if (fim > primeira) redesenhar(primeira, fim - 1);
 }
 
 void Quadro::cursormudou(bool rolar) {
@@ -474,6 +493,8 @@ void Quadro::paintEvent(QPaintEvent* evento) {
       largura_ = largura;
       maislarga = true;
     }
+    if (destaque_.first <= i && i < destaque_.second)
+      pintor.fillRect(QRectF(0, onde.y(), viewport()->width(), altura), cordodestaque_);
     std::size_t selde = 0, selate = 0;
     if (de != ate && de.linha <= i && i <= ate.linha) {
       selde = i == de.linha ? de.coluna : 0;
@@ -589,13 +610,14 @@ bool Quadro::event(QEvent* evento) {
     terminararrasto();
   if (tipo == QEvent::KeyPress || tipo == QEvent::ShortcutOverride) {
     auto* tecla = static_cast<QKeyEvent*>(evento);
-    if (tipo == QEvent::KeyPress && lumivara::tabulacao(*tecla)) {
+    if (tipo == QEvent::KeyPress && !somenteleitura_ && lumivara::tabulacao(*tecla)) {
       // Tab types a tab character instead of moving the focus.
       keyPressEvent(tecla);
       return true;
     }
     // The editing keys belong to the editor, not to window shortcuts.
-    if (tipo == QEvent::ShortcutOverride && lumivara::teclapropria(*tecla)) {
+    if (tipo == QEvent::ShortcutOverride && lumivara::teclapropria(*tecla) &&
+        !(somenteleitura_ && lumivara::edita(lumivara::acaodatecla(*tecla)))) {
       tecla->accept();
       return true;
     }
@@ -606,6 +628,10 @@ bool Quadro::event(QEvent* evento) {
 void Quadro::keyPressEvent(QKeyEvent* evento) {
   using Tipo = lumivara::AcaoDeTecla::Tipo;
   const lumivara::AcaoDeTecla acao = lumivara::acaodatecla(*evento);
+  if (somenteleitura_ && lumivara::edita(acao)) {
+    QAbstractScrollArea::keyPressEvent(evento);
+    return;
+  }
   switch (acao.tipo) {
     case Tipo::Nenhuma: QAbstractScrollArea::keyPressEvent(evento); return;
     case Tipo::Ignorar: break;
@@ -632,6 +658,10 @@ void Quadro::keyPressEvent(QKeyEvent* evento) {
 }
 
 void Quadro::inputMethodEvent(QInputMethodEvent* evento) {
+  if (somenteleitura_) {
+    evento->ignore();
+    return;
+  }
   if (!evento->commitString().isEmpty()) {
     if (const std::optional<std::string> bytes = bytesde(evento->commitString()))
       substituirselecao(*bytes, Juntar::digitacao);
@@ -683,7 +713,7 @@ void Quadro::mousePressEvent(QMouseEvent* evento) {
     arrastando_ = true;
     porpalavras_ = false;
     cursormudou();
-  } else if (evento->button() == Qt::MiddleButton &&
+  } else if (evento->button() == Qt::MiddleButton && !somenteleitura_ &&
              QApplication::clipboard()->supportsSelection()) {
     const QString texto = QApplication::clipboard()->text(QClipboard::Selection);
     if (!texto.isEmpty()) {
@@ -763,13 +793,16 @@ void Quadro::contextMenuEvent(QContextMenuEvent* evento) {
     QObject::connect(a, &QAction::triggered, acao);
   };
   const bool texto = !QApplication::clipboard()->text().isEmpty();
-  item(QStringLiteral("&Desfazer"), QKeySequence::Undo, folha_.podedesfazer(), [this] { undo(); });
-  item(QStringLiteral("&Refazer"), QKeySequence::Redo, folha_.poderefazer(), [this] { redo(); });
+  const bool editavel = !somenteleitura_;
+  item(QStringLiteral("&Desfazer"), QKeySequence::Undo, editavel && folha_.podedesfazer(),
+       [this] { undo(); });
+  item(QStringLiteral("&Refazer"), QKeySequence::Redo, editavel && folha_.poderefazer(),
+       [this] { redo(); });
   menu.addSeparator();
-  item(QStringLiteral("Recor&tar"), QKeySequence::Cut, temselecao(), [this] { cut(); });
+  item(QStringLiteral("Recor&tar"), QKeySequence::Cut, editavel && temselecao(), [this] { cut(); });
   item(QStringLiteral("&Copiar"), QKeySequence::Copy, temselecao(), [this] { copy(); });
-  item(QStringLiteral("C&olar"), QKeySequence::Paste, texto, [this] { paste(); });
-  item(QStringLiteral("&Excluir"), QKeySequence::Delete, temselecao(), [this] {
+  item(QStringLiteral("C&olar"), QKeySequence::Paste, editavel && texto, [this] { paste(); });
+  item(QStringLiteral("&Excluir"), QKeySequence::Delete, editavel && temselecao(), [this] {
     folha_.fecharpasso();
     substituirselecao({});
   });

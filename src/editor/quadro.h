@@ -27,6 +27,7 @@
 
 #include <QAbstractScrollArea>
 #include <QBasicTimer>
+#include <QColor>
 #include <QString>
 
 #include <cstddef>
@@ -34,6 +35,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "editor/acessibilidade.h"
@@ -93,6 +95,17 @@ class Quadro : public QAbstractScrollArea {
 
   // Words coloured by kind, or all in the text colour without a paleta.
   void definircores(const std::optional<Diagrama::Paleta>& paleta);
+
+  // A read-only editor is read, moved in, selected and copied from as any,
+  // but neither keys, nor input methods, nor the clipboard, nor assistive
+  // technology change its text; its owner still does (carregar, substituir).
+  void setReadOnly(bool somenteleitura);
+  bool isReadOnly() const noexcept { return somenteleitura_; }
+
+  // Lines [primeira, fim) drawn on a ground of cor across the view (none
+  // when fim <= primeira), below the selection.
+  void destacarlinhas(std::size_t primeira, std::size_t fim, const QColor& cor);
+  std::pair<std::size_t, std::size_t> linhasdestacadas() const noexcept { return destaque_; }
 
   using Marca = Marcas::Marca;
   // Counts the edits: marks found on an older text must not be shown.
@@ -200,6 +213,9 @@ class Quadro : public QAbstractScrollArea {
   Diagrama diagrama_{folha_};
   std::uint64_t versao_ = 0;
   Marcas marcas_;
-  std::size_t pedacosantes_;                  // of the text before the last edit
+  std::size_t pedacosantes_;  // of the text before the last edit
+  bool somenteleitura_ = false;
+  std::pair<std::size_t, std::size_t> destaque_{0, 0};  // the lines destacarlinhas() marked
+  QColor cordodestaque_;
   lumivara::acessibilidade::Cursor avisado_;  // what assistive technology was told last
 };

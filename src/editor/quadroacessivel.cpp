@@ -81,7 +81,8 @@ void* QuadroAcessivel::interface_cast(QAccessible::InterfaceType tipo) {
 
 QAccessible::State QuadroAcessivel::state() const {
   QAccessible::State estado = QAccessibleWidget::state();
-  estado.editable = true;
+  estado.editable = !quadro()->isReadOnly();
+  estado.readOnly = quadro()->isReadOnly();
   estado.multiLine = true;
   estado.selectableText = true;
   return estado;
@@ -269,6 +270,7 @@ void QuadroAcessivel::insertText(int deslocamento, const QString& texto) {
 }
 
 void QuadroAcessivel::replaceText(int inicio, int fim, const QString& texto) {
+  if (quadro()->isReadOnly()) return;
   Quadro* q = quadro();
   q->substituir(q->posicaode(lugar(inicio)), q->posicaode(lugar(fim)), texto);
 }

@@ -112,6 +112,18 @@ bool teclapropria(const QKeyEvent& tecla) {
          quebra(tecla);
 }
 
+bool edita(const AcaoDeTecla& acao) {
+  switch (acao.tipo) {
+    case Tipo::Nenhuma:
+    case Tipo::Ignorar:
+    case Tipo::Mover:
+    case Tipo::Estender:
+    case Tipo::Copiar:
+    case Tipo::SelecionarTudo: return false;
+    default: return true;
+  }
+}
+
 bool tabulacao(const QKeyEvent& tecla) {
   return (tecla.key() == Qt::Key_Tab || tecla.key() == Qt::Key_Backtab) &&
          !(tecla.modifiers() & (Qt::ControlModifier | Qt::AltModifier));

@@ -42,6 +42,9 @@ AcaoDeTecla acaodatecla(const QKeyEvent& tecla);
 // Whether the editor takes tecla before the window's shortcuts.
 bool teclapropria(const QKeyEvent& tecla);
 
+// Whether acao changes the text (a read-only editor leaves it to the window).
+bool edita(const AcaoDeTecla& acao);
+
 // Tab or Backtab without Ctrl or Alt: the editor's, never a move of the focus.
 bool tabulacao(const QKeyEvent& tecla);
 

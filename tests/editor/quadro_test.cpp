@@ -5,6 +5,7 @@
 // line edit after it, where Tab would take the focus if the editor let it.
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
 #include <QContextMenuEvent>
@@ -220,6 +221,67 @@ TEST_F(QuadroTeste, TabNaoTiraOFoco) {
   digitar(QStringLiteral("b"));
   EXPECT_EQ(quadro->toPlainText(), QStringLiteral("a\tb"));
   EXPECT_TRUE(vizinho->text().isEmpty());
+}
+
+// A read-only editor is moved in, selected and copied from, but no key,
+// input method, paste, middle click or screen reader changes its text, and
+// Tab leaves it; its owner still replaces the text.
+TEST_F(QuadroTeste, SomenteLeitura) {
+  quadro->setReadOnly(true);
+  EXPECT_TRUE(quadro->isReadOnly());
+  QApplication::clipboard()->setText(QStringLiteral("colado"));
+  const QString kTexto = QStringLiteral("MOSTRAR a\nPAUSA");
+  const struct {
+    const char* nome;
+    Toque toque;
+  } kEdicoes[] = {
+      {"letra", escrito(u"x")},
+      {"acento", escrito(u"\u00E9")},
+      {"Backspace", {Qt::Key_Backspace}},
+      {"Delete", {Qt::Key_Delete}},
+      {"Return", {Qt::Key_Return}},
+      {"Ctrl+V", {Qt::Key_V, Qt::ControlModifier}},
+      {"Ctrl+X", {Qt::Key_X, Qt::ControlModifier}},
+      {"Ctrl+Z", {Qt::Key_Z, Qt::ControlModifier}},
+      {"Shift+Backspace", {Qt::Key_Backspace, Qt::ShiftModifier}},
+  };
+  for (const auto& e : kEdicoes) {
+    SCOPED_TRACE(e.nome);
+    preparar(kTexto, {0, 0}, {0, 7});
+    tocar(e.toque);
+    EXPECT_EQ(quadro->toPlainText(), kTexto);
+    EXPECT_EQ(mudancas, 0);
+  }
+  preparar(kTexto, {0, 8}, {0, 8});
+  metodo(QString(), QStringLiteral("y"));
+  const QPoint meio = quadro->caixade({1, 0}).center();
+  QMouseEvent clique(QEvent::MouseButtonPress, meio, quadro->viewport()->mapToGlobal(meio),
+                     Qt::MiddleButton, Qt::MiddleButton, Qt::NoModifier);
+  QApplication::sendEvent(quadro->viewport(), &clique);
+  QAccessibleInterface* acessivel = QAccessible::queryAccessibleInterface(quadro);
+  ASSERT_NE(acessivel, nullptr);
+  EXPECT_TRUE(acessivel->state().readOnly);
+  EXPECT_FALSE(acessivel->state().editable);
+  acessivel->editableTextInterface()->insertText(0, QStringLiteral("z"));
+  EXPECT_EQ(quadro->toPlainText(), kTexto);
+  EXPECT_EQ(mudancas, 0);
+
+  // Moving, selecting and copying work as ever.
+  QTest::keyClick(quadro, Qt::Key_Down);
+  QTest::keyClick(quadro, Qt::Key_Home);
+  QTest::keyClick(quadro, Qt::Key_End, Qt::ShiftModifier);
+  EXPECT_EQ(quadro->selectedText(), QStringLiteral("PAUSA"));
+  QTest::keyClick(quadro, Qt::Key_C, Qt::ControlModifier);
+  EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("PAUSA"));
+  QTest::keyClick(quadro, Qt::Key_A, Qt::ControlModifier);
+  EXPECT_EQ(quadro->selectedText(), kTexto);
+  // Tab goes on to the next widget.
+  QTest::keyClick(quadro, Qt::Key_Tab);
+  EXPECT_EQ(QApplication::focusWidget(), vizinho);
+  EXPECT_EQ(quadro->toPlainText(), kTexto);
+  // The owner replaces the text.
+  quadro->carregar("ECHO OFF\r\n");
+  EXPECT_EQ(quadro->toPlainText(), QStringLiteral("ECHO OFF\n"));
 }
 
 // Alt with a letter opens the menu that letter marks, or runs a window's
