@@ -24,6 +24,8 @@
 #include "comum.h"
 #include "editor/quadro.h"
 #include "editor/texto.h"
+#include "translator/mapadolote.h"
+#include "translator/tradutor.h"
 #include "util/arquivo.h"
 #include "util/gravacao.h"
 #include "workbench/executar.h"
@@ -33,6 +35,7 @@
 #include "workbench/revisao.h"
 #include "workbench/sorteio.h"
 #include "workbench/textodoquadro.h"
+#include "workbench/verlote.h"
 
 namespace fs = std::filesystem;
 using namespace lumivara::bench;
@@ -420,6 +423,71 @@ int main(int argc, char** argv) {
       },
       5);
 
+  // 11: the batch view (F8) on the 200 000-line program, against opening
+  // that program in its editor; a key in the program with the view open.
+  TForm1& form1 = *bancada->Form1;
+  // The view shown and built for the program as it is, unmeasured.
+  const auto comvista = [&] {
+    comprograma();
+    if (!form1.verlote()->isVisible() || !form1.verlote()->atualizado()) form1.Verlote1Click();
+    while (form1.verlote()->construindo()) QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+  };
+  registrar(
+      "f8_200k",
+      [&](benchmark::State& s) {
+        comprograma();
+        for (auto _ : s) {
+          form1.verlote()->hide();
+          aguardar(revisoes);
+          cronometrar(s, [&] {
+            form1.Verlote1Click();
+            form1.verlote()->listagem->viewport()->repaint();
+            QCoreApplication::processEvents();
+          });
+        }
+        form1.verlote()->hide();
+      },
+      20);
+  // Not a figure: the view's part of F8, showing a listing already built.
+  registrar(
+      "f8_mostrar_200k",
+      [&](benchmark::State& s) {
+        comprograma();
+        lumivara::Tradutor copia = form1.tradutor;
+        lumivara::MapaDoLote mapa(copia);
+        copia.compilarprojeto(lumivara::linhasdoeditor(*form1.programa),
+                              lumivara::linhasdoeditor(*form1.ajuda), lumivara::kPrefixoExecutar,
+                              &mapa);
+        comvista();
+        for (auto _ : s) {
+          aguardar(revisoes);
+          cronometrar(s, [&] {
+            form1.verlote()->mostrar(copia.compilado().bytes(), copia.pagina(), mapa);
+            form1.verlote()->listagem->viewport()->repaint();
+            QCoreApplication::processEvents();
+          });
+        }
+        form1.verlote()->hide();
+      },
+      20);
+  registrar(
+      "tecla_200k_f8",
+      [&](benchmark::State& s) {
+        for (auto _ : s) {
+          comvista();
+          aguardar(revisoes);
+          form1.programa->setFocus();
+          form1.programa->selecionar({5, 3}, {5, 3});
+          form1.programa->viewport()->repaint();
+          cronometrar(s, [&] { rajada(*form1.programa); });
+          desfazer(*form1.programa);
+          // Hidden, the view builds nothing when the pause ends.
+          form1.verlote()->hide();
+        }
+      },
+      20);
+
   argv[3] = argv[0];
   std::map<std::string, double> m;
   try {
@@ -445,6 +513,9 @@ int main(int argc, char** argv) {
        m["abrir_200k_sem_cores"], 1.2},
       {"10 tecla num programa de 200 000 linhas com cores e marcas / sem", m["tecla_200k_cores"],
        m["tecla_200k_sem_cores"], 1.2},
+      {"11 F8 num programa de 200 000 linhas / abrir o programa no quadro", m["f8_200k"],
+       m["abrir_200k_cores"], 2.0},
+      {"11 tecla no programa com o F8 aberto / 50 ms", m["tecla_200k_f8"] / kRajada, kTecla, 1.0},
   };
   const int falhas = imprimir(figuras);
   std::printf("\nQPlainTextEdit::setPlainText do mesmo documento, só o Qt / lerlinhas: %.3f\n",
@@ -464,5 +535,10 @@ int main(int argc, char** argv) {
       "diagnósticos de 200 000 linhas depois da pausa: %.1f ms (a cópia das linhas, no laço da "
       "janela: %.2f ms)\n",
       m["revisao_200k"] * 1e3, m["revisao_200k_copia"] * 1e3);
+  std::printf(
+      "F8 de 200 000 linhas: %.2f ms, dos quais mostrar a listagem pronta: %.2f ms (%.2f vezes "
+      "abrir o programa); uma tecla com o F8 aberto: %.3f ms\n",
+      m["f8_200k"] * 1e3, m["f8_mostrar_200k"] * 1e3, m["f8_mostrar_200k"] / m["abrir_200k_cores"],
+      m["tecla_200k_f8"] * 1e3 / kRajada);
   return falhas == 0 ? 0 : 1;
 }

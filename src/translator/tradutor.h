@@ -45,6 +45,10 @@ class Tradutor {
   // left them.
   void compilador();
 
+  // Where TEXTO finds files from now on: a copy of a Tradutor that builds on
+  // another thread takes a reader of its own.
+  void definirleitor(Leitor* leitor) noexcept { leitor_ = leitor; }
+
   // The code page of the builds from now on; Windows-1252 until set.
   void definirpagina(PaginaDoLote pagina) noexcept { pagina_ = pagina; }
   PaginaDoLote pagina() const noexcept { return pagina_; }

@@ -21,8 +21,12 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <exception>
 #include <limits>
+#include <memory>
+#include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "editor/quadro.h"
@@ -636,6 +640,10 @@ void TForm1::Verlote1Click() {
 
 void TForm1::construirlote(bool comcaixa) {
   atualizarlote_->stop();
+  if (!comcaixa) {
+    construirlotealheio();
+    return;
+  }
   // A copy builds: the window's own translator keeps the last real build
   // (its listing is what "Tamanho do projeto..." counts) and its carried state.
   lumivara::Tradutor copia = tradutor;
@@ -645,20 +653,89 @@ void TForm1::construirlote(bool comcaixa) {
     copia.compilarprojeto(lumivara::linhasdoeditor(*programa), lumivara::linhasdoeditor(*ajuda),
                           lumivara::kPrefixoExecutar, &mapa);
   } catch (const lumivara::Erro& e) {
-    if (e.linha() == 0) {
-      if (comcaixa) throw;
-      falha = lumivara::qtdecp1252(e.what());
-    } else {
-      const Explicacao explicacao = explicar(e);
-      falha = (QStringList{explicacao.mensagem} + explicacao.detalhes).join(u'\n');
-      if (comcaixa) mostrarfalha(e);
-    }
+    if (e.linha() == 0) throw;
+    falha = textodafalha(e);
+    mostrarfalha(e);
   }
   // A build that failed stopped before turning its listing into code page 850.
   const lumivara::PaginaDoLote pagina =
       falha.isEmpty() ? copia.pagina() : lumivara::PaginaDoLote::Windows1252;
   verlote()->mostrar(copia.compilado().bytes(), pagina, mapa, falha);
   ligarprograma();
+}
+
+QString TForm1::textodafalha(const lumivara::Erro& erro) {
+  if (erro.linha() == 0) return lumivara::qtdecp1252(erro.what());
+  const Explicacao explicacao = explicar(erro);
+  return (QStringList{explicacao.mensagem} + explicacao.detalhes).join(u'\n');
+}
+
+namespace {
+
+// An editor's lines copied into one block, for a build on another thread.
+struct Copia {
+  std::string bytes;
+  std::vector<std::string_view> linhas;
+  explicit Copia(const Quadro& editor) {
+    const std::span<const std::string_view> vistas = lumivara::linhasdoeditor(editor);
+    std::size_t tamanho = 0;
+    for (std::string_view l : vistas) tamanho += l.size();
+    bytes.reserve(tamanho);
+    for (std::string_view l : vistas) bytes += l;
+    linhas.reserve(vistas.size());
+    std::size_t inicio = 0;
+    for (std::string_view l : vistas) {
+      linhas.emplace_back(bytes.data() + inicio, l.size());
+      inicio += l.size();
+    }
+  }
+};
+
+}  // namespace
+
+void TForm1::construirlotealheio() {
+  // The texts and the translator as they are now; the build reads only these.
+  auto copia = std::make_shared<lumivara::Tradutor>(tradutor);
+  auto leitordacopia = std::make_shared<lumivara::LeitorDeDisco>(leitor);
+  auto doprograma = std::make_shared<const Copia>(*programa);
+  auto daajuda = std::make_shared<const Copia>(*ajuda);
+  const std::uint64_t versaodoprograma = programa->versao(), versaodaajuda = ajuda->versao();
+  verlote()->construir(
+      [copia, leitordacopia, doprograma, daajuda] {
+        copia->definirleitor(leitordacopia.get());
+        TVerLote::Construido construido;
+        lumivara::MapaDoLote mapa(*copia);
+        try {
+          copia->compilarprojeto(std::span<const std::string_view>(doprograma->linhas),
+                                 std::span<const std::string_view>(daajuda->linhas),
+                                 lumivara::kPrefixoExecutar, &mapa);
+          construido.pagina = copia->pagina();
+        } catch (const lumivara::Erro&) {
+          // It stopped before turning its listing into code page 850.
+          construido.falha = std::current_exception();
+        }
+        construido.bytes = copia->compilado().bytes();
+        construido.mapa = mapa;
+        return construido;
+      },
+      [this, versaodoprograma, versaodaajuda](TVerLote::Construido& construido) {
+        // The texts changed while it was built: the pause brings another.
+        if (programa->versao() != versaodoprograma || ajuda->versao() != versaodaajuda) return;
+        QString falha;
+        if (construido.falha) {
+          try {
+            std::rethrow_exception(construido.falha);
+          } catch (const lumivara::Erro& e) {
+            falha = textodafalha(e);
+          } catch (...) {
+            // Out of memory, say: told as any command's failure is.
+            lumivara::executarcomando([&] { std::rethrow_exception(construido.falha); });
+            return;
+          }
+        }
+        verlote()->mostrar(construido.bytes, construido.pagina, *construido.mapa, falha);
+        ligarprograma();
+      });
 }
 
 void TForm1::lotemudou() {

@@ -205,6 +205,10 @@ class TForm1 : public QMainWindow {
   // Builds the texts into the batch view, as F5 would and without writing;
   // comcaixa: a failure is also shown as F5 shows it.
   void construirlote(bool comcaixa);
+  // The same after a pause in the typing, on the view's own thread.
+  void construirlotealheio();
+  // A failed build's message with its line and explanation, as the view shows it.
+  QString textodafalha(const lumivara::Erro& erro);
   // The texts or what their build reads changed: the batch view drops its
   // links and builds again after a pause.
   void lotemudou();

@@ -2,54 +2,50 @@
 
 #include <QFontDatabase>
 #include <QLabel>
-#include <QPlainTextEdit>
 #include <QScrollBar>
-#include <QTextBlock>
 #include <QVBoxLayout>
 
 #include <algorithm>
 #include <array>
+#include <climits>
 #include <span>
+#include <utility>
 #include <vector>
 
-#include "editor/texto.h"
+#include "editor/quadro.h"
 #include "util/cp1252.h"
 #include "util/cp850.h"
 
 namespace {
 
-// Each 850 code's character, from the Windows-1252 bytes that are written as it.
-std::array<char16_t, 256> tabela850() {
-  std::array<char16_t, 256> tabela{};
-  for (unsigned b = 0; b < 256; ++b) {
-    tabela[b] = b < 0x80 ? static_cast<char16_t>(b) : u'?';
-  }
+// Each 850 code as the Windows-1252 byte that is written as it, '?' for the
+// codes no byte is written as.
+std::array<char, 256> tabela850() {
+  std::array<char, 256> tabela{};
+  for (unsigned b = 0; b < 256; ++b) tabela[b] = b < 0x80 ? static_cast<char>(b) : '?';
   for (unsigned b = 0x80; b < 256; ++b) {
     if (!lumivara::temcodigo850(static_cast<unsigned char>(b))) continue;
     char c = static_cast<char>(b);
     lumivara::paracp850(std::span<char>(&c, 1));
-    tabela[static_cast<unsigned char>(c)] =
-        lumivara::cp1252parautf16(std::string_view(reinterpret_cast<const char*>(&b), 1))[0];
+    tabela[static_cast<unsigned char>(c)] = static_cast<char>(b);
   }
   return tabela;
 }
+
+// The listing's lines marked as those of the program line the cursor is on.
+const QColor kDestaque(0xFF, 0xF0, 0x99);
 
 // Lines of context kept above the marked ones when they are scrolled into view.
 constexpr int kContexto = 2;
 
 }  // namespace
 
-QString textodolote(std::string_view bytes, lumivara::PaginaDoLote pagina) {
-  QString texto;
+std::string bytesdolote(std::string_view bytes, lumivara::PaginaDoLote pagina) {
+  std::string texto(bytes);
   if (pagina == lumivara::PaginaDoLote::Dos850) {
-    static const std::array<char16_t, 256> tabela = tabela850();
-    texto.reserve(static_cast<qsizetype>(bytes.size()));
-    for (const char c : bytes) texto += QChar(tabela[static_cast<unsigned char>(c)]);
-  } else {
-    texto = lumivara::qtdecp1252(bytes);
+    static const std::array<char, 256> tabela = tabela850();
+    for (char& c : texto) c = tabela[static_cast<unsigned char>(c)];
   }
-  texto.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-  if (texto.endsWith(u'\n')) texto.chop(1);
   return texto;
 }
 
@@ -58,12 +54,10 @@ TVerLote::TVerLote(QWidget* parent) : QWidget(parent, Qt::Window) {
   setWindowTitle(QStringLiteral("Arquivo de lote do programa"));
   resize(560, 420);
   auto* coluna = new QVBoxLayout(this);
-  listagem = new QPlainTextEdit(this);
+  // The cursor shows where the reader is, and arrows move it line by line.
+  listagem = new Quadro(this);
   listagem->setObjectName(QStringLiteral("listagem"));
   listagem->setReadOnly(true);
-  // The cursor shows where the reader is, and arrows move it line by line.
-  listagem->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
-  listagem->setLineWrapMode(QPlainTextEdit::NoWrap);
   listagem->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
   coluna->addWidget(listagem);
   falha = new QLabel(this);
@@ -78,8 +72,44 @@ TVerLote::TVerLote(QWidget* parent) : QWidget(parent, Qt::Window) {
   situacao->setWordWrap(true);
   situacao->setTextFormat(Qt::PlainText);
   coluna->addWidget(situacao);
-  connect(listagem, &QPlainTextEdit::cursorPositionChanged, this, &TVerLote::cursornalistagem);
-  connect(listagem, &QPlainTextEdit::selectionChanged, this, &TVerLote::cursornalistagem);
+  connect(listagem, &Quadro::cursorPositionChanged, this, &TVerLote::cursornalistagem);
+}
+
+TVerLote::~TVerLote() {
+  if (trabalho_.joinable()) trabalho_.join();
+}
+
+void TVerLote::construir(std::function<Construido()> construcao,
+                         std::function<void(Construido&)> pronto) {
+  if (trabalho_.joinable()) {
+    // The build under way reads older texts: this one follows it.
+    seguinte_ = std::move(construcao);
+    prontoseguinte_ = std::move(pronto);
+    ++construcoes_;
+    return;
+  }
+  pronto_ = std::move(pronto);
+  const std::uint64_t numero = ++construcoes_;
+  trabalho_ = std::thread([this, numero, construcao = std::move(construcao)] {
+    try {
+      construido_ = construcao();
+    } catch (...) {
+      construido_ = {};
+      construido_.falha = std::current_exception();
+    }
+    QMetaObject::invokeMethod(
+        this, [this, numero] { terminar(numero); }, Qt::QueuedConnection);
+  });
+}
+
+void TVerLote::terminar(std::uint64_t numero) {
+  trabalho_.join();
+  if (numero == construcoes_) {
+    Construido construido = std::move(construido_);
+    pronto_(construido);
+  } else if (seguinte_) {
+    construir(std::exchange(seguinte_, {}), std::exchange(prontoseguinte_, {}));
+  }
 }
 
 void TVerLote::mostrar(std::string_view bytes, lumivara::PaginaDoLote pagina,
@@ -87,13 +117,13 @@ void TVerLote::mostrar(std::string_view bytes, lumivara::PaginaDoLote pagina,
   QScrollBar* barra = listagem->verticalScrollBar();
   const int rolagem = barra->value();
   mostrando_ = true;
-  listagem->setPlainText(textodolote(bytes, pagina));
+  listagem->carregar(bytesdolote(bytes, pagina));
   mostrando_ = false;
   barra->setValue(rolagem);
   mapa_ = mapa;
   atualizado_ = true;
   destacadas_ = {};
-  listagem->setExtraSelections({});
+  listagem->destacarlinhas(0, 0, kDestaque);
   situacao->clear();
   falha->setText(textodafalha);
   falha->setVisible(!textodafalha.isEmpty());
@@ -133,44 +163,29 @@ void TVerLote::destacar(std::size_t de, std::size_t ate) {
   if (linhas.empty()) return;
   // Scrolled only when no marked line is in view, so that reading through
   // the listing with the cursor does not jump.
-  const int primeira = static_cast<int>(linhas.primeira);
-  const int ultimavisivel =
-      listagem->cursorForPosition(QPoint(0, listagem->viewport()->height() - 1)).blockNumber();
-  const int primeiravisivel = listagem->verticalScrollBar()->value();
-  if (static_cast<int>(linhas.fim) - 1 < primeiravisivel || primeira > ultimavisivel)
-    listagem->verticalScrollBar()->setValue(std::max(0, primeira - kContexto));
+  const std::size_t primeiravisivel =
+      static_cast<std::size_t>(listagem->verticalScrollBar()->value());
+  const std::size_t ultimavisivel =
+      listagem->posicaoem(QPoint(0, listagem->viewport()->height() - 1)).linha;
+  if (linhas.fim - 1 < primeiravisivel || linhas.primeira > ultimavisivel) {
+    const std::size_t topo = linhas.primeira - std::min<std::size_t>(linhas.primeira, kContexto);
+    listagem->verticalScrollBar()->setValue(static_cast<int>(std::min<std::size_t>(topo, INT_MAX)));
+  }
 }
 
 void TVerLote::marcar(lumivara::LinhasDoLote linhas) {
   destacadas_ = linhas.empty() ? lumivara::LinhasDoLote{} : linhas;
-  QList<QTextEdit::ExtraSelection> marcas;
-  QTextDocument* documento = listagem->document();
-  if (!linhas.empty()) {
-    const QTextBlock primeira = documento->findBlockByNumber(static_cast<int>(linhas.primeira));
-    const QTextBlock ultima = documento->findBlockByNumber(static_cast<int>(linhas.fim) - 1);
-    if (primeira.isValid() && ultima.isValid()) {
-      QTextEdit::ExtraSelection marca;
-      marca.cursor = QTextCursor(documento);
-      marca.cursor.setPosition(primeira.position());
-      marca.cursor.setPosition(ultima.position() + ultima.length() - 1, QTextCursor::KeepAnchor);
-      marca.format.setBackground(QColor(0xFF, 0xF0, 0x99));
-      marca.format.setProperty(QTextFormat::FullWidthSelection, true);
-      marcas.append(marca);
-    }
-  }
-  listagem->setExtraSelections(marcas);
+  listagem->destacarlinhas(destacadas_.primeira, destacadas_.fim, kDestaque);
 }
 
 void TVerLote::cursornalistagem() {
   if (mostrando_ || !atualizado_ || !mapa_) return;
-  const QTextCursor cursor = listagem->textCursor();
-  QTextDocument* documento = listagem->document();
-  const int inicio = documento->findBlock(cursor.selectionStart()).blockNumber();
-  int fim = documento->findBlock(cursor.selectionEnd()).blockNumber();
+  const lumivara::Posicao primeiro = std::min(listagem->ancora(), listagem->cursor());
+  const lumivara::Posicao ultimo = std::max(listagem->ancora(), listagem->cursor());
+  const std::size_t inicio = primeiro.linha;
+  std::size_t fim = ultimo.linha;
   // A selection that ends at the start of a line does not take that line.
-  if (fim > inicio &&
-      documento->findBlock(cursor.selectionEnd()).position() == cursor.selectionEnd())
-    --fim;
+  if (fim > inicio && ultimo.coluna == 0) --fim;
   // The program's batch lines lie together between the header and the help
   // section, so the first and last of them in the selection name the rest.
   const std::vector<std::size_t>& fins = mapa_->fins();

@@ -368,13 +368,12 @@ TEST_F(Construir, VerArquivoDeLote) {
   const QString esperado = QString::fromStdU16String(lumivara::cp1252parautf16(lote("REM --EM ")))
                                .replace(QStringLiteral(" ECHO Bom dia\r\n"),
                                         QStringLiteral(u" ECHO Bom dia\r\n ECHO Olá\r\n"))
-                               .replace(QStringLiteral("\r\n"), QStringLiteral("\n"))
-                               .chopped(1);
+                               .replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
   for (const bool cp850 : {false, true}) {
     SCOPED_TRACE(cp850);
     if (cp850) acionar(janela->Acentos1);
     teclar(janela->programa, Qt::Key_F8);
-    QPlainTextEdit* listagem = janela->verlote()->listagem;
+    Quadro* listagem = janela->verlote()->listagem;
     EXPECT_TRUE(janela->verlote()->isVisible());
     EXPECT_TRUE(listagem->isReadOnly());
     EXPECT_EQ(listagem->toPlainText(), esperado);
@@ -393,7 +392,7 @@ TEST_F(Construir, VerArquivoDeLote) {
   // failure as the error box gave it.
   EXPECT_TRUE(janela->verlote()->isVisible());
   EXPECT_TRUE(
-      janela->verlote()->listagem->toPlainText().endsWith(QStringLiteral("ECHO ON\n ECHO a")))
+      janela->verlote()->listagem->toPlainText().endsWith(QStringLiteral("ECHO ON\n ECHO a\n")))
       << janela->verlote()->listagem->toPlainText().toStdString();
   const QStringList falha = janela->verlote()->falha->text().split(u'\n');
   ASSERT_GE(falha.size(), 2);

@@ -6,16 +6,19 @@
 
 #include <QAction>
 #include <QLabel>
-#include <QPlainTextEdit>
 #include <QScrollBar>
 #include <QTest>
-#include <QTextBlock>
 
 #include <cstddef>
+#include <future>
 #include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
 
 #include "apoio.h"
 #include "editor/quadro.h"
+#include "editor/texto.h"
 #include "workbench/principal.h"
 #include "workbench/verlote.h"
 
@@ -30,7 +33,13 @@ const QString kPrograma = QStringLiteral(u"MOSTRAR Oi\n\nLETRÃO AB\nMOSTRAR Fim
 class VerLote : public teste::TesteBancada {
  protected:
   TVerLote* v() const { return janela->verlote(); }
-  QStringList lote() const { return v()->listagem->toPlainText().split(u'\n'); }
+  // The listing's lines, as the view shows them.
+  QStringList lote() const {
+    QStringList linhas;
+    for (std::string_view l : v()->listagem->folha().linhasvistas())
+      linhas << lumivara::textodelinhas(l);
+    return linhas;
+  }
   // The listing line (from 0) that reads texto.
   std::size_t linhade(const QString& texto) const {
     const qsizetype i = lote().indexOf(texto);
@@ -39,12 +48,13 @@ class VerLote : public teste::TesteBancada {
   }
   // Puts the listing's cursor on line de, selecting to line ate's end when given.
   void nolote(int de, std::optional<int> ate = std::nullopt) {
-    QTextCursor cursor(v()->listagem->document()->findBlockByNumber(de));
+    const auto linha = static_cast<std::size_t>(de);
     if (ate) {
-      const QTextBlock fim = v()->listagem->document()->findBlockByNumber(*ate);
-      cursor.setPosition(fim.position() + fim.length() - 1, QTextCursor::KeepAnchor);
+      const auto fim = static_cast<std::size_t>(*ate);
+      v()->listagem->selecionar({linha, 0}, {fim, v()->listagem->folha().pedaco(fim).size()});
+    } else {
+      v()->listagem->selecionar({linha, 0}, {linha, 0});
     }
-    v()->listagem->setTextCursor(cursor);
   }
   void noprograma(std::size_t de, std::size_t ate) {
     janela->programa->selecionar({de, 0}, {ate, 1});
@@ -56,10 +66,8 @@ class VerLote : public teste::TesteBancada {
     return {std::min(a, c), std::max(a, c)};
   }
   bool visivel(std::size_t linha) const {
-    QPlainTextEdit* l = v()->listagem;
-    const int primeira = l->verticalScrollBar()->value();
-    const int ultima = l->cursorForPosition(QPoint(0, l->viewport()->height() - 1)).blockNumber();
-    return primeira <= static_cast<int>(linha) && static_cast<int>(linha) <= ultima;
+    const Quadro* l = v()->listagem;
+    return l->viewport()->rect().intersects(l->caixade({linha, 0}));
   }
 };
 
@@ -92,7 +100,8 @@ TEST_F(VerLote, DoProgramaParaOLote) {
     noprograma(c.de, c.ate);
     EXPECT_EQ(v()->destacadas(), c.esperado);
     EXPECT_EQ(v()->situacao->text(), QString::fromUtf16(c.situacao));
-    EXPECT_EQ(v()->listagem->extraSelections().size(), c.esperado.empty() ? 0 : 1);
+    const auto [primeira, fim] = v()->listagem->linhasdestacadas();
+    EXPECT_EQ((LinhasDoLote{primeira, fim}), c.esperado);
   }
   // A selection that ends at the start of a line does not take that line.
   janela->programa->selecionar({0, 0}, {2, 0});
@@ -239,6 +248,32 @@ TEST_F(VerLote, FalhaNaAtualizacao) {
   QTRY_VERIFY(v()->atualizado());
   EXPECT_FALSE(v()->falha->isVisible());
   EXPECT_TRUE(lote().contains(QStringLiteral(" COPY A.TXT  B.TXT")));
+}
+
+// Builds asked for while one is under way: the one under way and all but
+// the latest are dropped, and the latest runs when the first ends.
+TEST(ConstrucaoDoLote, SoAUltimaChega) {
+  TVerLote vista;
+  std::promise<void> solta;
+  const std::shared_future<void> soltou = solta.get_future().share();
+  std::vector<std::string> chegaram;
+  const auto construcao = [](std::string bytes, std::shared_future<void> espera) {
+    return [bytes, espera] {
+      if (espera.valid()) espera.wait();
+      TVerLote::Construido c;
+      c.bytes = bytes;
+      return c;
+    };
+  };
+  const auto pronto = [&chegaram](TVerLote::Construido& c) { chegaram.push_back(c.bytes); };
+  vista.construir(construcao("1", soltou), pronto);
+  vista.construir(construcao("2", {}), pronto);
+  vista.construir(construcao("3", {}), pronto);
+  EXPECT_TRUE(vista.construindo());
+  solta.set_value();
+  QTRY_VERIFY(!vista.construindo() && !chegaram.empty());
+  QTest::qWait(20);
+  EXPECT_EQ(chegaram, std::vector<std::string>{"3"});
 }
 
 }  // namespace
