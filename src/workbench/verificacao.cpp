@@ -5,6 +5,9 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
+#include <cstddef>
+
 #include "editor/texto.h"
 
 TVerificacao::TVerificacao(QWidget* parent) : QWidget(parent, Qt::Window) {
@@ -23,6 +26,11 @@ TVerificacao::TVerificacao(QWidget* parent) : QWidget(parent, Qt::Window) {
                           QStringLiteral("Tipo"), QStringLiteral("Mensagem")});
   lista->header()->setStretchLastSection(true);
   coluna->addWidget(lista);
+  mais = new QLabel(this);
+  mais->setObjectName(QStringLiteral("mais"));
+  mais->setWordWrap(true);
+  mais->hide();
+  coluna->addWidget(mais);
   resumo->setBuddy(lista);
   // Enter and a double-click both activate a row.
   connect(lista, &QTreeWidget::itemActivated, this, [this](QTreeWidgetItem* item) {
@@ -34,26 +42,38 @@ TVerificacao::TVerificacao(QWidget* parent) : QWidget(parent, Qt::Window) {
 }
 
 void TVerificacao::mostrar(const std::vector<lumivara::Diagnostico>& diagnosticos) {
-  diagnosticos_ = diagnosticos;
+  const std::size_t mostrados = std::min(diagnosticos.size(), kLinhas);
+  diagnosticos_.assign(diagnosticos.begin(),
+                       diagnosticos.begin() + static_cast<std::ptrdiff_t>(mostrados));
   lista->clear();
-  std::size_t erros = 0;
+  const auto erros = static_cast<std::size_t>(std::count_if(
+      diagnosticos.begin(), diagnosticos.end(),
+      [](const lumivara::Diagnostico& d) { return d.gravidade == lumivara::Gravidade::Erro; }));
+  QList<QTreeWidgetItem*> itens;
+  itens.reserve(static_cast<qsizetype>(mostrados));
   for (const lumivara::Diagnostico& d : diagnosticos_) {
     const bool erro = d.gravidade == lumivara::Gravidade::Erro;
-    erros += erro;
     auto* item = new QTreeWidgetItem(
-        lista,
         {d.naajuda ? QStringLiteral("Ajuda") : QStringLiteral("Programa"), QString::number(d.linha),
          QString::number(d.coluna), erro ? QStringLiteral("erro") : QStringLiteral("aviso"),
          lumivara::qtdecp1252(d.mensagem)});
     item->setToolTip(4, item->text(4));
+    itens.append(item);
   }
-  if (diagnosticos_.empty()) {
+  lista->addTopLevelItems(itens);
+  if (diagnosticos.empty()) {
     resumo->setText(QStringLiteral("Nenhum problema encontrado."));
   } else {
     resumo->setText(QStringLiteral("&Problemas encontrados: %1 erro(s), %2 aviso(s).")
                         .arg(erros)
-                        .arg(diagnosticos_.size() - erros));
+                        .arg(diagnosticos.size() - erros));
     lista->setCurrentItem(lista->topLevelItem(0));
   }
+  const std::size_t fora = diagnosticos.size() - mostrados;
+  mais->setText(QStringLiteral(u"A lista mostra os primeiros %1; mais %2 não aparecem nela. "
+                               u"Corrija os primeiros e verifique de novo.")
+                    .arg(mostrados)
+                    .arg(fora));
+  mais->setVisible(fora > 0);
   for (int c = 0; c < 4; ++c) lista->resizeColumnToContents(c);
 }

@@ -3,10 +3,14 @@
 // the main window and not modal, so that the user can fix one line after
 // another with the list in view. Enter or a double-click on a row asks for
 // the caret at its place through ir(); the window holds no text of its own.
+// A program can have millions of diagnostics (a warning on every line of a
+// generated one): the list holds the first kLinhas and says how many more
+// there are, so that F7 stays as quick as on a short program.
 #pragma once
 
 #include <QWidget>
 
+#include <cstddef>
 #include <vector>
 
 #include "translator/diagnosticos.h"
@@ -18,13 +22,18 @@ class TVerificacao : public QWidget {
   Q_OBJECT
 
  public:
+  // The most rows the list holds.
+  static constexpr std::size_t kLinhas = 1000;
+
   explicit TVerificacao(QWidget* parent = nullptr);
 
-  // Replaces the rows with lista, in its order, the first one current.
+  // Replaces the rows with the first kLinhas of lista, in its order, the
+  // first one current.
   void mostrar(const std::vector<lumivara::Diagnostico>& lista);
 
   QLabel* resumo;
   QTreeWidget* lista;
+  QLabel* mais;  // how many diagnostics the list leaves out, when any
 
  signals:
   // The caret to line and column (1-based) of the program, or with naajuda of

@@ -11,6 +11,8 @@
 #include <QTreeWidget>
 
 #include <atomic>
+#include <cstddef>
+#include <vector>
 
 #include "apoio.h"
 #include "editor/quadro.h"
@@ -140,6 +142,52 @@ TEST_F(Verificar, UmaPassadaPorMudanca) {
   ASSERT_TRUE(quieta());
   EXPECT_EQ(contador.passes, 4);
   revisao->observar(nullptr);
+}
+
+// A list of more diagnostics than the window holds shows the first ones and
+// says how many more there are; the summary counts them all.
+TEST(VerificarMuitos, ListaLimitadaDizQuantosFaltam) {
+  const std::size_t kLinhas = TVerificacao::kLinhas;
+  struct Caso {
+    std::size_t avisos, erros;  // the errors come after the warnings
+    int linhas;
+    const char16_t* mais;  // empty when nothing is left out
+  };
+  const Caso kCasos[] = {
+      {0, 0, 0, u""},
+      {kLinhas - 1, 1, static_cast<int>(kLinhas), u""},
+      {kLinhas, 3, static_cast<int>(kLinhas),
+       u"A lista mostra os primeiros 1000; mais 3 não aparecem nela. Corrija os primeiros e "
+       u"verifique de novo."},
+  };
+  for (const Caso& c : kCasos) {
+    SCOPED_TRACE(c.avisos + c.erros);
+    std::vector<lumivara::Diagnostico> lista;
+    for (std::size_t i = 0; i < c.avisos + c.erros; ++i) {
+      lumivara::Diagnostico d;
+      d.linha = i + 1;
+      d.coluna = 1;
+      d.gravidade = i < c.avisos ? lumivara::Gravidade::Aviso : lumivara::Gravidade::Erro;
+      d.mensagem = "m";
+      lista.push_back(d);
+    }
+    TVerificacao v;
+    v.mostrar(lista);
+    EXPECT_EQ(v.lista->topLevelItemCount(), c.linhas);
+    EXPECT_EQ(v.mais->isVisibleTo(&v), *c.mais != u'\0');
+    if (*c.mais) EXPECT_EQ(v.mais->text(), QString::fromUtf16(c.mais));
+    if (!lista.empty())
+      EXPECT_EQ(v.resumo->text(), QStringLiteral("&Problemas encontrados: %1 erro(s), %2 aviso(s).")
+                                      .arg(c.erros)
+                                      .arg(c.avisos));
+    // The last row shown still goes to its place.
+    if (c.linhas > 0) {
+      std::size_t linha = 0;
+      QObject::connect(&v, &TVerificacao::ir, [&](bool, std::size_t l, std::size_t) { linha = l; });
+      emit v.lista->itemActivated(v.lista->topLevelItem(c.linhas - 1), 0);
+      EXPECT_EQ(linha, static_cast<std::size_t>(c.linhas));
+    }
+  }
 }
 
 }  // namespace
