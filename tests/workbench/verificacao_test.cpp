@@ -175,11 +175,14 @@ TEST(VerificarMuitos, ListaLimitadaDizQuantosFaltam) {
     v.mostrar(lista);
     EXPECT_EQ(v.lista->topLevelItemCount(), c.linhas);
     EXPECT_EQ(v.mais->isVisibleTo(&v), *c.mais != u'\0');
-    if (*c.mais) EXPECT_EQ(v.mais->text(), QString::fromUtf16(c.mais));
-    if (!lista.empty())
+    if (*c.mais) {
+      EXPECT_EQ(v.mais->text(), QString::fromUtf16(c.mais));
+    }
+    if (!lista.empty()) {
       EXPECT_EQ(v.resumo->text(), QStringLiteral("&Problemas encontrados: %1 erro(s), %2 aviso(s).")
                                       .arg(c.erros)
                                       .arg(c.avisos));
+    }
     // The last row shown still goes to its place.
     if (c.linhas > 0) {
       std::size_t linha = 0;
