@@ -26,6 +26,8 @@ struct Documento {
     Filtro filtro;
     const char* extensao;  // what "Salvar como" adds to the name of no existing file
     const char16_t* onde;  // where, in a message: "no programa"
+    // The save question when the other text changed as well, naming this one.
+    const char16_t* pergunta;
   };
 
   explicit Documento(const Tipo& tipo) : tipo(tipo) {}

@@ -62,14 +62,16 @@ const lumivara::Documento::Tipo kPrograma{"abrir",
                                           u"Salvar Código Lumivara",
                                           {u"Código Lumivara (*.lum;*.clu)", "*.lum *.clu"},
                                           ".lum",
-                                          u"no programa"};
+                                          u"no programa",
+                                          u"Deseja salvar as alterações do programa?"};
 const lumivara::Documento::Tipo kAjuda{"abajuda",
                                        u"Abrir ajuda Lumivara",
                                        "svajuda",
                                        u"Abrir ajuda Lumivara",
                                        {u"Arquivos de ajuda do Lumivara (*.aju)", "*.aju"},
                                        ".aju",
-                                       u"na ajuda do programa"};
+                                       u"na ajuda do programa",
+                                       u"Deseja salvar as alterações da ajuda?"};
 constexpr lumivara::Filtro kFiltroLote{u"Arquivos de lote (*.bat)", "*.bat"};
 // The pause in typing after which the open batch view is built again: long
 // enough not to build on every key, short enough to follow the typing.
@@ -349,8 +351,12 @@ void TForm1::trocarfoco() {
   (editoremfoco() == ajuda ? programa : ajuda)->setFocus(Qt::TabFocusReason);
 }
 
-int TForm1::perguntar() {
-  return lumivara::perguntar(this, QStringLiteral(u"Deseja salvar as alterações?"),
+int TForm1::perguntar(const lumivara::Documento* documento) {
+  // With both texts changed, the question says which one its Sim saves.
+  const bool nomear = documento && doprograma_.modificado && daajuda_.modificado;
+  return lumivara::perguntar(this,
+                             nomear ? QString::fromUtf16(documento->tipo.pergunta)
+                                    : QStringLiteral(u"Deseja salvar as alterações?"),
                              QStringLiteral("pergunta"));
 }
 
@@ -365,7 +371,8 @@ void TForm1::gravar(lumivara::Documento& documento, const QString& nome) {
   if (&documento == &doprograma_) lembrarprograma(arquivo);
 }
 
-bool TForm1::salvardapergunta() {
+bool TForm1::salvardapergunta(lumivara::Documento* documento) {
+  if (documento && documento != &doprograma_) return salvarcomo(*documento);
   // The extension is drawn before the file is written, so that the dialog can
   // ask about the very file that will be replaced.
   const std::optional<QString> nome = salvar()->escolher([](const QString& escolhido) {
@@ -383,9 +390,9 @@ void TForm1::esvaziar(lumivara::Documento& documento) {
 }
 
 void TForm1::Novo1Click() {
-  switch (perguntar()) {
+  switch (perguntar(&doprograma_)) {
     case QMessageBox::Yes:
-      if (!salvardapergunta()) return;
+      if (!salvardapergunta(&doprograma_)) return;
       [[fallthrough]];
     case QMessageBox::No: esvaziar(doprograma_); break;
     default: break;
@@ -397,9 +404,10 @@ void TForm1::abrirdocumento(lumivara::Documento& documento) {
   if (!nome) return;
   // Refused before the question, which would save for nothing.
   lumivara::noarquivo(*nome, [&] { lumivara::exigirarquivocomum(lumivara::caminhodeqt(*nome)); });
-  switch (perguntar()) {
+  // Sim saves the text about to be replaced.
+  switch (perguntar(&documento)) {
     case QMessageBox::Yes:
-      if (!salvardapergunta()) return;
+      if (!salvardapergunta(&documento)) return;
       [[fallthrough]];
     case QMessageBox::No: carregar(documento, lumivara::caminhodeqt(*nome)); break;
     default: break;

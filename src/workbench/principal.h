@@ -170,10 +170,12 @@ class TForm1 : public QMainWindow {
   lumivara::DialogoDeArquivo* dialogodeabrir(lumivara::Documento& documento);
   lumivara::DialogoDeArquivo* dialogodesalvar(lumivara::Documento& documento);
 
-  // The save question; Yes, No or Cancel.
-  int perguntar();
-  // The save of the question; false when its dialog was cancelled.
-  bool salvardapergunta();
+  // The save question before documento's text is replaced (or before both
+  // are, without one); Yes, No or Cancel.
+  int perguntar(const lumivara::Documento* documento = nullptr);
+  // The save of the question, of documento (the program without one); false
+  // when its dialog was cancelled.
+  bool salvardapergunta(lumivara::Documento* documento = nullptr);
   void abrirdocumento(lumivara::Documento& documento);
   // Loads arquivo into documento, as carregar does.
   void carregar(lumivara::Documento& documento, const std::filesystem::path& arquivo);

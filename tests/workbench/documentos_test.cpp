@@ -251,7 +251,9 @@ TEST_F(Documentos, SalvarDaPerguntaSorteiaAExtensao) {
 }
 
 // "&Abrir..." and "&Abrir ajuda...": the dialog first, then the question;
-// each answer and what is saved and loaded.
+// each answer and what is saved and loaded. Sim saves the text about to be
+// replaced: the program through the question's dialog, the help text through
+// its own.
 TEST_F(Documentos, AbrirComCadaResposta) {
   escrever(windows() / "outro.lum", "MOSTRAR outro\r\n");
   escrever(windows() / "outro.aju", "Uso: outro\r\n");
@@ -300,18 +302,19 @@ TEST_F(Documentos, AbrirComCadaResposta) {
          r.botao(QMessageBox::Yes);
          r.cancelar();
        },
-       mais(aj, "salvar"), false, false},
+       mais(aj, "svajuda"), false, false},
       {"ajuda: Sim", true,
        [this](auto& r) {
          r.botao(QMessageBox::Yes);
          r.arquivo(windows() / "salvo");
        },
-       mais(aj, "salvar"), true, true},
+       mais(aj, "svajuda"), true, true},
   };
   for (const Caso& c : casos) {
     SCOPED_TRACE(c.nome);
     std::filesystem::remove(windows() / "salvo.lum");
     std::filesystem::remove(windows() / "salvo.clu");
+    std::filesystem::remove(windows() / "salvo.aju");
     definir(janela->programa, QStringLiteral("MOSTRAR meu"));
     definir(janela->ajuda, QStringLiteral("Uso: meu"));
     r->vistos.clear();
@@ -327,13 +330,59 @@ TEST_F(Documentos, AbrirComCadaResposta) {
         c.ajuda ? QStringLiteral("Uso: outro\n") : QStringLiteral("MOSTRAR outro\n");
     EXPECT_EQ(texto(carregado), c.carrega ? novo : antes);
     EXPECT_EQ(texto(outro), c.ajuda ? QStringLiteral("MOSTRAR meu") : QStringLiteral("Uso: meu"));
-    // A Yes saves the program text, whichever editor is loaded.
     const bool lum = std::filesystem::exists(windows() / "salvo.lum");
     const bool clu = std::filesystem::exists(windows() / "salvo.clu");
-    EXPECT_EQ(lum || clu, c.salva);
+    const bool aju = std::filesystem::exists(windows() / "salvo.aju");
+    EXPECT_EQ(lum || clu, c.salva && !c.ajuda);
+    EXPECT_EQ(aju, c.salva && c.ajuda);
     if (lum || clu) {
       EXPECT_EQ(ler(windows() / (lum ? "salvo.lum" : "salvo.clu")), "MOSTRAR meu\r\n");
     }
+    if (aju) {
+      EXPECT_EQ(ler(windows() / "salvo.aju"), "Uso: meu\r\n");
+    }
+  }
+}
+
+// The question names the text its Sim saves where both texts changed and
+// the command replaces only one; otherwise it asks as it always has.
+TEST_F(Documentos, PerguntaNomeiaOTextoQueSalva) {
+  escrever(windows() / "outro.lum", "MOSTRAR outro\r\n");
+  escrever(windows() / "outro.aju", "Uso: outro\r\n");
+  const QString geral = QStringLiteral(u"Deseja salvar as alterações?");
+  const QString doprograma = QStringLiteral(u"Deseja salvar as alterações do programa?");
+  const QString daajuda = QStringLiteral(u"Deseja salvar as alterações da ajuda?");
+  struct Caso {
+    QAction* TForm1::*comando;
+    const char* abre;  // the file its dialog opens; none for Novo
+    bool programamudou, ajudamudou;
+    const QString& pergunta;
+  };
+  const Caso casos[] = {
+      {&TForm1::Novo1, nullptr, true, true, doprograma},
+      {&TForm1::Abrir1, "outro.lum", true, true, doprograma},
+      {&TForm1::Abrir2, "outro.aju", true, true, daajuda},
+      {&TForm1::Novo1, nullptr, true, false, geral},
+      {&TForm1::Abrir1, "outro.lum", false, true, geral},
+      {&TForm1::Abrir2, "outro.aju", true, false, geral},
+      {&TForm1::Abrir2, "outro.aju", false, true, geral},
+      {&TForm1::Abrir2, "outro.aju", false, false, geral},
+  };
+  for (const Caso& c : casos) {
+    QAction* comando = janela->*c.comando;
+    SCOPED_TRACE(comando->text().toStdString() + (c.programamudou ? " programa" : "") +
+                 (c.ajudamudou ? " ajuda" : ""));
+    janela->carregar(janela->programa, windows() / "outro.lum");  // both unchanged
+    janela->carregar(janela->ajuda, windows() / "outro.aju");
+    if (c.programamudou) definir(janela->programa, QStringLiteral("MOSTRAR meu"));
+    if (c.ajudamudou) definir(janela->ajuda, QStringLiteral("Uso: meu"));
+    r->vistos.clear();
+    if (c.abre) r->arquivo(windows() / c.abre);
+    r->botao(QMessageBox::Cancel);
+    acionar(comando);
+    ASSERT_FALSE(r->vistos.empty());
+    EXPECT_EQ(r->vistos.back().objeto, QStringLiteral("pergunta"));
+    EXPECT_EQ(r->vistos.back().texto, c.pergunta);
   }
 }
 
