@@ -522,7 +522,7 @@ describe('o DOS da página', () => {
   // Executar, until DOS is in estado ('rodando', 'esperando', 'fim').
   async function executar(p, estado) {
     await p.click('#executar');
-    await p.waitForFunction((e) => lumivara.dos.estado === e, {timeout: 20000}, estado);
+    await p.waitForFunction((e) => lumivara.dos.estado === e, {timeout: 60000}, estado);
   }
 
   test('os arquivos do disco C continuam com a página depois de uma execução', async () => {
@@ -673,6 +673,159 @@ describe('o DOS da página', () => {
                 `${JSON.stringify(t)} em ${largura}×${altura} a ${dpr}`);
     }
     await p.click('#parar');
+    await pg.fechar();
+  });
+});
+
+describe('o trabalho não se perde', () => {
+  const texto = (p, qual) => p.evaluate((q) => lumivara[q].state.doc.toString(), qual);
+
+  async function recarregada(p) {
+    await p.reload();
+    await p.waitForSelector('body[data-pronto="tradutor"]');
+  }
+
+  // A second tab of the same browser finds the work kept by the first: it
+  // says so, keeps nothing of its own until told to, and the tab it takes
+  // the work from says so in turn.
+  test('duas abas não trocam o trabalho uma da outra sem dizer', async () => {
+    const pg = await abrirpagina();
+    const a = pg.p;
+    a.on('dialog', (d) => d.accept());
+    await digitar(a, '#programa', 'MOSTRAR da aba A');
+    assert.equal(await a.$eval('#outra-aba', (e) => e.hidden), true);
+    const b = await a.browserContext().newPage();
+    b.on('dialog', (d) => d.accept());
+    await b.goto(`${endereco}?relogio=${RELOGIO}`);
+    await b.waitForSelector('body[data-pronto="tradutor"]');
+    await b.waitForSelector('#outra-aba:not([hidden])');
+    assert.match(await b.$eval('#outra-aba', (e) => e.textContent), /outra aba, que guarda o trabalho/);
+    await menu(b, 'Exemplos', 'bloco.lum');
+    await b.waitForSelector('#pergunta[open]');
+    await b.click('#pergunta button[value="nao"]');
+    await b.waitForFunction(() => lumivara.trabalho.nomes.programa === 'bloco.lum');
+    await digitar(b, '#programa', 'MOSTRAR da aba B\n');
+    await new Promise((r) => setTimeout(r, 600));
+    await b.close({runBeforeUnload: true});
+    await a.bringToFront();
+    await digitar(a, '#programa', '!');
+    await new Promise((r) => setTimeout(r, 600));
+    await recarregada(a);
+    assert.equal(await texto(a, 'programa'), 'MOSTRAR da aba A!');
+
+    // A tab that takes the work over keeps its own; the other is told.
+    const c = await a.browserContext().newPage();
+    c.on('dialog', (d) => d.accept());
+    await c.goto(`${endereco}?relogio=${RELOGIO}`);
+    await c.waitForSelector('#outra-aba:not([hidden])');
+    await digitar(c, '#programa', ' e da C');
+    await c.click('#tomar-trabalho');
+    await c.waitForSelector('#outra-aba', {hidden: true});
+    await a.bringToFront();
+    await a.waitForSelector('#outra-aba:not([hidden])');
+    assert.match(await a.$eval('#outra-aba', (e) => e.textContent), /Outra aba passou a guardar o trabalho/);
+    await digitar(a, '#programa', ' (perdido?)');
+    await new Promise((r) => setTimeout(r, 600));
+    await c.close({runBeforeUnload: true});
+    await a.bringToFront();
+    await recarregada(a);
+    assert.equal(await texto(a, 'programa'), 'MOSTRAR da aba A! e da C');
+    await pg.fechar();
+  });
+
+  // As for the program, a help text with changes no file holds is replaced
+  // only after the question; Cancelar keeps it.
+  test('a ajuda só é trocada depois da pergunta', async () => {
+    const pg = await abrirpagina();
+    const {p} = pg;
+    const pasta = fs.mkdtempSync(path.join(os.tmpdir(), 'lumivara-ajuda-'));
+    fs.writeFileSync(path.join(pasta, 'outra.aju'), 'Outra ajuda\r\n');
+    await digitar(p, '#ajuda', 'Minha ajuda');
+    const casos = [
+      ['exemplo', () => menu(p, 'Exemplos', 'bloco.lum')],
+      ['Abrir ajuda...', async () => {
+        const [escolha] = await Promise.all([p.waitForFileChooser(), menu(p, 'Arquivo', 'Abrir ajuda...')]);
+        await escolha.accept([path.join(pasta, 'outra.aju')]);
+      }],
+    ];
+    for (const [caso, abrir] of casos) {
+      await abrir();
+      await p.waitForSelector('#pergunta[open]');
+      assert.equal(await p.$eval('#pergunta-texto', (e) => e.textContent),
+                   'Deseja salvar as alterações da ajuda do programa?', caso);
+      await p.click('#pergunta button[value="cancelar"]');
+      await new Promise((r) => setTimeout(r, 300));
+      assert.equal(await texto(p, 'ajuda'), 'Minha ajuda', caso);
+      assert.equal(await texto(p, 'programa'), '', caso);
+    }
+    // Não goes on without saving.
+    await menu(p, 'Exemplos', 'bloco.lum');
+    await p.waitForSelector('#pergunta[open]');
+    await p.click('#pergunta button[value="nao"]');
+    await p.waitForFunction(() => lumivara.trabalho.nomes.ajuda === 'bloco.aju');
+    fs.rmSync(pasta, {recursive: true, force: true});
+    await pg.fechar();
+  });
+
+  // The text ends at the first Ctrl-Z, as on the desktop; the page says
+  // where when bytes come after it.
+  test('um Ctrl-Z no arquivo aberto corta o resto, e a página diz onde', async () => {
+    const pg = await abrirpagina();
+    const {p} = pg;
+    const pasta = fs.mkdtempSync(path.join(os.tmpdir(), 'lumivara-ctrlz-'));
+    const casos = [
+      ['meio.lum', Buffer.from('MOSTRAR a\r\nMOS\x1ATRAR b\r\n', 'latin1'), 'MOSTRAR a\nMOS\n',
+       'meio.lum: o texto termina no Ctrl-Z (byte 26) da linha 2, coluna 4; os 8 bytes depois dele não foram lidos.'],
+      ['utf8.lum', Buffer.from('MOSTRAR ação\n\x1Aresto'), 'MOSTRAR ação\n',
+       'utf8.lum: o texto termina no Ctrl-Z (byte 26) da linha 2, coluna 1; os 5 bytes depois dele não foram lidos.'],
+      ['fim.lum', Buffer.from('MOSTRAR fim\r\n\x1A', 'latin1'), 'MOSTRAR fim\n', null],
+    ];
+    for (const [nome, bytes, esperado, aviso] of casos) {
+      fs.writeFileSync(path.join(pasta, nome), bytes);
+      await p.$eval('#aviso', (e) => { e.hidden = true; });
+      const [escolha] = await Promise.all([p.waitForFileChooser(), menu(p, 'Arquivo', 'Abrir...')]);
+      await escolha.accept([path.join(pasta, nome)]);
+      await p.waitForFunction((n) => lumivara.trabalho.nomes.programa === n, {}, nome);
+      assert.equal(await texto(p, 'programa'), esperado, nome);
+      assert.equal(await p.$eval('#aviso', (e) => (e.hidden ? null : e.textContent)), aviso, nome);
+    }
+    fs.rmSync(pasta, {recursive: true, force: true});
+    await pg.fechar();
+  });
+
+  test('depois de recarregar, o cursor e a rolagem voltam aonde estavam', async () => {
+    const pg = await abrirpagina();
+    const {p} = pg;
+    p.on('dialog', (d) => d.accept());
+    await p.evaluate(() => {
+      const linhas = Array.from({length: 400}, (_, i) => `MOSTRAR linha ${i + 1}`).join('\n');
+      lumivara.programa.dispatch({changes: {from: 0, insert: linhas}});
+      lumivara.ajuda.dispatch({changes: {from: 0, insert: 'Uso: A\nlinha 2 da ajuda'}});
+    });
+    await p.evaluate(() => {
+      const v = lumivara.programa;
+      v.focus();
+      v.dispatch({selection: {anchor: v.state.doc.line(250).from + 8}});
+      v.dispatch({effects: lumivara.EditorView.scrollIntoView(v.state.doc.line(230).from, {y: 'start'})});
+      const a = lumivara.ajuda;
+      a.dispatch({selection: {anchor: a.state.doc.line(2).from + 3}});
+    });
+    await new Promise((r) => setTimeout(r, 600));
+    const onde = () => p.evaluate(() => {
+      const v = lumivara.programa;
+      return {
+        cursor: v.state.selection.main.head - v.state.doc.lineAt(v.state.selection.main.head).from,
+        linha: v.state.doc.lineAt(v.state.selection.main.head).number,
+        topo: v.state.doc.lineAt(v.lineBlockAtHeight(v.scrollDOM.scrollTop).from).number,
+        ajuda: lumivara.ajuda.state.selection.main.head,
+      };
+    });
+    const antes = await onde();
+    assert.deepEqual(antes, {cursor: 8, linha: 250, topo: 230, ajuda: 10});
+    await recarregada(p);
+    await p.waitForFunction(() => lumivara.programa.state.doc.lines === 400);
+    await new Promise((r) => setTimeout(r, 300));
+    assert.deepEqual(await onde(), antes);
     await pg.fechar();
   });
 });

@@ -2,7 +2,8 @@
 // shows, both ways, as the desktop reads and writes them. The system's own
 // format is Windows-1252 with lines ended by CR LF: a line ends at a CR (an
 // LF right after it belongs to the line end), a lone LF is a character of its
-// line, and nothing from the first Ctrl-Z on is read. A file written by a
+// line, and nothing from the first Ctrl-Z on is read (the reader is told
+// where the text was cut). A file written by a
 // Linux editor (UTF-8, or lines ended by LF alone) is read in its format and
 // written back in it.
 //
@@ -58,17 +59,31 @@ function separar(bytes, lf) {
   }
 }
 
-// The editor's text of a file's bytes, and the format to write it back in.
-// Throws ErroDeFormato for a UTF-8 character without a Windows-1252 byte.
+// Where a text's first Ctrl-Z is: {linha, coluna} from 1, counted as the
+// editor shows the text, and how many bytes come after it.
+function ondectrlz(partes, formato, depois) {
+  const ultima = partes[partes.length - 1];
+  const coluna = formato.utf8 ? new TextDecoder('utf-8').decode(ultima).length + 1 : ultima.length + 1;
+  return {linha: partes.length, coluna, depois};
+}
+
+// The editor's text of a file's bytes, the format to write it back in, and
+// where the text was cut at a Ctrl-Z (null when it has none). Throws
+// ErroDeFormato for a UTF-8 character without a Windows-1252 byte.
 export function lerdocumento(bytes) {
-  const ctrlz = bytes.indexOf(0x1A);
-  const texto = ctrlz < 0 ? bytes : bytes.subarray(0, ctrlz);
+  const i = bytes.indexOf(0x1A);
+  const texto = i < 0 ? bytes : bytes.subarray(0, i);
   const formato = formatode(texto);
   const partes = separar(texto, formato.lf);
+  // A text that ends in a line end gets no empty last part: the Ctrl-Z then
+  // starts a line of its own.
+  const ctrlz = i < 0 ? null : ondectrlz(
+      texto.length > 0 && [0x0A, 0x0D].includes(texto[texto.length - 1]) ? [...partes, new Uint8Array()] : partes,
+      formato, bytes.length - i - 1);
   let resultado = '';
   if (!formato.utf8) {
     for (const p of partes) resultado += paratexto(p) + '\n';
-    return {texto: resultado, formato};
+    return {texto: resultado, formato, ctrlz};
   }
   const decodificador = new TextDecoder('utf-8');
   partes.forEach((p, i) => {
@@ -87,7 +102,7 @@ export function lerdocumento(bytes) {
     }
     resultado += linha.replaceAll('\n', '\u240A') + '\n';
   });
-  return {texto: resultado, formato};
+  return {texto: resultado, formato, ctrlz};
 }
 
 // The bytes of an editor's text in a file of formato.

@@ -9,9 +9,9 @@ import {avisar, mostrar, pedirnome} from './dialogos.js';
 import {lerdocumento, gravardocumento, PADRAO} from './documento.js';
 import {Dos} from './dos.js';
 import {
-  carregartexto, criareditor, criarvisao, pedircores, pedirrevisao,
+  carregartexto, criareditor, criarvisao, EditorView, pedircores, pedirrevisao,
 } from './editores.js';
-import {guardar, recuperar} from './guardado.js';
+import {guardar, Posse, recuperar} from './guardado.js';
 import {criarmenus, nomedatecla} from './menus.js';
 import {relogio} from './relogio.js';
 import {Tradutor} from './tradutor.js';
@@ -75,6 +75,8 @@ const ao = (qual) => ({
   },
   selecionar() {
     if (qual === 'programa') visao.ligarprograma();
+    // Where the cursor is comes back after a reload.
+    agendarguarda();
   },
   recusar: avisar,
   revisado() {
@@ -141,6 +143,8 @@ const visao = new VisaoDoLote({
   traduzir: () => tradutor.traduzir(bytesdoprograma(), bytesdaajuda(), agora()),
 });
 const dos = new Dos($('tela'));
+// And where each editor was scrolled to.
+for (const view of [programa, ajuda]) view.scrollDOM.addEventListener('scroll', () => agendarguarda(), {passive: true});
 
 // The diagnostics of both editors found again, after the linter's pause
 // (drive C's files changed, or the core came).
@@ -185,17 +189,49 @@ function agendarguarda() {
   tempodaguarda = setTimeout(guardaragora, ESPERA_DA_GUARDA);
 }
 
+// Where the user was in an editor: the cursor and the first line in view.
+function lugar(view) {
+  const {anchor, head} = view.state.selection.main;
+  return {anchor, head, topo: view.lineBlockAtHeight(view.scrollDOM.scrollTop).from};
+}
+
+function irpara(view, l) {
+  const tamanho = view.state.doc.length;
+  if (!l || l.anchor > tamanho || l.head > tamanho || l.topo > tamanho) return;
+  view.dispatch({
+    selection: {anchor: l.anchor, head: l.head},
+    effects: EditorView.scrollIntoView(l.topo, {y: 'start'}),
+  });
+}
+
 function guardaragora() {
   clearTimeout(tempodaguarda);
+  if (!posse.dona) return;
   guardar({
     programa: programa.state.doc.toString(),
     ajuda: ajuda.state.doc.toString(),
+    lugares: {programa: lugar(programa), ajuda: lugar(ajuda)},
     nomes: trabalho.nomes,
     formatos: trabalho.formatos,
     alterado: trabalho.alterado,
     arquivos: trabalho.arquivos,
   }).catch((e) => avisar(`O navegador não guardou o trabalho: ${e.message}`));
 }
+
+// The tab that keeps the work, and the others, which say so and can take it.
+let iniciada = false;
+const posse = new Posse((dona) => {
+  const faixa = $('outra-aba');
+  faixa.hidden = dona;
+  if (!dona) {
+    $('outra-aba-texto').textContent = iniciada
+      ? 'Outra aba passou a guardar o trabalho: o que for feito aqui não fica mais guardado no navegador.'
+      : 'A página está aberta em outra aba, que guarda o trabalho: o que for feito aqui não fica guardado no navegador.';
+  } else if (iniciada) {
+    guardaragora();
+  }
+});
+$('tomar-trabalho').addEventListener('click', () => posse.pedir(true));
 
 async function restaurar() {
   let guardado;
@@ -208,6 +244,8 @@ async function restaurar() {
   if (!guardado || programa.state.doc.length > 0 || ajuda.state.doc.length > 0) return;
   carregartexto(programa, guardado.programa ?? '');
   carregartexto(ajuda, guardado.ajuda ?? '');
+  irpara(programa, guardado.lugares?.programa);
+  irpara(ajuda, guardado.lugares?.ajuda);
   Object.assign(trabalho.nomes, guardado.nomes);
   Object.assign(trabalho.formatos, guardado.formatos);
   Object.assign(trabalho.alterado, guardado.alterado);
@@ -218,14 +256,22 @@ async function restaurar() {
 
 // ---- Documents
 
-// The save question before a text is replaced: true to go on. Asked only
-// when the program has changes no file holds.
-async function podetrocar() {
-  if (!trabalho.alterado.programa) return true;
-  const resposta = await mostrar($('pergunta'));
-  if (resposta === 'cancelar') return false;
-  if (resposta === 'nao') return true;
-  return salvarprograma();
+// The save question before texts are replaced (quais: 'programa', 'ajuda'):
+// true to go on. Asked for each of them that has changes no file holds.
+const PERGUNTAS = {
+  programa: ['Deseja salvar as alterações?', () => salvarprograma()],
+  ajuda: ['Deseja salvar as alterações da ajuda do programa?', () => salvarajuda()],
+};
+async function podetrocar(...quais) {
+  for (const qual of quais) {
+    if (!trabalho.alterado[qual]) continue;
+    const [pergunta, salvar] = PERGUNTAS[qual];
+    $('pergunta-texto').textContent = pergunta;
+    const resposta = await mostrar($('pergunta'));
+    if (resposta === 'cancelar') return false;
+    if (resposta === 'sim' && !(await salvar())) return false;
+  }
+  return true;
 }
 
 async function salvartexto(qual, tipo, extensao) {
@@ -266,6 +312,11 @@ async function carregar(qual, nome, bytes) {
   }
   const view = qual === 'programa' ? programa : ajuda;
   carregartexto(view, documento.texto, ao(qual));
+  const c = documento.ctrlz;
+  if (c && c.depois > 0) {
+    avisar(`${nome}: o texto termina no Ctrl-Z (byte 26) da linha ${c.linha}, coluna ${c.coluna}; ` +
+           `os ${c.depois} bytes depois dele não foram lidos.`);
+  }
   trabalho.nomes[qual] = nome;
   trabalho.formatos[qual] = documento.formato;
   trabalho.alterado[qual] = false;
@@ -277,14 +328,14 @@ async function carregar(qual, nome, bytes) {
 async function abrir(qual) {
   const tipo = qual === 'programa' ? PROGRAMA : AJUDA;
   const arquivo = await abrirarquivo(tipo);
-  if (!arquivo || !(await podetrocar())) return;
+  if (!arquivo || !(await podetrocar(qual))) return;
   if (await carregar(qual, arquivo.nome, arquivo.bytes)) {
     (qual === 'programa' ? programa : ajuda).focus();
   }
 }
 
 async function novo() {
-  if (!(await podetrocar())) return;
+  if (!(await podetrocar('programa'))) return;
   carregartexto(programa, '', ao('programa'));
   trabalho.nomes.programa = '';
   trabalho.formatos.programa = PADRAO;
@@ -408,7 +459,7 @@ $('parar').addEventListener('click', parar);
 let exemplos = [];
 
 async function abrirexemplo(exemplo) {
-  if (!(await podetrocar())) return;
+  if (!(await podetrocar('programa', 'ajuda'))) return;
   const buscar = async (nome) => new Uint8Array(await (await fetch(`exemplos/${nome}`)).arrayBuffer());
   try {
     await carregar('programa', exemplo.programa, await buscar(exemplo.programa));
@@ -515,6 +566,7 @@ async function iniciar() {
   programa.focus();
   document.body.dataset.pronto = 'editor';
   medidas.editor = performance.now();
+  posse.pedir();
   const restaurado = restaurar();
   carregarexemplos();
   carregado = Tradutor.carregar();
@@ -530,6 +582,7 @@ async function iniciar() {
   visao.atualizar();
   pedircores(programa);
   revisartudo();
+  iniciada = true;
   document.body.dataset.pronto = 'tradutor';
   medidas.tradutor = performance.now();
 }
@@ -537,4 +590,4 @@ async function iniciar() {
 iniciar();
 
 // For tests and the curious: the page's parts.
-globalThis.lumivara = {programa, ajuda, lote, dos, trabalho, medidas};
+globalThis.lumivara = {programa, ajuda, lote, dos, trabalho, medidas, EditorView};
