@@ -10,6 +10,10 @@ if [ -x "$build/bench/bench_bancada" ]; then
   QT_QPA_PLATFORM=offscreen "$build/bench/bench_bancada" "$build/src/cli/lumivara-compilar" \
     "$build/bench/bench_inicio" "$build/bench/bench_janela" "$@" || falhas=1
 fi
+# The grader: a class on every core, and one run against a bare DOSBox.
+if [ -x "$build/bench/bench_corrigir" ]; then
+  "$build/bench/bench_corrigir" "$build/src/corrigir/lumivara-corrigir" || falhas=1
+fi
 # The web edition: its translator under Node, and the page in Chromium.
 if [ -f "$build/web/lumivara-nucleo.js" ]; then
   node --no-experimental-fetch "$(dirname "$0")/web/web.mjs" "$build/web" \

@@ -95,6 +95,34 @@ TEST_F(Pasta, TheTemplateIsAValidCasesFile) {
   EXPECT_EQ(casos.casos.size(), 2u);
 }
 
+// The three examples of the help document's section on cases: the blocks
+// indented by four under each "exemplo" heading.
+TEST_F(Pasta, TheHelpDocumentsExamplesAreValidCasesFiles) {
+  std::ifstream documento(LUMIVARA_AJUDA);
+  std::string linha;
+  std::vector<std::string> exemplos;
+  bool nasecao = false;
+  bool noexemplo = false;
+  while (std::getline(documento, linha)) {
+    if (linha.starts_with("21. ")) nasecao = true;
+    if (!nasecao) continue;
+    if (linha.find(" exemplo: ") != std::string::npos && !linha.starts_with(" ")) {
+      exemplos.emplace_back();
+      noexemplo = true;
+    } else if (noexemplo && !linha.empty() && !linha.starts_with("    ") && !exemplos.back().empty()) {
+      noexemplo = linha.starts_with("  ") && exemplos.back().empty();
+    } else if (noexemplo && (linha.empty() || linha.starts_with("    "))) {
+      exemplos.back() += linha.empty() ? "\n" : linha.substr(4) + "\n";
+    }
+  }
+  ASSERT_EQ(exemplos.size(), 3u);
+  std::ofstream(pasta_ / "notas.txt") << "Ana 10\n";
+  const std::size_t casos[] = {2, 2, 3};
+  for (std::size_t i = 0; i < 3; ++i) {
+    EXPECT_EQ(ler(exemplos[i]).casos.size(), casos[i]) << exemplos[i];
+  }
+}
+
 TEST_F(Pasta, FaultsAreShownAtTheirLineAndColumn) {
   struct Caso {
     const char* texto;
