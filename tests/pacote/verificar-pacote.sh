@@ -103,7 +103,7 @@ if $bancada; then
     falha "Recommends deveria ser dosbox, bubblewrap, xdg-utils"
 else
   ! grep -qi 'qt' <<<"$dependencias" || falha "sem o ambiente gráfico, Depends com o Qt: $(campo Depends)"
-  [ "$(campo Recommends)" = 'dosbox' ] || falha "Recommends deveria ser dosbox"
+  [ "$(campo Recommends)" = 'dosbox, bubblewrap' ] || falha "Recommends deveria ser dosbox, bubblewrap"
 fi
 # On the machine that built it, each dependency is a package it has.
 if [ "${#emulador[@]}" -eq 0 ]; then
