@@ -18,7 +18,7 @@ espelho=${DEBIAN_ESPELHO:-http://deb.debian.org/debian}
 jobs=${1:-$(nproc)}
 
 if [ "$(id -u)" -ne 0 ]; then
-  echo "debian-limpo: precisa rodar como root (debootstrap e chroot)" >&2
+  echo "debian-limpo: precisa rodar como root (debootstrap e mount)" >&2
   exit 1
 fi
 command -v debootstrap >/dev/null || {
@@ -69,19 +69,28 @@ make test JOBS=$jobs
 EOF
 
 # A mount and process namespace of its own: the mounts disappear and every
-# process left behind (a display server, a browser) ends with the run.
+# process left behind (a display server, a browser) ends with the run. The
+# tree becomes the namespace's root by pivot_root, not chroot: the kernel
+# refuses new user namespaces to a chrooted process, and bwrap, which
+# confines DOSBox, makes them as on any machine.
 status=0
 unshare --mount --pid --fork --propagation private bash -c '
   set -e
   a=$1 arquivos=$2
   shift 2
+  mount --bind "$a" "$a"
   mount -t proc proc "$a/proc"
   mount --rbind /sys "$a/sys"
   mount --rbind /dev "$a/dev"
   mount -t tmpfs -o mode=1777 tmpfs "$a/dev/shm"
   mount -t tmpfs -o mode=1777 tmpfs "$a/tmp"
   mount --bind "$arquivos" "$a/var/cache/apt/archives"
-  exec chroot "$a" /usr/bin/env -i HOME=/root TERM=dumb \
+  cd "$a"
+  mkdir -p .raiz-de-fora
+  pivot_root . .raiz-de-fora
+  cd /
+  umount -l /.raiz-de-fora
+  exec /usr/bin/env -i HOME=/root TERM=dumb \
     PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin "$@" \
     bash /root/novo-contribuidor.sh
 ' debian-limpo "$arvore" "$cache/apt-arquivos" ${rede[@]+"${rede[@]}"} || status=$?
