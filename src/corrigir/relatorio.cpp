@@ -6,6 +6,7 @@
 
 #include "corrigir/comparacao.h"
 #include "corrigir/teclas.h"
+#include "util/arquivo.h"
 #include "util/cp1252.h"
 
 namespace lumivara {
@@ -331,16 +332,8 @@ std::string relatoriohtml(const Correcao& correcao, const Casos& casos) {
       s += "</ul>\n";
     }
     s += "<h3>Programa</h3>\n<ol class=\"programa\">";
-    std::size_t inicio = 0;
-    const std::string& p = a.programa;
-    while (inicio < p.size()) {
-      std::size_t fim = p.find('\n', inicio);
-      if (fim == std::string::npos) fim = p.size();
-      std::string_view l(p.data() + inicio, fim - inicio);
-      if (l.ends_with('\r')) l.remove_suffix(1);
-      s += "<li>" + html(u8(l)) + "</li>";
-      inicio = fim + 1;
-    }
+    // Lines as the translator reads them (decodificar leaves CR between them).
+    partirlinhas(a.programa, [&](std::string_view l) { s += "<li>" + html(u8(l)) + "</li>"; });
     s += "</ol>\n</section>\n";
   }
   s += "</body>\n</html>\n";
