@@ -423,7 +423,7 @@ int main(int argc, char** argv) {
       },
       5);
 
-  // 11: the batch view (F8) on the 200 000-line program, against opening
+  // 13: the batch view (F8) on the 200 000-line program, against opening
   // that program in its editor; a key in the program with the view open.
   TForm1& form1 = *bancada->Form1;
   // The view shown and built for the program as it is, unmeasured.
@@ -513,9 +513,9 @@ int main(int argc, char** argv) {
        m["abrir_200k_sem_cores"], 1.2},
       {"10 tecla num programa de 200 000 linhas com cores e marcas / sem", m["tecla_200k_cores"],
        m["tecla_200k_sem_cores"], 1.2},
-      {"11 F8 num programa de 200 000 linhas / abrir o programa no quadro", m["f8_200k"],
+      {"13 F8 num programa de 200 000 linhas / abrir o programa no quadro", m["f8_200k"],
        m["abrir_200k_cores"], 2.0},
-      {"11 tecla no programa com o F8 aberto / 50 ms", m["tecla_200k_f8"] / kRajada, kTecla, 1.0},
+      {"13 tecla no programa com o F8 aberto / 50 ms", m["tecla_200k_f8"] / kRajada, kTecla, 1.0},
   };
   const int falhas = imprimir(figuras);
   std::printf("\nQPlainTextEdit::setPlainText do mesmo documento, só o Qt / lerlinhas: %.3f\n",

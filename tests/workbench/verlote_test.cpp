@@ -164,6 +164,7 @@ TEST_F(VerLote, RolaAteAsLinhasLigadas) {
   janela->programa->selecionar({249, 3}, {249, 3});
   EXPECT_EQ(v()->destacadas(), (LinhasDoLote{alvo, alvo + 1}));
   EXPECT_TRUE(visivel(alvo));
+  EXPECT_TRUE(visivel(alvo - 2));  // with the lines before it for context
 
   const std::size_t volta = linhade(QStringLiteral(" ECHO linha 20"));
   nolote(static_cast<int>(volta));
