@@ -14,6 +14,7 @@
 
 #include "corrigir/casos.h"
 #include "corrigir/executor.h"
+#include "corrigir/juntar.h"
 #include "corrigir/relatorio.h"
 #include "corrigir/turma.h"
 #include "util/arquivo.h"
@@ -31,6 +32,8 @@ enum Saida { TodosPassaram = 0, AlgumFalhou = 1, ErroDeUso = 2 };
 constexpr std::string_view kUso =
     "Uso: lumivara-corrigir [op\xE7\xF5"
     "es] CASOS PASTA...\n"
+    "     lumivara-corrigir --juntar [op\xE7\xF5"
+    "es] RELATORIO.json...\n"
     "     lumivara-corrigir --modelo\n";
 
 constexpr std::string_view kDescricao =
@@ -46,6 +49,8 @@ constexpr std::string_view kDescricao =
     "      --sem-semelhanca\n"
     "                     n\xE3o procura programas quase iguais\n"
     "      --parte K/N    corrige s\xF3 a parte K de N da turma\n"
+    "      --juntar       junta os relat\xF3rios --json das partes e faz os relat\xF3rios\n"
+    "                     da turma inteira\n"
     "      --modelo       mostra um arquivo de casos comentado\n"
     "      --help         mostra esta ajuda\n"
     "      --version      mostra a vers\xE3o\n"
@@ -115,6 +120,7 @@ int principal(int argc, char** argv) {
   std::vector<std::string> operandos;
   std::string csv, json, html;
   bool vpl = false;
+  bool juntando = false;
   Opcoes opcoes;
   opcoes.tarefas = std::max(1u, std::thread::hardware_concurrency());
   std::size_t k = 1, n = 1;
@@ -137,7 +143,9 @@ int principal(int argc, char** argv) {
       escrever(STDOUT_FILENO, paraoterminal(modelodecasos()));
       return TodosPassaram;
     }
-    if (a == "--vpl") {
+    if (a == "--juntar") {
+      juntando = true;
+    } else if (a == "--vpl") {
       vpl = true;
     } else if (a == "--sem-semelhanca") {
       opcoes.semelhanca = false;
@@ -169,53 +177,75 @@ int principal(int argc, char** argv) {
       operandos.emplace_back(a);
     }
   }
-  if (operandos.empty()) return errodeuso("falta o arquivo de CASOS");
-  if (operandos.size() < 2) return errodeuso("falta a PASTA com os programas");
-
-  const std::filesystem::path arquivodecasos = operandos.front();
   Casos casos;
-  try {
-    std::string texto = lerconteudo(arquivodecasos);
-    decodificar(texto);
-    std::filesystem::path pasta = arquivodecasos.parent_path();
-    casos = lercasos(texto, pasta.empty() ? "." : pasta);
-  } catch (const ErroNosCasos& e) {
-    escrever(STDERR_FILENO,
-             paraoterminal(arquivodecasos.string() + ":" + std::to_string(e.linha()) + ":" +
-                           std::to_string(e.coluna()) + ": erro: " + e.what() + "\n"));
-    return ErroDeUso;
-  } catch (const ErroFormato& e) {
-    escrever(STDERR_FILENO, arquivodecasos.string() + ":" + std::to_string(e.linha()) + ":" +
-                                std::to_string(e.coluna()) + ": " + paraoterminal(e) + "\n");
-    return ErroDeUso;
-  } catch (const Erro& e) {
-    escrever(STDERR_FILENO, arquivodecasos.string() + ": " + paraoterminal(e.what()) + "\n");
-    return ErroDeUso;
+  Correcao correcao;
+  Juntado juntado;
+  if (juntando) {
+    if (operandos.empty()) return errodeuso("falta o RELATORIO.json das partes");
+    std::vector<std::string> textos;
+    for (const std::string& o : operandos) {
+      try {
+        textos.push_back(lerconteudo(o));
+      } catch (const Erro& e) {
+        escrever(STDERR_FILENO, o + ": " + paraoterminal(e.what()) + "\n");
+        return ErroDeUso;
+      }
+    }
+    try {
+      juntado = juntar(textos, operandos, opcoes.semelhanca, opcoes.semelhancaminima);
+    } catch (const ErroAoJuntar& e) {
+      escrever(STDERR_FILENO, paraoterminal(std::string("lumivara-corrigir: ") + e.what() + "\n"));
+      return ErroDeUso;
+    }
+    casos = std::move(juntado.casos);
+    correcao = std::move(juntado.correcao);
+  } else {
+    if (operandos.empty()) return errodeuso("falta o arquivo de CASOS");
+    if (operandos.size() < 2) return errodeuso("falta a PASTA com os programas");
+
+    const std::filesystem::path arquivodecasos = operandos.front();
+    try {
+      std::string texto = lerconteudo(arquivodecasos);
+      decodificar(texto);
+      std::filesystem::path pasta = arquivodecasos.parent_path();
+      casos = lercasos(texto, pasta.empty() ? "." : pasta);
+    } catch (const ErroNosCasos& e) {
+      escrever(STDERR_FILENO,
+               paraoterminal(arquivodecasos.string() + ":" + std::to_string(e.linha()) + ":" +
+                             std::to_string(e.coluna()) + ": erro: " + e.what() + "\n"));
+      return ErroDeUso;
+    } catch (const ErroFormato& e) {
+      escrever(STDERR_FILENO, arquivodecasos.string() + ":" + std::to_string(e.linha()) + ":" +
+                                  std::to_string(e.coluna()) + ": " + paraoterminal(e) + "\n");
+      return ErroDeUso;
+    } catch (const Erro& e) {
+      escrever(STDERR_FILENO, arquivodecasos.string() + ": " + paraoterminal(e.what()) + "\n");
+      return ErroDeUso;
+    }
+
+    std::vector<std::filesystem::path> pastas(operandos.begin() + 1, operandos.end());
+    std::vector<Entrega> entregas;
+    try {
+      entregas = acharentregas(pastas);
+    } catch (const std::filesystem::filesystem_error& e) {
+      return errodeuso("n\xE3o foi poss\xEDvel ler a pasta " + e.path1().string());
+    }
+    if (n > 1) entregas = parte(entregas, k, n);
+
+    char modelo[] = "/tmp/lumivara-corrigir.XXXXXX";
+    if (::mkdtemp(modelo) == nullptr)
+      return errodeuso("n\xE3o foi poss\xEDvel criar a pasta das rodadas em /tmp");
+    opcoes.trabalho = modelo;
+    Barra barra;
+    if (!vpl) opcoes.progresso = [&](const Progresso& p) { barra(p); };
+    const char* dosbox = std::getenv("LUMIVARA_DOSBOX");
+    ExecutorDosBox executor(dosbox != nullptr ? dosbox : "dosbox");
+    correcao = corrigir(entregas, casos, executor, opcoes);
+    std::error_code ec;
+    std::filesystem::remove_all(opcoes.trabalho, ec);
+    if (!correcao.aviso.empty())
+      escrever(STDERR_FILENO, paraoterminal("lumivara-corrigir: " + correcao.aviso + "\n"));
   }
-
-  std::vector<std::filesystem::path> pastas(operandos.begin() + 1, operandos.end());
-  std::vector<Entrega> entregas;
-  try {
-    entregas = acharentregas(pastas);
-  } catch (const std::filesystem::filesystem_error& e) {
-    return errodeuso("n\xE3o foi poss\xEDvel ler a pasta " + e.path1().string());
-  }
-  if (n > 1) entregas = parte(entregas, k, n);
-
-  char modelo[] = "/tmp/lumivara-corrigir.XXXXXX";
-  if (::mkdtemp(modelo) == nullptr)
-    return errodeuso("n\xE3o foi poss\xEDvel criar a pasta das rodadas em /tmp");
-  opcoes.trabalho = modelo;
-  Barra barra;
-  if (!vpl) opcoes.progresso = [&](const Progresso& p) { barra(p); };
-  const char* dosbox = std::getenv("LUMIVARA_DOSBOX");
-  ExecutorDosBox executor(dosbox != nullptr ? dosbox : "dosbox");
-  const Correcao correcao = corrigir(entregas, casos, executor, opcoes);
-  std::error_code ec;
-  std::filesystem::remove_all(opcoes.trabalho, ec);
-  if (!correcao.aviso.empty())
-    escrever(STDERR_FILENO, paraoterminal("lumivara-corrigir: " + correcao.aviso + "\n"));
-
   bool gravou = true;
   if (vpl) {
     escrever(STDOUT_FILENO, relatoriovpl(correcao, casos));

@@ -199,8 +199,29 @@ std::string relatoriojson(const Correcao& correcao, const Casos& casos) {
     const Caso& caso = casos.casos[c];
     s += std::string(c ? "," : "") + "\n    {\"titulo\": " + json(u8(caso.titulo)) +
          ", \"pontos\": " + numero(caso.pontos) + ", \"tempo\": " + numero(caso.prazo) +
-         ", \"teclas\": " + json(u8(nomesdasteclas(caso.teclas))) +
-         ", \"argumentos\": " + json(u8(caso.argumentos)) + "}";
+         ", \"argumentos\": " + json(u8(caso.argumentos)) + ", \"teclas\": [";
+    for (std::size_t t = 0; t < caso.teclas.size(); ++t) {
+      s += std::string(t ? ", " : "") + json(u8(caso.teclas[t].nome));
+    }
+    s += "], \"mostra\": [";
+    for (std::size_t m = 0; m < caso.mostra.size(); ++m) {
+      s += std::string(m ? ", " : "") + "[";
+      const auto& alternativas = caso.mostra[m].alternativas;
+      for (std::size_t a = 0; a < alternativas.size(); ++a) {
+        const Esperado& e = alternativas[a];
+        s += std::string(a ? ", " : "") + "{\"forma\": \"" +
+             (e.forma == Forma::Solta   ? "solta"
+              : e.forma == Forma::Exata ? "exata"
+                                        : "expressao") +
+             "\", \"semcaixa\": " + (e.semcaixa ? "true" : "false") +
+             ", \"linha\": " + std::to_string(e.linha) + ", \"linhas\": [";
+        for (std::size_t l = 0; l < e.linhas.size(); ++l)
+          s += std::string(l ? ", " : "") + json(u8(e.linhas[l]));
+        s += "]}";
+      }
+      s += "]";
+    }
+    s += "]}";
   }
   s += "\n  ],\n  \"pontos\": " + numero(casos.pontos()) + ",\n  \"alunos\": [";
   bool primeiro = true;
@@ -209,12 +230,13 @@ std::string relatoriojson(const Correcao& correcao, const Casos& casos) {
     s += std::string(primeiro ? "" : ",") + "\n    {\"nome\": " + json(a.entrega.nome) +
          ", \"lote\": " + json(a.lote) + ", \"pontos\": " + numero(a.pontos()) +
          ", \"aprovados\": " + std::to_string(a.aprovados()) + ", \"erro\": " + json(u8(a.erro)) +
-         ",\n     \"diagnosticos\": [";
+         ",\n     \"programa\": " + json(u8(a.programa)) + ",\n     \"diagnosticos\": [";
     primeiro = false;
     for (std::size_t d = 0; d < a.diagnosticos.size(); ++d) {
       const Diagnostico& g = a.diagnosticos[d];
       s += std::string(d ? ", " : "") + "{\"linha\": " + std::to_string(g.linha) +
-           ", \"coluna\": " + std::to_string(g.coluna) + ", \"gravidade\": \"" +
+           ", \"coluna\": " + std::to_string(g.coluna) +
+           ", \"tamanho\": " + std::to_string(g.tamanho) + ", \"gravidade\": \"" +
            (g.gravidade == Gravidade::Erro ? "erro" : "aviso") +
            "\", \"codigo\": " + json(g.codigo) + ", \"mensagem\": " + json(u8(g.mensagem)) +
            ", \"ajuda\": " + (g.naajuda ? "true" : "false") + "}";
@@ -262,10 +284,13 @@ std::string relatoriohtml(const Correcao& correcao, const Casos& casos) {
     s += "<th>" + html(u8(c.titulo)) + " (" + numero(c.pontos) + ")</th>";
   s += "<th>Pontos (de " + numero(casos.pontos()) + ")</th><th>Avisos</th></tr>\n";
   const auto o = ordem(correcao);
+  // Anchors by the place in the table, the same however the class was graded.
+  std::vector<std::size_t> lugar(o.size());
+  for (std::size_t k = 0; k < o.size(); ++k) lugar[o[k]] = k + 1;
   for (std::size_t i : o) {
     const ResultadoDoAluno& a = correcao.alunos[i];
     s +=
-        "<tr><td><a href=\"#aluno" + std::to_string(i) + "\">" + html(a.entrega.nome) + "</a></td>";
+        "<tr><td><a href=\"#aluno" + std::to_string(lugar[i]) + "\">" + html(a.entrega.nome) + "</a></td>";
     for (std::size_t c = 0; c < casos.casos.size(); ++c) {
       if (c < a.casos.size()) {
         s += a.casos[c].passou ? "<td class=\"ok\">passou</td>" : "<td class=\"falha\">falhou</td>";
@@ -287,7 +312,7 @@ std::string relatoriohtml(const Correcao& correcao, const Casos& casos) {
   }
   for (std::size_t i : o) {
     const ResultadoDoAluno& a = correcao.alunos[i];
-    s += "<section class=\"aluno\" id=\"aluno" + std::to_string(i) + "\">\n<h2>" +
+    s += "<section class=\"aluno\" id=\"aluno" + std::to_string(lugar[i]) + "\">\n<h2>" +
          html(a.entrega.nome) + ": " + numero(a.pontos()) + " de " + numero(casos.pontos()) +
          " pontos</h2>\n";
     if (!a.erro.empty()) s += "<p class=\"faltou\">" + html(u8(a.erro)) + "</p>\n";

@@ -8,7 +8,9 @@
 #include <fstream>
 
 #include "corrigir/comparacao.h"
+#include "corrigir/juntar.h"
 #include "corrigir/teclas.h"
+#include "corrigir/tela.h"
 #include "corrigir/turma.h"
 #include "util/cp1252.h"
 #include "util/formato.h"
@@ -109,7 +111,8 @@ TEST_F(Pasta, TheHelpDocumentsExamplesAreValidCasesFiles) {
     if (linha.find(" exemplo: ") != std::string::npos && !linha.starts_with(" ")) {
       exemplos.emplace_back();
       noexemplo = true;
-    } else if (noexemplo && !linha.empty() && !linha.starts_with("    ") && !exemplos.back().empty()) {
+    } else if (noexemplo && !linha.empty() && !linha.starts_with("    ") &&
+               !exemplos.back().empty()) {
       noexemplo = linha.starts_with("  ") && exemplos.back().empty();
     } else if (noexemplo && (linha.empty() || linha.starts_with("    "))) {
       exemplos.back() += linha.empty() ? "\n" : linha.substr(4) + "\n";
@@ -258,6 +261,38 @@ TEST(Turma, NearCopiesFoldCaseBlanksAndComments) {
   EXPECT_EQ(pares[0].a, 0u);
   EXPECT_EQ(pares[0].b, 1u);
   EXPECT_DOUBLE_EQ(pares[0].proporcao, 1.0);
+}
+
+}  // namespace
+}  // namespace lumivara
+
+namespace lumivara {
+namespace {
+
+TEST(Juntar, ScreenBytesComeBackFromTheReport) {
+  std::string todos;
+  for (int b = 1; b < 256; ++b) todos += static_cast<char>(b);
+  EXPECT_EQ(utf8paratela(telaparautf8(todos)), todos);
+}
+
+TEST(Juntar, RefusesWhatCannotBeMerged) {
+  const std::string parte =
+      R"({"casos": [{"titulo": "A", "pontos": 1, "tempo": 3, "argumentos": "", "teclas": [], "mostra": []}],)"
+      R"( "alunos": [{"nome": "ana.lum", "lote": "ANA.BAT", "erro": "", "programa": "", "diagnosticos": [], "casos": []}]})";
+  std::string outroscasos = parte;
+  outroscasos.replace(outroscasos.find("\"A\""), 3, "\"B\"");
+  std::string outraaluna = parte;
+  outraaluna.replace(outraaluna.find("ana.lum"), 7, "bia.lum");
+  const std::vector<std::vector<std::string>> recusados{
+      {"{"}, {"[1, 2]"}, {parte + "x"}, {parte, outroscasos}, {parte, parte}};
+  for (const auto& r : recusados) {
+    EXPECT_THROW(juntar(r, std::vector<std::string>(r.size(), "parte.json"), true, 0.9),
+                 ErroAoJuntar)
+        << r.back();
+  }
+  const Juntado j = juntar({parte, outraaluna}, {"1.json", "2.json"}, true, 0.9);
+  EXPECT_EQ(j.correcao.alunos.size(), 2u);
+  EXPECT_EQ(j.casos.casos.front().titulo, "A");
 }
 
 }  // namespace

@@ -33,6 +33,19 @@ for f in terminal.txt turma.csv turma.json turma.html; do
 done
 [ $erros -eq 0 ] || exit 1
 
+# Graded in two parts and merged, the class gives the same reports.
+for k in 1 2; do
+  "$corrigir" --parte $k/2 --json "$saida/parte$k.json" casos.txt entregas >/dev/null 2>&1
+  [ $? -le 1 ] || falha "part $k/2 failed"
+done
+"$corrigir" --juntar --json "$saida/juntas.json" --html "$saida/juntas.html" "$saida/parte1.json" "$saida/parte2.json" \
+  >"$saida/juntas.txt" || [ $? -eq 1 ] || falha "--juntar failed"
+cmp -s "$saida/parte1.json" "$saida/turma.json" && falha "part 1/2 holds the whole class"
+for f in json html; do
+  diff -u "$saida/turma.$f" "$saida/juntas.$f" >&2 || falha "the merged parts' $f differs from the whole class's"
+done
+diff -u "$saida/terminal.txt" "$saida/juntas.txt" >&2 || falha "the merged parts' terminal report differs"
+
 # One student alone, as VPL and GitHub Classroom run it: its grade and a pass.
 cd entregas || falha "cd entregas"
 vpl=$("$corrigir" --vpl ../casos.txt ana.lum) || falha "ana.lum should pass every case"
