@@ -7,6 +7,12 @@
 // extension), so a save dialog is told how the command derives the name, and
 // asks before replacing the file that will really be written, while it is
 // still open: Não leaves the user in the dialog to pick another name.
+//
+// A save dialog takes the name exactly as typed or not at all: a name that
+// Qt would read as something else (quoted parts are several names to it),
+// that holds a line break (pasted), or that is too long for the disk (which
+// only greys out Qt's Salvar) is refused while the dialog stays open, with a
+// line under the name box that says what is wrong.
 #pragma once
 
 #include <QFileDialog>
@@ -16,7 +22,14 @@
 #include <optional>
 #include <span>
 
+class QLabel;
+class QLineEdit;
+
 namespace lumivara {
+
+// What is wrong with a name typed into a save dialog, in Portuguese, or
+// nothing. maximo is the longest name of a file the disk takes, in bytes.
+std::optional<QString> problemadonome(const QString& nome, long maximo);
 
 // A filter entry: what the dialog shows, and the patterns it lists.
 struct Filtro {
@@ -48,8 +61,13 @@ class DialogoDeArquivo : public QFileDialog {
   void accept() override;
 
  private:
+  // Shows what is wrong with the typed name, if anything; true when nothing.
+  bool conferirnome();
+
   Destino destino_;
   std::optional<QString> escolhido_;
+  QLineEdit* nome_ = nullptr;  // Qt's name box
+  QLabel* aviso_ = nullptr;    // what is wrong with the name typed there
 };
 
 }  // namespace lumivara

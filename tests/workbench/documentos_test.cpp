@@ -12,6 +12,7 @@
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QTest>
 
 #include <filesystem>
@@ -433,6 +434,65 @@ TEST_F(Documentos, SalvarComoEscolheONome) {
   r->cancelar();
   acionar(janela->Salvarcomo2);
   EXPECT_TRUE(r->erros().isEmpty());
+}
+
+// A name that a save dialog would not write as typed (quoted parts, a pasted
+// line break) or that is too long for the disk: the line under the name box
+// says so as it is typed, the dialog refuses it and stays open, and nothing
+// is written until a good name is given, in every save dialog.
+TEST_F(Documentos, NomesQueOQuadroRecusa) {
+  struct Caso {
+    QString digitado;
+    const char16_t* comeco;  // of the line under the name box
+  };
+  const Caso casos[] = {
+      {QStringLiteral(u"meu \"trabalho\" final"), u"O nome não pode ter aspas"},
+      {QStringLiteral(u"meu\ntrabalho"), u"O nome tem uma quebra de linha"},
+      {QString(300, u'a'), u"O nome é longo demais para o disco"},
+      // The extension the save adds makes it too long.
+      {QString(253, u'a'), u"O nome é longo demais para o disco"},
+  };
+  definir(janela->programa, QStringLiteral("MOSTRAR a"));
+  definir(janela->ajuda, QStringLiteral("Uso"));
+  const std::filesystem::path pasta = temporaria() / "nomes";
+  std::filesystem::create_directory(pasta);
+  int n = 0;
+  for (QAction* comando :
+       {janela->Salvarcomo1, janela->Salvarcomo2, janela->Fazerarquivoexecutvel1}) {
+    for (const Caso& c : casos) {
+      SCOPED_TRACE(comando->text().toStdString() + " " + c.digitado.toStdString());
+      const std::string bom = "bom" + std::to_string(n++);
+      r->fazer([&](QWidget* modal) {
+        auto* dialogo = qobject_cast<QFileDialog*>(modal);
+        ASSERT_NE(dialogo, nullptr);
+        auto* caixa = dialogo->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        auto* aviso = dialogo->findChild<QLabel*>(QStringLiteral("aviso"));
+        ASSERT_NE(caixa, nullptr);
+        ASSERT_NE(aviso, nullptr);
+        dialogo->setDirectory(QString::fromStdString(pasta.string()));
+        caixa->setText(c.digitado);
+        EXPECT_FALSE(aviso->isHidden());
+        EXPECT_TRUE(aviso->text().startsWith(QString::fromUtf16(c.comeco)))
+            << aviso->text().toStdString();
+        teste::digitar(dialogo, c.digitado);
+        EXPECT_TRUE(dialogo->isVisible());
+        EXPECT_EQ(dialogo->result(), 0);
+        teste::digitar(dialogo, QString::fromStdString((pasta / bom).string()));
+        EXPECT_TRUE(aviso->isHidden());
+      });
+      acionar(comando);
+      EXPECT_TRUE(r->erros().isEmpty());
+      std::set<std::string> esperados;
+      for (const auto& e : std::filesystem::directory_iterator(pasta))
+        esperados.insert(e.path().filename().string());
+      EXPECT_TRUE(esperados.contains(bom + (comando == janela->Salvarcomo1   ? ".lum"
+                                            : comando == janela->Salvarcomo2 ? ".aju"
+                                                                             : ".bat")));
+      EXPECT_EQ(esperados.size(), static_cast<std::size_t>(n));
+      r->vistos.clear();
+    }
+  }
+  EXPECT_FALSE(std::filesystem::exists(windows() / "trabalho.lum"));
 }
 
 // Every save asks before it replaces a file: the one it will really write,
