@@ -430,9 +430,10 @@ pontos = 2
 tempo = 5
 # O que vem depois do nome do arquivo de lote (%1, %2...; /? mostra a ajuda).
 argumentos = Ana 10
-# Um arquivo desta pasta copiado para o disco C antes de rodar:
-arquivo = dados.txt
-arquivo C:\TEXTOS\LEIA.TXT = leia.txt
+# Um arquivo da pasta deste arquivo de casos, copiado para o disco C antes
+# de rodar (tire o # quando o arquivo existir):
+# arquivo = dados.txt
+# arquivo C:\TEXTOS\LEIA.TXT = leia.txt
 # Várias linhas, na ordem, cada uma começando com espaços:
 mostra =
     Ola, Ana

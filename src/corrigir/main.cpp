@@ -2,6 +2,8 @@
 // file and reports per student; the pieces are in lumivara_corrigir.
 #include <unistd.h>
 
+#include <algorithm>
+#include <array>
 #include <cstdlib>
 #include <cstring>
 #include <exception>
@@ -116,67 +118,112 @@ class Barra {
   std::mutex trava_;
 };
 
-int principal(int argc, char** argv) {
+// What the command line asks for.
+struct Pedido {
   std::vector<std::string> operandos;
   std::string csv, json, html;
   bool vpl = false;
   bool juntando = false;
   Opcoes opcoes;
-  opcoes.tarefas = std::max(1u, std::thread::hardware_concurrency());
   std::size_t k = 1, n = 1;
-  for (int i = 1; i < argc; ++i) {
-    const std::string_view a = argv[i];
-    auto valor = [&](std::string_view nome) -> const char* {
-      if (i + 1 >= argc) return nullptr;
-      (void)nome;
-      return argv[++i];
-    };
-    if (a == "--help") {
+};
+
+enum class Acao {
+  Help,
+  Versao,
+  Modelo,
+  Juntar,
+  Vpl,
+  SemSemelhanca,
+  Csv,
+  Json,
+  Html,
+  Tarefas,
+  Parte
+};
+
+struct Opcao {
+  std::string_view nome;
+  bool argumento;
+  Acao acao;
+};
+
+constexpr std::array kOpcoes{
+    Opcao{"--help", false, Acao::Help},     Opcao{"--version", false, Acao::Versao},
+    Opcao{"--modelo", false, Acao::Modelo}, Opcao{"--juntar", false, Acao::Juntar},
+    Opcao{"--vpl", false, Acao::Vpl},       Opcao{"--sem-semelhanca", false, Acao::SemSemelhanca},
+    Opcao{"--csv", true, Acao::Csv},        Opcao{"--json", true, Acao::Json},
+    Opcao{"--html", true, Acao::Html},      Opcao{"-j", true, Acao::Tarefas},
+    Opcao{"--parte", true, Acao::Parte},
+};
+
+// Applies one option; a usage error's message, or empty. The options that
+// only print something print it and set pronto.
+std::string aplicar(Acao acao, const char* v, Pedido& p, bool& pronto) {
+  switch (acao) {
+    case Acao::Help:
       escrever(STDOUT_FILENO, paraoterminal(std::string(kUso) + "\n" + std::string(kDescricao)));
-      return TodosPassaram;
-    }
-    if (a == "--version") {
+      pronto = true;
+      break;
+    case Acao::Versao:
       escrever(STDOUT_FILENO, "lumivara-corrigir " LUMIVARA_VERSAO "\n");
-      return TodosPassaram;
-    }
-    if (a == "--modelo") {
+      pronto = true;
+      break;
+    case Acao::Modelo:
       escrever(STDOUT_FILENO, paraoterminal(modelodecasos()));
-      return TodosPassaram;
+      pronto = true;
+      break;
+    case Acao::Juntar: p.juntando = true; break;
+    case Acao::Vpl: p.vpl = true; break;
+    case Acao::SemSemelhanca: p.opcoes.semelhanca = false; break;
+    case Acao::Csv: p.csv = v; break;
+    case Acao::Json: p.json = v; break;
+    case Acao::Html: p.html = v; break;
+    case Acao::Tarefas: {
+      char* fim = nullptr;
+      const long j = std::strtol(v, &fim, 10);
+      if (*fim != '\0' || j < 1 || j > 256)
+        return "-j quer um n\xFAmero de 1 a 256: " + std::string(v);
+      p.opcoes.tarefas = static_cast<std::size_t>(j);
+      break;
     }
-    if (a == "--juntar") {
-      juntando = true;
-    } else if (a == "--vpl") {
-      vpl = true;
-    } else if (a == "--sem-semelhanca") {
-      opcoes.semelhanca = false;
-    } else if (a == "--csv" || a == "--json" || a == "--html" || a == "-j" || a == "--parte") {
-      const char* v = valor(a);
-      if (v == nullptr) return errodeuso("falta o argumento de " + std::string(a));
-      if (a == "--csv") csv = v;
-      if (a == "--json") json = v;
-      if (a == "--html") html = v;
-      if (a == "-j") {
-        char* fim = nullptr;
-        const long j = std::strtol(v, &fim, 10);
-        if (*fim != '\0' || j < 1 || j > 256)
-          return errodeuso("-j quer um n\xFAmero de 1 a 256: " + std::string(v));
-        opcoes.tarefas = static_cast<std::size_t>(j);
+    case Acao::Parte: {
+      unsigned long k = 0, n = 0;
+      char resto = 0;
+      if (std::sscanf(v, "%lu/%lu%c", &k, &n, &resto) != 2 || n == 0 || k == 0 || k > n) {
+        return "--parte quer K/N, com 1 <= K <= N: " + std::string(v);
       }
-      if (a == "--parte") {
-        unsigned long kk = 0, nn = 0;
-        char resto = 0;
-        if (std::sscanf(v, "%lu/%lu%c", &kk, &nn, &resto) != 2 || nn == 0 || kk == 0 || kk > nn) {
-          return errodeuso("--parte quer K/N, com 1 <= K <= N: " + std::string(v));
-        }
-        k = kk;
-        n = nn;
-      }
-    } else if (a.size() > 1 && a[0] == '-') {
-      return errodeuso("op\xE7\xE3o desconhecida: " + std::string(a));
-    } else {
-      operandos.emplace_back(a);
+      p.k = k;
+      p.n = n;
+      break;
     }
   }
+  return {};
+}
+
+int principal(int argc, char** argv) {
+  Pedido pedido;
+  pedido.opcoes.tarefas = std::max(1u, std::thread::hardware_concurrency());
+  for (int i = 1; i < argc; ++i) {
+    const std::string_view a = argv[i];
+    if (a.size() < 2 || a[0] != '-') {
+      pedido.operandos.emplace_back(a);
+      continue;
+    }
+    const auto* o =
+        std::find_if(kOpcoes.begin(), kOpcoes.end(), [&](const Opcao& x) { return x.nome == a; });
+    if (o == kOpcoes.end()) return errodeuso("op\xE7\xE3o desconhecida: " + std::string(a));
+    const char* v = nullptr;
+    if (o->argumento) {
+      if (i + 1 >= argc) return errodeuso("falta o argumento de " + std::string(a));
+      v = argv[++i];
+    }
+    bool pronto = false;
+    const std::string problema = aplicar(o->acao, v, pedido, pronto);
+    if (!problema.empty()) return errodeuso(problema);
+    if (pronto) return TodosPassaram;
+  }
+  auto& [operandos, csv, json, html, vpl, juntando, opcoes, k, n] = pedido;
   Casos casos;
   Correcao correcao;
   Juntado juntado;

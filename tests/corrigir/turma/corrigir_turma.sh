@@ -46,6 +46,14 @@ for f in json html; do
 done
 diff -u "$saida/terminal.txt" "$saida/juntas.txt" >&2 || falha "the merged parts' terminal report differs"
 
+# The template runs as it is; a fault in a cases file is shown at its line.
+mkdir -p "$saida/vazia"
+"$corrigir" --modelo >"$saida/modelo.txt" || falha "--modelo"
+"$corrigir" "$saida/modelo.txt" "$saida/vazia" >/dev/null 2>&1 || falha "the template is no valid cases file"
+printf 'caso = A\nteclas = S ENTRA\n' >"$saida/ruim.txt"
+"$corrigir" "$saida/ruim.txt" entregas 2>"$saida/ruim.err" && falha "a bad cases file was taken"
+grep -q "ruim.txt:2:12: erro: tecla desconhecida" "$saida/ruim.err" || falha "bad cases file: $(cat "$saida/ruim.err")"
+
 # One student alone, as VPL and GitHub Classroom run it: its grade and a pass.
 cd entregas || falha "cd entregas"
 vpl=$("$corrigir" --vpl ../casos.txt ana.lum) || falha "ana.lum should pass every case"
