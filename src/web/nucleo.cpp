@@ -12,6 +12,7 @@
 #include "translator/diagnosticos.h"
 #include "translator/leitordedisco.h"
 #include "translator/mapadolote.h"
+#include "translator/paginadolote.h"
 #include "translator/palavras.h"
 #include "translator/tradutor.h"
 #include "util/erro.h"
@@ -72,6 +73,7 @@ struct LumivaraTradutor {
   std::size_t linha = 0;
   std::string mensagem;
   std::string caixa;  // the last lumivara_textodoerro
+  lumivara::PaginaDoLote pagina = lumivara::PaginaDoLote::Windows1252;
 };
 
 extern "C" {
@@ -79,6 +81,12 @@ extern "C" {
 LumivaraTradutor* lumivara_novotradutor(void) { return new (std::nothrow) LumivaraTradutor; }
 
 void lumivara_liberartradutor(LumivaraTradutor* tradutor) { delete tradutor; }
+
+void lumivara_definirpagina(LumivaraTradutor* t, int pagina) {
+  t->pagina = pagina == LUMIVARA_DOS850 ? lumivara::PaginaDoLote::Dos850
+                                        : lumivara::PaginaDoLote::Windows1252;
+  t->tradutor.definirpagina(t->pagina);
+}
 
 int lumivara_traduzir(LumivaraTradutor* t, const char* programa, size_t tamanhoprograma,
                       const char* ajuda, size_t tamanhoajuda, const char* data, const char* hora,
@@ -157,7 +165,7 @@ size_t lumivara_diagnosticar(LumivaraTradutor* t, const char* programa, size_t t
                        : lumivara::Linhas{};
   t->diagnosticos =
       lumivara::diagnosticar(lumivara::Linhas::detexto(std::string_view(programa, tamanhoprograma)),
-                             textoajuda, &t->leitor);
+                             textoajuda, &t->leitor, t->pagina);
   t->codigos.clear();
   t->codigos.reserve(t->diagnosticos.size());
   for (const lumivara::Diagnostico& d : t->diagnosticos) {

@@ -29,6 +29,13 @@ typedef struct LumivaraTradutor LumivaraTradutor;
 LumivaraTradutor* lumivara_novotradutor(void);
 void lumivara_liberartradutor(LumivaraTradutor* tradutor);
 
+/* The code page of the batch files a translator makes from now on, and of
+ * the characters its diagnostics find without a code there:
+ * LUMIVARA_WINDOWS1252 (a fresh translator's, as lumivara-compilar's) or
+ * LUMIVARA_DOS850, whose accents DOS shows right. */
+enum { LUMIVARA_WINDOWS1252 = 0, LUMIVARA_DOS850 = 1 };
+void lumivara_definirpagina(LumivaraTradutor* tradutor, int pagina);
+
 /* Translates the program with the help text (NULL: none, and the batch file
  * has no help section; an empty text is one empty line, as an empty file is).
  * data and hora are the header's texts, NUL-terminated Windows-1252

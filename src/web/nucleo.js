@@ -10,6 +10,8 @@
 
 Module['EXECUTAR'] = 0;
 Module['ARQUIVO_EXECUTAVEL'] = 1;
+Module['WINDOWS1252'] = 0;
+Module['DOS850'] = 1;
 
 // Bytes of a Uint8Array, or of a string of characters up to U+00FF.
 function lumivaraBytes(texto) {
@@ -48,14 +50,15 @@ function LumivaraTradutor() {
 }
 
 // Translates; comando is EXECUTAR or ARQUIVO_EXECUTAVEL (the default, as
-// lumivara-compilar), ajuda and pasta (a folder of the module's FS, a
-// string) may be null. Gives {listagem} when the batch file is made,
+// lumivara-compilar), pagina WINDOWS1252 (the default) or DOS850, ajuda and
+// pasta (a folder of the module's FS, a string) may be null. Gives {listagem} when the batch file is made,
 // {linha, mensagem} on a failure, and with either {mapa}: the listing lines
 // of each program line, as lumivara_mapa gives them (a Uint32Array).
 LumivaraTradutor.prototype['traduzir'] = function(pedido) {
   const programa = lumivaraBytes(pedido['programa']);
   const ajuda = pedido['ajuda'] == null ? null : lumivaraBytes(pedido['ajuda']);
   const comando = pedido['comando'] == null ? 1 : pedido['comando'];
+  _lumivara_definirpagina(this.ponteiro, pedido['pagina'] || 0);
   const copiar = lumivaraCopias();
   try {
     const falhou = _lumivara_traduzir(
@@ -89,12 +92,14 @@ function lumivaraTexto(p) {
   return new TextDecoder('windows-1252').decode(HEAPU8.subarray(p, fim));
 }
 
-// The diagnostics of {programa, ajuda, pasta} (ajuda and pasta may be null):
+// The diagnostics of {programa, ajuda, pasta, pagina} (ajuda and pasta may
+// be null, pagina as for traduzir):
 // a list of {naajuda, linha, coluna, tamanho, gravidade ('erro' or
 // 'aviso'), codigo, mensagem}.
 LumivaraTradutor.prototype['diagnosticar'] = function(pedido) {
   const programa = lumivaraBytes(pedido['programa']);
   const ajuda = pedido['ajuda'] == null ? null : lumivaraBytes(pedido['ajuda']);
+  _lumivara_definirpagina(this.ponteiro, pedido['pagina'] || 0);
   const copiar = lumivaraCopias();
   try {
     const n = _lumivara_diagnosticar(

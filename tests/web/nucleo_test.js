@@ -95,6 +95,28 @@ test('Executar muda só a linha da data', () => {
          Buffer.from(esperado, 'latin1'), `${programa} por Executar`);
 });
 
+// In code page 850, as lumivara-compilar --pagina-dos 850 writes it, for
+// Executar too; a translator goes back to Windows-1252 when asked.
+test('a página 850 do DOS dá os bytes do lumivara-compilar --pagina-dos 850', () => {
+  const tradutor = new nucleo.Tradutor();
+  for (const programa of programas) {
+    const bytes = fs.readFileSync(path.join(exemplos, programa));
+    const esperado = nativo(['--pagina-dos', '850', programa], exemplos);
+    assert.strictEqual(esperado.status, 0, esperado.erros);
+    iguais(tradutor.traduzir({...datahora(EPOCA), pasta: PASTA, programa: bytes, pagina: nucleo.DOS850}),
+           esperado.saida, `${programa} em 850`);
+    iguais(tradutor.traduzir({...datahora(EPOCA), pasta: PASTA, programa: bytes}),
+           nativo([programa], exemplos).saida, `${programa} de novo em Windows-1252`);
+  }
+  // A character 850 lacks fails the build at its line, and is a diagnostic there.
+  const euro = Buffer.from('MOSTRAR Oi\r\nMOSTRAR 5 \x80\r\n', 'latin1');
+  const falha = tradutor.traduzir({...datahora(EPOCA), programa: euro, pagina: nucleo.DOS850});
+  assert.strictEqual(falha.linha, 2, falha.mensagem);
+  assert.ok(tradutor.diagnosticar({programa: euro, pagina: nucleo.DOS850}).some((d) => d.linha === 2 && d.gravidade === 'erro'));
+  assert.ok(!tradutor.diagnosticar({programa: euro}).some((d) => d.gravidade === 'erro'));
+  tradutor.liberar();
+});
+
 // Every byte crosses into the module and back as it is; CR, LF and Ctrl-Z
 // keep their meaning on both sides.
 test('todos os 256 bytes', (t) => {

@@ -28,11 +28,11 @@ const CHROMIUM = process.env.CHROMIUM ?? '/usr/bin/chromium';
 
 // lumivara-compilar's batch file for a program (and help) written in a
 // scratch folder, with the clock fixed.
-function nativo(programa, ajuda) {
+function nativo(programa, ajuda, opcoes = []) {
   const pasta = fs.mkdtempSync(path.join(os.tmpdir(), 'lumivara-pagina-'));
   try {
     fs.writeFileSync(path.join(pasta, 'p.lum'), programa);
-    const args = ['p.lum'];
+    const args = [...opcoes, 'p.lum'];
     if (ajuda) {
       fs.writeFileSync(path.join(pasta, 'p.aju'), ajuda);
       args.unshift('-a', 'p.aju');
@@ -231,9 +231,11 @@ describe('a página', () => {
     const esperado = nativo(comcrlf(programa), comcrlf(ajuda));
     assert.equal((await lotedavisao(p)).toString('latin1'), esperado.toString('latin1'));
 
+    // The file, in code page 850 by default (the view shows its text).
     await menu(p, 'Arquivo', 'Baixar .BAT');
     await salvarcomo(p, 'TESTE');
-    assert.ok((await baixado(pg.downloads, 'TESTE.bat')).equals(esperado));
+    assert.ok((await baixado(pg.downloads, 'TESTE.bat')).equals(
+        nativo(comcrlf(programa), comcrlf(ajuda), ['--pagina-dos', '850'])));
 
     // Program line 15 (LETRÃO) is linked to the batch lines it made.
     await p.click('#programa .cm-content');
@@ -381,7 +383,9 @@ describe('a página', () => {
     assert.equal(await p.evaluate(() => lumivara.programa.state.doc.line(2).text), 'MOSTRAR ação');
 
     // The batch file goes to the file the dialog gives: lumivara-compilar's,
-    // for the texts in the editors as the last saves wrote them.
+    // for the texts in the editors as the last saves wrote them, in
+    // Windows-1252 (code page 850 has no code for some of the help's bytes).
+    await menu(p, 'Projeto', 'Acentos para o DOS (CP 850)');
     await disco.escolher('COPIA.BAT');
     await menu(p, 'Arquivo', 'Baixar .BAT');
     await p.waitForFunction(() => window.escolha === undefined && window.dialogos.length === 1);
@@ -826,6 +830,105 @@ describe('o trabalho não se perde', () => {
     await p.waitForFunction(() => lumivara.programa.state.doc.lines === 400);
     await new Promise((r) => setTimeout(r, 300));
     assert.deepEqual(await onde(), antes);
+    await pg.fechar();
+  });
+});
+
+// Accents in DOS: by default Executar writes code page 850 and DOS runs with
+// it and the Brazilian keyboard; Projeto › Acentos para o DOS (CP 850) turns
+// both off, and Baixar .BAT follows it.
+describe('os acentos no DOS', () => {
+  // The screen's 80×25 cells of 8×16 pixels, each as a string of its lit pixels.
+  const celulas = (p) => p.evaluate(() => {
+    const t = document.getElementById('tela');
+    const dados = t.getContext('2d').getImageData(0, 0, t.width, t.height).data;
+    const linhas = [];
+    for (let l = 0; l < t.height / 16; ++l) {
+      const linha = [];
+      for (let c = 0; c < t.width / 8; ++c) {
+        let bits = '';
+        for (let y = 0; y < 16; ++y) {
+          for (let x = 0; x < 8; ++x) {
+            const i = ((l * 16 + y) * t.width + c * 8 + x) * 4;
+            bits += dados[i] + dados[i + 1] + dados[i + 2] > 200 ? '1' : '0';
+          }
+        }
+        linha.push(bits);
+      }
+      linhas.push(linha);
+    }
+    return linhas;
+  });
+
+  // The batch file's line, written by the translator in 850, and the same
+  // words typed at the DOS prompt through the Brazilian keyboard's dead keys,
+  // whose codes DOS itself chooses (a file of them reads as 850), look the
+  // same on the screen, cell by cell.
+  test('Executar mostra Opção, Você e ação como o teclado brasileiro do DOS os escreve', async () => {
+    const pg = await abrirpagina();
+    const {p} = pg;
+    const frase = 'Opção Você ação';
+    await digitar(p, '#programa', `MOSTRAR ${frase}`);
+    await p.click('#executar');
+    await p.waitForFunction(() => lumivara.dos.estado === 'fim', {timeout: 60000});
+    // As a keyboard of any layout gives them: the character itself, accented or not.
+    await p.evaluate(async (texto) => {
+      const tela = document.getElementById('tela');
+      const tecla = async (tipo, evento) => {
+        tela.dispatchEvent(new KeyboardEvent(tipo, {...evento, bubbles: true}));
+        await new Promise((r) => setTimeout(r, 40));
+      };
+      for (const key of [...texto, 'Enter']) {
+        const shiftKey = key.length === 1 && key !== key.toLowerCase();
+        const shift = {key: 'Shift', code: 'ShiftLeft', shiftKey};
+        if (shiftKey) await tecla('keydown', shift);
+        const evento = {key, code: key === 'Enter' ? 'Enter' : '', shiftKey};
+        await tecla('keydown', evento);
+        await tecla('keyup', evento);
+        if (shiftKey) await tecla('keyup', {...shift, shiftKey: false});
+      }
+    }, `ECHO ${frase}> A.TXT`);
+    let lido = Buffer.alloc(0);
+    for (let i = 0; i < 50 && lido.length === 0; ++i) {
+      await new Promise((r) => setTimeout(r, 100));
+      lido = Buffer.from(await p.evaluate(() => lumivara.dos.lerarquivo('WINDOWS/A.TXT').then((b) => [...b], () => [])));
+    }
+    const cp850 = Buffer.from([0x4F, 0x70, 0x87, 0xC6, 0x6F, 0x20, 0x56, 0x6F, 0x63, 0x88, 0x20,
+      0x61, 0x87, 0xC6, 0x6F, 0x0D, 0x0A]);
+    assert.deepEqual([...lido], [...cp850], 'o que o teclado do DOS escreveu');
+    await new Promise((r) => setTimeout(r, 300));
+    const tela = await celulas(p);
+    const palavras = (linha, coluna) => linha.slice(coluna, coluna + frase.length).join('|');
+    const saida = tela.findIndex((l) => l[0] !== l[1] && palavras(l, 0) !== '' &&
+      tela.some((m) => palavras(m, 'C:\\WINDOWS>ECHO '.length) === palavras(l, 0)));
+    assert.ok(saida >= 0, 'nenhuma linha da tela mostra a frase como o teclado do DOS a escreve');
+    // And an accented letter's cell is not its plain letter's: ç of Opção, c of Você.
+    assert.notEqual(tela[saida][2], tela[saida][8]);
+    await p.click('#parar');
+    await pg.fechar();
+  });
+
+  test('Baixar .BAT segue o item Acentos para o DOS (CP 850), marcado de saída', async () => {
+    const pg = await abrirpagina();
+    const {p} = pg;
+    p.on('dialog', (d) => d.accept());
+    const programa = ['MOSTRAR Opção: você está no menu de ações!'];
+    await digitar(p, '#programa', programa.join('\n'));
+    const marcado = () => p.$eval('xpath/.//button[span[text()="Acentos para o DOS (CP 850)"]]',
+                                  (b) => b.getAttribute('aria-checked'));
+    const casos = [['true', 'A850', ['--pagina-dos', '850']], ['false', 'A1252', []]];
+    for (const [estado, nome, opcoes] of casos) {
+      assert.equal(await marcado(), estado);
+      await menu(p, 'Arquivo', 'Baixar .BAT');
+      await salvarcomo(p, nome);
+      const esperado = nativo(comcrlf(programa), null, opcoes);
+      assert.ok((await baixado(pg.downloads, `${nome}.bat`)).equals(esperado), nome);
+      await menu(p, 'Projeto', 'Acentos para o DOS (CP 850)');
+    }
+    // The choice is kept for the next visit.
+    await p.reload();
+    await p.waitForSelector('body[data-pronto="tradutor"]');
+    assert.equal(await marcado(), 'true');
     await pg.fechar();
   });
 });

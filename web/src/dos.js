@@ -29,9 +29,11 @@ const INICIO = '@CALL PROJETO.BAT';
 const FIM = '@REM FIM DO PROJETO.BAT';
 
 // DOSBox's settings: a plain machine, no sound or devices, as fast as it goes.
-// The start-up file clears the emulator's welcome from the screen before the
-// batch file runs with echo on, as a typed command would.
-const CONFIGURACAO = `[sdl]
+// The start-up file loads the Brazilian keyboard with code page 850 when
+// asked (as the desktop's F5 does), and clears the emulator's welcome from
+// the screen before the batch file runs with echo on, as a typed command
+// would.
+const configuracao = (acentos) => `[sdl]
 autolock=false
 [dosbox]
 machine=svga_s3
@@ -68,7 +70,7 @@ echo off
 mount c .
 c:
 cd \\WINDOWS
-cls
+${acentos ? 'keyb br 850\n' : ''}cls
 echo on
 ${INICIO}
 ${FIM}
@@ -116,6 +118,7 @@ export class Dos {
     this.ci = null;
     this.imagem = null;
     this.fila = Promise.resolve();
+    this.acentos = false;
     this.vez = 0;  // counts the machines asked for: a later one replaces an earlier
     // The run as DOS reads it: 'parado', 'iniciando', 'rodando', 'esperando'
     // a key, 'fim' of the batch file; and whether the machine is paused.
@@ -127,8 +130,8 @@ export class Dos {
     const vigiar = () => matchMedia(`(resolution: ${devicePixelRatio}dppx)`).addEventListener(
         'change', () => { this.escalar(); vigiar(); }, {once: true});
     vigiar();
-    tela.addEventListener('keydown', (e) => this.tecla(e, pressionar(e)));
-    tela.addEventListener('keyup', (e) => this.tecla(e, soltar(e)));
+    tela.addEventListener('keydown', (e) => this.tecla(e, pressionar(e, this.acentos)));
+    tela.addEventListener('keyup', (e) => this.tecla(e, soltar(e, this.acentos)));
   }
 
   get rodando() {
@@ -136,16 +139,18 @@ export class Dos {
   }
 
   // Starts a machine with projeto (the batch file's bytes) as
-  // C:\WINDOWS\PROJETO.BAT and copies of arquivos ([{nome, bytes}]) beside
-  // it, ending the one running first. Resolves false when a later call took
-  // its place before it started.
-  async iniciar(projeto, arquivos) {
+  // C:\\WINDOWS\\PROJETO.BAT and copies of arquivos ([{nome, bytes}]) beside
+  // it, ending the one running first; with acentos, DOS has the Brazilian
+  // keyboard and code page 850. Resolves false when a later call took its
+  // place before it started.
+  async iniciar(projeto, arquivos, {acentos = false} = {}) {
+    this.acentos = acentos;
     const vez = ++this.vez;
     await this.desligar();
     const emulators = await emulador();
     // The emulator takes over the buffers it is given: it gets copies.
     const entradas = [
-      {dosboxConf: CONFIGURACAO, jsdosConf: {version: '8'}},
+      {dosboxConf: configuracao(acentos), jsdosConf: {version: '8'}},
       {path: 'WINDOWS/PROJETO.BAT', contents: projeto.slice()},
       ...arquivos.map((a) => ({path: `WINDOWS/${a.nome}`, contents: a.bytes.slice()})),
     ];
@@ -161,8 +166,14 @@ export class Dos {
     this.contexto.clearRect(0, 0, this.tela.width, this.tela.height);
     const eventos = ci.events();
     eventos.onFrameSize((largura, altura) => this.tamanho(largura, altura));
+    this.limpa = false;
     eventos.onFrame((rgb, rgba) => {
-      if (this.ci === ci && this.estado !== 'iniciando') this.quadro(rgb, rgba);
+      if (this.ci !== ci || this.estado === 'iniciando') return;
+      // The emulator may still send a frame or two drawn before the screen
+      // was cleared: those show its welcome, whose blue box starts at the top.
+      if (!this.limpa && boasvindas(rgb, rgba, this.tela.width)) return;
+      this.limpa = true;
+      this.quadro(rgb, rgba);
     });
     // Read as they come, or the emulator keeps every message for a reader.
     eventos.onMessage((_tipo, mensagem) => {
@@ -303,6 +314,14 @@ export class Dos {
       if (this.ci === ci) this.agendarpausa();
     });
   }
+}
+
+// Whether a frame shows the emulator's welcome: the blue of its box in the
+// screen's top left corner, where a cleared DOS screen is black.
+function boasvindas(rgb, rgba, largura) {
+  const i = 2 * largura + 2;
+  const [r, g, b] = rgba ? rgba.subarray(4 * i, 4 * i + 3) : rgb.subarray(3 * i, 3 * i + 3);
+  return b > 100 && r < 60 && g < 60;
 }
 
 // Ends a machine's worker outright (a second time does nothing).

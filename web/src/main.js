@@ -36,6 +36,9 @@ const trabalho = {
   formatos: {programa: PADRAO, ajuda: PADRAO},
   alterado: {programa: false, ajuda: false},
   arquivos: [],
+  // Executar and Baixar .BAT write code page 850, and DOS runs with it and
+  // the Brazilian keyboard, unless the user turned it off (kept by the browser).
+  acentos: localStorage.getItem('lumivara-acentos') !== 'nao',
 };
 
 let tradutor = null;
@@ -95,11 +98,12 @@ let achados = null;
 function diagnosticos() {
   const pa = programa.state.doc;
   const aj = ajuda.state.doc;
-  if (achados?.programa === pa && achados.ajuda === aj && achados.arquivos === trabalho.arquivos) {
+  if (achados?.programa === pa && achados.ajuda === aj && achados.arquivos === trabalho.arquivos &&
+      achados.acentos === trabalho.acentos) {
     return achados.marcas;
   }
   const marcas = {programa: [], ajuda: []};
-  for (const d of tradutor.diagnosticar(bytesdoprograma(), bytesdaajuda())) {
+  for (const d of tradutor.diagnosticar(bytesdoprograma(), bytesdaajuda(), trabalho.acentos)) {
     const doc = d.naajuda ? aj : pa;
     if (d.linha < 1 || d.linha > doc.lines) continue;
     const l = doc.line(d.linha);
@@ -118,7 +122,7 @@ function diagnosticos() {
       message: `${r.mensagem} (a tradução para nesta linha; o arquivo de lote mostrado é o da última tradução sem erro)`,
     });
   }
-  achados = {programa: pa, ajuda: aj, arquivos: trabalho.arquivos, marcas};
+  achados = {programa: pa, ajuda: aj, arquivos: trabalho.arquivos, acentos: trabalho.acentos, marcas};
   return marcas;
 }
 
@@ -346,7 +350,7 @@ async function novo() {
 }
 
 async function baixarlote() {
-  const r = tradutor.traduzir(bytesdoprograma(), bytesdaajuda(), agora());
+  const r = tradutor.traduzir(bytesdoprograma(), bytesdaajuda(), agora(), false, trabalho.acentos);
   if (!r.listagem) {
     await mostrarerro(r.mensagem, r.linha);
     iraolinha(r.linha);
@@ -425,7 +429,7 @@ $('disco-acrescentar').addEventListener('click', async () => {
 
 async function executar() {
   if (!tradutor) return;
-  const r = tradutor.traduzir(bytesdoprograma(), bytesdaajuda(), agora(), true);
+  const r = tradutor.traduzir(bytesdoprograma(), bytesdaajuda(), agora(), true, trabalho.acentos);
   if (!r.listagem) {
     await mostrarerro(r.mensagem, r.linha);
     iraolinha(r.linha);
@@ -436,7 +440,7 @@ async function executar() {
   $('parar').disabled = false;
   try {
     // A later Executar (a double click) takes this one's place.
-    if (!(await dos.iniciar(r.listagem, trabalho.arquivos))) return;
+    if (!(await dos.iniciar(r.listagem, trabalho.arquivos, {acentos: trabalho.acentos}))) return;
   } catch (e) {
     estado.textContent = `O DOS não pôde começar: ${e.message}`;
     return;
@@ -453,6 +457,14 @@ async function parar() {
 
 $('executar').addEventListener('click', executar);
 $('parar').addEventListener('click', parar);
+
+// The code page of Executar and Baixar .BAT: 850 (the accents as DOS shows
+// them) or Windows-1252, the bytes of the editors.
+function trocaracentos() {
+  trabalho.acentos = !trabalho.acentos;
+  localStorage.setItem('lumivara-acentos', trabalho.acentos ? 'sim' : 'nao');
+  revisartudo();
+}
 
 // ---- Examples and help
 
@@ -508,6 +520,8 @@ const menus = criarmenus($('menus'), [
   ['Projeto', [
     ['Executar', 'F5', executar],
     ['Parar', 'Shift+F5', parar],
+    null,
+    ['Acentos para o DOS (CP 850)', 'Ctrl+D', trocaracentos, () => trabalho.acentos],
   ]],
   ['Ajuda', [
     ['Ajuda', 'F1', mostrarajuda],

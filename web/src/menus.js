@@ -4,7 +4,8 @@
 // keyboard moves as in a desktop menu: the arrows within a menu and to the
 // next, Home and End, Escape back to the menu's button, Tab out.
 
-// [menu, [[item, key, action] or null for a line]]: see criarmenus.
+// [menu, [[item, key, action, marcado] or null for a line]]: see criarmenus;
+// an item with marcado (a function) is checkable, checked when it gives true.
 
 function fecharmenus(pai, exceto) {
   for (const m of pai.querySelectorAll('.menu')) {
@@ -82,10 +83,12 @@ function criarmenu(pai, nome, itens, atalhos) {
       lista.append(li);
       return;
     }
-    const [rotulo, tecla, acao] = item;
+    const [rotulo, tecla, acao, marcado] = item;
     const b = document.createElement('button');
     b.type = 'button';
-    b.setAttribute('role', 'menuitem');
+    b.setAttribute('role', marcado ? 'menuitemcheckbox' : 'menuitem');
+    const marcar = () => marcado && b.setAttribute('aria-checked', String(marcado()));
+    marcar();
     const texto = document.createElement('span');
     texto.textContent = rotulo;
     b.append(texto);
@@ -94,11 +97,15 @@ function criarmenu(pai, nome, itens, atalhos) {
       k.textContent = tecla;
       b.append(k);
       b.setAttribute('aria-keyshortcuts', tecla.replace('Ctrl', 'Control'));
-      atalhos.set(tecla, acao);
+      atalhos.set(tecla, () => {
+        acao();
+        marcar();
+      });
     }
     b.addEventListener('click', () => {
       fechar();
       acao();
+      marcar();
     });
     li.append(b);
     lista.append(li);

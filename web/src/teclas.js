@@ -3,9 +3,12 @@
 // layout, which DOS uses when no other is loaded. A character key is sent
 // as the keys that type that character there (with Shift when it needs it),
 // so that '>' or ':' typed on any keyboard reaches DOS as itself; the other
-// keys go by their place.
+// keys go by their place. With the Brazilian keyboard loaded in DOS (KEYB BR
+// 850), the same keys type other characters: a character is then sent as the
+// keys of that layout, an accented letter as its dead key and the letter.
 
 const SHIFT = 340;
+const ALTGR = 346;
 export const ESPERA = null;
 
 // Keys that type no character, by KeyboardEvent.code.
@@ -31,25 +34,69 @@ CODIGOS.forEach((codigo, i) => {
   if (!POR_CARACTERE.has(COM[i])) POR_CARACTERE.set(COM[i], {codigo, shift: true});
 });
 
+// The Brazilian layout of DOS, where it differs from the US one: each
+// character and its key (GLFW's code of the US key in that place), with
+// Shift or AltGr.
+const BR = new Map([
+  ["'", {codigo: 96, shift: false}], ['"', {codigo: 96, shift: true}],
+  ['ç', {codigo: 59, shift: false}], ['Ç', {codigo: 59, shift: true}],
+  [';', {codigo: 47, shift: false}], [':', {codigo: 47, shift: true}],
+  ['[', {codigo: 93, shift: false}], ['{', {codigo: 93, shift: true}],
+  [']', {codigo: 92, shift: false}], ['}', {codigo: 92, shift: true}],
+  ['/', {codigo: 81, altgr: true}], ['?', {codigo: 87, altgr: true}],
+  ['\\', {codigo: 47, altgr: true}], ['º', {codigo: 92, altgr: true}], ['ª', {codigo: 93, altgr: true}],
+]);
+// Characters of the US table that the Brazilian layout puts elsewhere or
+// makes dead keys, with no key of their own there.
+const SEM_BR = new Set(['`', '~', '^', '|']);
+// The dead keys of the Brazilian layout, by the combining mark they add.
+const MORTAS = {
+  '\u0301': {codigo: 91, shift: false}, '\u0300': {codigo: 91, shift: true},
+  '\u0303': {codigo: 39, shift: false}, '\u0302': {codigo: 39, shift: true},
+  '\u0308': {codigo: 54, shift: true},
+};
+
+// The keys ({codigo, shift, altgr}) that type a character, in order, or null.
+function toques(caractere, br) {
+  if (!br) {
+    const c = POR_CARACTERE.get(caractere);
+    return c ? [c] : null;
+  }
+  const c = BR.get(caractere) ?? (SEM_BR.has(caractere) ? undefined : POR_CARACTERE.get(caractere));
+  if (c) return [c];
+  const [letra, marca] = caractere.normalize('NFD');
+  const morta = MORTAS[marca];
+  const base = letra && POR_CARACTERE.get(letra);
+  return morta && base && caractere.normalize('NFD').length === 2 ? [morta, base] : null;
+}
+
 // The key presses ([code, pressed]) a keydown event becomes, or null when DOS
-// has no use for it. ESPERA between two stands for a pause: DOS reads the
-// keyboard a frame at a time, and misses a key released as it is pressed.
-export function pressionar(evento) {
-  const c = evento.key.length === 1 ? POR_CARACTERE.get(evento.key) : undefined;
-  if (c !== undefined && !evento.ctrlKey && !evento.altKey) {
-    const trocar = c.shift !== evento.shiftKey;
-    const shift = trocar ? [[SHIFT, c.shift]] : [];
-    const desfazer = trocar ? [[SHIFT, !c.shift]] : [];
-    return [...shift, [c.codigo, true], ESPERA, [c.codigo, false], ...desfazer];
+// has no use for it; br: DOS has the Brazilian keyboard. ESPERA between two
+// stands for a pause: DOS reads the keyboard a frame at a time, and misses a
+// key released as it is pressed.
+export function pressionar(evento, br = false) {
+  const lista = evento.key.length === 1 && !evento.ctrlKey && !evento.altKey
+    ? toques(evento.key, br) : null;
+  if (lista) {
+    const pressoes = [];
+    for (const c of lista) {
+      const shift = Boolean(c.shift);
+      const trocar = shift !== evento.shiftKey;
+      if (trocar) pressoes.push([SHIFT, shift]);
+      if (c.altgr) pressoes.push([ALTGR, true]);
+      pressoes.push([c.codigo, true], ESPERA, [c.codigo, false]);
+      if (c.altgr) pressoes.push([ALTGR, false]);
+      if (trocar) pressoes.push([SHIFT, !shift]);
+    }
+    return pressoes;
   }
   const codigo = POR_LUGAR[evento.code] ?? POR_CARACTERE.get(evento.key?.toLowerCase())?.codigo;
   return codigo === undefined ? null : [[codigo, true]];
 }
 
 // The key releases of a keyup event: character keys were released already.
-export function soltar(evento) {
-  const c = evento.key.length === 1 ? POR_CARACTERE.get(evento.key) : undefined;
-  if (c !== undefined && !evento.ctrlKey && !evento.altKey) return [];
+export function soltar(evento, br = false) {
+  if (evento.key.length === 1 && !evento.ctrlKey && !evento.altKey && toques(evento.key, br)) return [];
   const codigo = POR_LUGAR[evento.code] ?? POR_CARACTERE.get(evento.key?.toLowerCase())?.codigo;
   return codigo === undefined ? [] : [[codigo, false]];
 }

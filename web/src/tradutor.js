@@ -26,23 +26,28 @@ export class Tradutor {
 
   // Translates the program's bytes with the help text's (null: none) for
   // Executar (executar true) or for a batch file to keep, at the clock's
-  // {data, hora}. Gives {listagem, mapa} or {linha, mensagem, mapa}.
-  traduzir(programa, ajuda, agora, executar = false) {
+  // {data, hora}, in code page 850 when dos850, else in Windows-1252. Gives
+  // {listagem, mapa} or {linha, mensagem, mapa}.
+  traduzir(programa, ajuda, agora, executar = false, dos850 = false) {
     return this.tradutor.traduzir({
       programa,
       ajuda,
       data: agora.data,
       hora: agora.hora,
       comando: executar ? this.modulo.EXECUTAR : this.modulo.ARQUIVO_EXECUTAVEL,
+      pagina: dos850 ? this.modulo.DOS850 : this.modulo.WINDOWS1252,
       pasta: PASTA,
     });
   }
 
   // The diagnostics of the program and help bytes (null: none), with TEXTO's
-  // files as a translation reads them: [{naajuda, linha, coluna, tamanho,
-  // gravidade, codigo, mensagem}].
-  diagnosticar(programa, ajuda) {
-    return this.tradutor.diagnosticar({programa, ajuda, pasta: PASTA});
+  // files as a translation reads them, for a batch file in code page 850
+  // when dos850: [{naajuda, linha, coluna, tamanho, gravidade, codigo,
+  // mensagem}].
+  diagnosticar(programa, ajuda, dos850 = false) {
+    return this.tradutor.diagnosticar({
+      programa, ajuda, pasta: PASTA, pagina: dos850 ? this.modulo.DOS850 : this.modulo.WINDOWS1252,
+    });
   }
 
   // The coloured spans of the program's bytes: [{linha, coluna, tamanho, classe}].
