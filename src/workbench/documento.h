@@ -9,6 +9,8 @@
 // else is known of a file (its name, its folder) has one place to go.
 #pragma once
 
+#include <filesystem>
+
 #include "util/formato.h"
 #include "workbench/dialogodearquivo.h"
 
@@ -36,6 +38,9 @@ struct Documento {
   Quadro* editor = nullptr;  // set once the window has built it
   bool modificado = false;
   Formato formato;
+  // The file the text was last opened from or saved to; empty after "&Novo"
+  // and at start-up. Its dialogs offer it, so that a save goes back there.
+  std::filesystem::path arquivo;
   // Built by the window when first asked for; they live as long as it.
   DialogoDeArquivo* abrir = nullptr;
   DialogoDeArquivo* salvar = nullptr;

@@ -1,6 +1,9 @@
 #include "workbench/pastas.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QStandardPaths>
 
 #include <system_error>
 
@@ -25,6 +28,12 @@ QString qtdecaminho(const std::filesystem::path& nome) {
 void prepararunidadec() {
   std::error_code erro;
   std::filesystem::create_directories(unidadec() / "windows", erro);
+}
+
+std::filesystem::path pastadedocumentos() {
+  const QString documentos = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+  if (!documentos.isEmpty() && QFileInfo(documentos).isDir()) return caminhodeqt(documentos);
+  return caminhodeqt(QDir::homePath());
 }
 
 }  // namespace lumivara

@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDir>
 #include <QEvent>
 #include <QFont>
 #include <QGroupBox>
@@ -156,6 +157,15 @@ void colorir(Quadro* editor, const QColor& fundo, const QColor& texto) {
 
 QString TForm1::legenda() { return QStringLiteral(u"Criador de programas - Código Lumivara"); }
 
+QString TForm1::titulo() const {
+  if (doprograma_.arquivo.empty()) return legenda();
+  return lumivara::qtdecaminho(doprograma_.arquivo.filename()) +
+         (doprograma_.modificado ? QStringLiteral("*") : QString()) + QStringLiteral(" - ") +
+         legenda();
+}
+
+void TForm1::atualizartitulo() { setWindowTitle(titulo()); }
+
 TForm1::TForm1(QWidget* parent)
     : QMainWindow(parent),
       tradutor(lumivara::relogiodosistema(), &leitor),
@@ -205,7 +215,11 @@ TForm1::TForm1(QWidget* parent)
     connect(d->editor, &Quadro::semcodigo, this, [d](char32_t c) {
       lumivara::mostrarerro(lumivara::mensagemsemcodigo(c, QString::fromUtf16(d->tipo.onde)));
     });
-    connect(d->editor, &Quadro::textChanged, this, [d] { d->modificado = true; });
+    connect(d->editor, &Quadro::textChanged, this, [this, d] {
+      const bool antes = d->modificado;
+      d->modificado = true;
+      if (!antes && d == &doprograma_) atualizartitulo();
+    });
   }
   atualizarlote_ = new QTimer(this);
   atualizarlote_->setSingleShot(true);
@@ -322,6 +336,25 @@ lumivara::DialogoDeArquivo* TForm1::dialogodesalvar(lumivara::Documento& documen
                        true);
 }
 
+lumivara::DialogoDeArquivo* TForm1::oferecer(const lumivara::Documento& documento,
+                                             lumivara::DialogoDeArquivo* dialogo) const {
+  if (documento.arquivo.empty()) return dialogo;
+  const QString arquivo = lumivara::qtdecaminho(documento.arquivo);
+  if (dialogo->acceptMode() == QFileDialog::AcceptOpen) {
+    // The folder only: the name the dialog chose last stays offered there.
+    const QString pasta = lumivara::qtdecaminho(documento.arquivo.parent_path());
+    if (dialogo->directory().absolutePath() != QDir(pasta).absolutePath())
+      dialogo->setDirectory(pasta);
+  } else if (lumivara::napastadeexemplos(documento.arquivo, pastadeexemplos)) {
+    // An example cannot be saved over: its name, in the documents folder.
+    dialogo->setDirectory(lumivara::qtdecaminho(lumivara::pastadedocumentos()));
+    dialogo->selectFile(lumivara::qtdecaminho(documento.arquivo.filename()));
+  } else {
+    dialogo->selectFile(arquivo);
+  }
+  return dialogo;
+}
+
 lumivara::DialogoDeArquivo* TForm1::abrir() { return dialogodeabrir(doprograma_); }
 
 lumivara::DialogoDeArquivo* TForm1::salvar() { return dialogodesalvar(doprograma_); }
@@ -368,6 +401,7 @@ void TForm1::gravar(lumivara::Documento& documento, const QString& nome) {
     lumivara::gravareditor(*documento.editor, arquivo, documento.formato);
   });
   documento.modificado = false;
+  documento.arquivo = arquivo;
   if (&documento == &doprograma_) lembrarprograma(arquivo);
 }
 
@@ -375,8 +409,13 @@ bool TForm1::salvardapergunta(lumivara::Documento* documento) {
   if (documento && documento != &doprograma_) return salvarcomo(*documento);
   // The extension is drawn before the file is written, so that the dialog can
   // ask about the very file that will be replaced.
-  const std::optional<QString> nome = salvar()->escolher([](const QString& escolhido) {
-    return escolhido + kExtensoesSorteadas[lumivara::sortearbit()];
+  // The program's own file is saved in place; another name gets the drawn
+  // extension.
+  const QString proprio =
+      doprograma_.arquivo.empty() ? QString() : lumivara::qtdecaminho(doprograma_.arquivo);
+  const std::optional<QString> nome = salvar()->escolher([proprio](const QString& escolhido) {
+    return escolhido == proprio ? escolhido
+                                : escolhido + kExtensoesSorteadas[lumivara::sortearbit()];
   });
   if (!nome) return false;
   gravar(doprograma_, *nome);
@@ -387,6 +426,8 @@ void TForm1::esvaziar(lumivara::Documento& documento) {
   documento.editor->clear();
   documento.modificado = false;
   documento.formato = {};
+  documento.arquivo.clear();
+  if (&documento == &doprograma_) atualizartitulo();
 }
 
 void TForm1::Novo1Click() {
@@ -426,11 +467,16 @@ void TForm1::carregar(lumivara::Documento& documento, const std::filesystem::pat
     } catch (const lumivara::ErroFormato&) {
       throw;  // refused: the editor keeps its text, changed or not
     } catch (...) {
-      documento.modificado = false;  // the editor holds what could be read of the file
+      // The editor holds what could be read of the file, which a save
+      // should not put back over it unasked.
+      documento.modificado = false;
+      documento.arquivo.clear();
+      if (&documento == &doprograma_) atualizartitulo();
       throw;
     }
   });
   documento.modificado = false;
+  documento.arquivo = arquivo;
   if (&documento == &doprograma_) lembrarprograma(arquivo);
 }
 
@@ -457,6 +503,12 @@ void TForm1::Salvarcomo1Click() { salvarcomo(doprograma_); }
 void TForm1::Salvarcomo2Click() { salvarcomo(daajuda_); }
 
 bool TForm1::compilar(std::string_view prefixodata) {
+  // Whether it succeeds or fails, the caption and cursors of a build are
+  // gone once it ends, before anything is shown of its result.
+  const auto fim = qScopeGuard([this] {
+    atualizartitulo();
+    restaurarcursores();
+  });
   // The editors cannot change during the build: it runs no event loop.
   lumivara::Progresso progresso(*this, *programa->viewport(), *ajuda->viewport());
   try {
@@ -464,13 +516,11 @@ bool TForm1::compilar(std::string_view prefixodata) {
                              prefixodata, &progresso);
     return true;
   } catch (const lumivara::Erro& e) {
-    progresso.concluir();
     if (e.linha() == 0) throw;
+    atualizartitulo();
+    restaurarcursores();
     mostrarfalha(e);
     return false;
-  } catch (...) {
-    progresso.concluir();  // also for failures that are no Erro
-    throw;
   }
 }
 
@@ -511,6 +561,7 @@ void TForm1::mostrarfalha(const lumivara::Erro& erro) {
 }
 
 void TForm1::lembrarprograma(const std::filesystem::path& arquivo) {
+  atualizartitulo();
   leitor.definirpasta(arquivo.parent_path());
   lotemudou();  // TEXTO may find other files now
 }
@@ -529,8 +580,6 @@ void TForm1::Executar1Click() {
   lumivara::noarquivo(lumivara::qtdecaminho(destino),
                       [&] { lumivara::gravarconteudo(destino, tradutor.compilado().bytes()); });
   if (form2_) form2_->OleContainer1->ligar(destino, tradutor.pagina());
-  setWindowTitle(legenda());
-  restaurarcursores();
   if (form2_) form2_->exec();
 }
 
@@ -553,7 +602,6 @@ void TForm1::Fazerarquivoexecutvel1Click() {
   if (!compilar(lumivara::kPrefixoArquivoExecutavel)) return;
   lumivara::noarquivo(*nome,
                       [&] { lumivara::gravarconteudo(destino, tradutor.compilado().bytes()); });
-  restaurarcursores();
 }
 
 void TForm1::Sair1Click() { close(); }
@@ -784,7 +832,7 @@ void TForm1::preencherexemplos() {
 void TForm1::abrirexemplo(const std::filesystem::path& arquivo) {
   switch (perguntar()) {
     case QMessageBox::Yes:
-      if (!salvardapergunta()) return;
+      if (doprograma_.modificado && !salvardapergunta()) return;
       if (daajuda_.modificado && !salvarcomo(daajuda_)) return;
       break;
     case QMessageBox::No: break;

@@ -53,8 +53,11 @@ class TForm1 : public QMainWindow {
   // The windows the commands show; created after this one at start-up.
   void definirjanelas(TForm2* form2, TForm3* form3, TAboutBox* aboutbox, Ttam* tam);
 
-  // The caption of the window outside a build.
+  // The caption of the window outside a build with no program file.
   static QString legenda();
+  // The caption outside a build: the program file's name, with a star when
+  // the program changed since it was opened or saved, before legenda().
+  QString titulo() const;
 
   Quadro* programa;
   QGroupBox* a;
@@ -169,6 +172,10 @@ class TForm1 : public QMainWindow {
   // The document's dialogs, built first if they have not been yet.
   lumivara::DialogoDeArquivo* dialogodeabrir(lumivara::Documento& documento);
   lumivara::DialogoDeArquivo* dialogodesalvar(lumivara::Documento& documento);
+  // dialogo, made to offer documento's file: a save dialog its folder and
+  // name, so that confirming saves in place; an open dialog its folder.
+  lumivara::DialogoDeArquivo* oferecer(const lumivara::Documento& documento,
+                                       lumivara::DialogoDeArquivo* dialogo) const;
 
   // The save question before documento's text is replaced (or before both
   // are, without one); Yes, No or Cancel.
@@ -221,7 +228,9 @@ class TForm1 : public QMainWindow {
   void protegerexemplos(const std::filesystem::path& destino) const;
   // The program's file is now nome: TEXTO looks beside it.
   void lembrarprograma(const std::filesystem::path& arquivo);
+  // The caption and cursors outside a build.
   void restaurarcursores();
+  void atualizartitulo();
 
   lumivara::Documento doprograma_;
   lumivara::Documento daajuda_;

@@ -229,6 +229,13 @@ namespace teste {
 void TesteBancada::SetUp() {
   ASSERT_TRUE(pasta_.isValid());
   qputenv("LUMIVARA_UNIDADE_C", QFile::encodeName(pasta_.filePath(QStringLiteral("c"))));
+  // A home of its own, whose desktop names its documents folder "Documentos".
+  casaanterior_ = qgetenv("HOME");
+  std::filesystem::create_directories(documentos());
+  std::filesystem::create_directories(casa() / ".config");
+  escrever(casa() / ".config" / "user-dirs.dirs", "XDG_DOCUMENTS_DIR=\"$HOME/Documentos\"\n");
+  qputenv("HOME", QFile::encodeName(QString::fromStdString(casa().string())));
+  qunsetenv("XDG_CONFIG_HOME");
   const std::filesystem::path executor = temporaria() / "executor.sh";
   escrever(
       executor,
@@ -250,12 +257,15 @@ void TesteBancada::TearDown() {
   r.reset();
   bancada.reset();
   qunsetenv("LUMIVARA_UNIDADE_C");
+  qputenv("HOME", casaanterior_);
   qunsetenv("LUMIVARA_EXECUTOR");
 }
 
 std::filesystem::path TesteBancada::unidade() const { return temporaria() / "c"; }
 std::filesystem::path TesteBancada::windows() const { return unidade() / "windows"; }
 std::filesystem::path TesteBancada::projeto() const { return windows() / "projeto.bat"; }
+std::filesystem::path TesteBancada::casa() const { return temporaria() / "casa"; }
+std::filesystem::path TesteBancada::documentos() const { return casa() / "Documentos"; }
 
 void TesteBancada::acionar(QAction* item) {
   item->trigger();

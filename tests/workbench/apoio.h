@@ -122,16 +122,18 @@ class Respondedor : public QObject {
 std::string ler(const std::filesystem::path& arquivo);
 void escrever(const std::filesystem::path& arquivo, std::string_view bytes);
 
-// The workbench as start-up leaves it, with drive C: in a fresh temporary
-// folder and a stand-in for DOSBox that records the file it is given.
+// The workbench as start-up leaves it, with drive C: and the home folder in
+// a fresh temporary folder and a stand-in for DOSBox that records the file it is given.
 class TesteBancada : public ::testing::Test {
  protected:
   void SetUp() override;
   void TearDown() override;
 
-  std::filesystem::path unidade() const;  // stands for "c:"
-  std::filesystem::path windows() const;  // "c:\windows"
-  std::filesystem::path projeto() const;  // "c:\windows\projeto.bat"
+  std::filesystem::path unidade() const;     // stands for "c:"
+  std::filesystem::path windows() const;     // "c:\windows"
+  std::filesystem::path projeto() const;     // "c:\windows\projeto.bat"
+  std::filesystem::path casa() const;        // $HOME during the test
+  std::filesystem::path documentos() const;  // its documents folder
   std::filesystem::path temporaria() const { return pasta_.path().toStdString(); }
 
   // Chooses a menu item (or presses its shortcut on onde) and lets the
@@ -149,6 +151,7 @@ class TesteBancada : public ::testing::Test {
   bool esperarregistro() const;
 
   QTemporaryDir pasta_;
+  QByteArray casaanterior_;
   std::unique_ptr<Bancada> bancada;
   TForm1* janela = nullptr;
   std::unique_ptr<Respondedor> r;

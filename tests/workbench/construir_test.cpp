@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
 #include <QContextMenuEvent>
@@ -34,9 +35,6 @@ namespace {
 
 using teste::escrever;
 using teste::ler;
-
-const QString kCompilando0 = QStringLiteral(u"Código Lumivara - Compilando (0%)");
-const QString kCompilando100 = QStringLiteral(u"Código Lumivara - Compilando (100%)");
 
 // The program and help texts of the example, and the file they build into
 // with the prefix of "&Executar F5" at the tests' fixed clock.
@@ -74,7 +72,6 @@ class Construir : public teste::TesteBancada {
             janela->ajuda->viewport()->cursor().shape()};
   }
   static constexpr Cursores kNormais{Qt::ArrowCursor, Qt::IBeamCursor, Qt::IBeamCursor};
-  static constexpr Cursores kAmpulhetas{Qt::WaitCursor, Qt::WaitCursor, Qt::WaitCursor};
 
   TForm2* form2() const { return bancada->Form2.get(); }
 };
@@ -163,9 +160,8 @@ TEST_F(Construir, ExecutarVazioEDuasVezesSeguidas) {
   EXPECT_EQ(r->objetos(), (QStringList{QStringLiteral("TForm2"), QStringLiteral("TForm2")}));
 }
 
-// A failing build: the error box, the caption of the last line done, the
-// hourglass everywhere, the earlier file and object whole, no run window.
-// The next good build puts everything back.
+// A failing build: the error box, shown with the caption and cursors given
+// back, the earlier file and object whole, no run window.
 TEST_F(Construir, ExecutarQueFalhaDeixaOArquivoAnterior) {
   definir(janela->programa, kPrograma);
   definir(janela->ajuda, kAjuda);
@@ -174,21 +170,18 @@ TEST_F(Construir, ExecutarQueFalhaDeixaOArquivoAnterior) {
   const std::string anterior = ler(projeto());
 
   definir(janela->programa, QStringLiteral("MOSTRAR a\n$BLOCO\nMOSTRAR b"));
-  r->botao(QMessageBox::Ok);
+  r->fazer([&](QWidget* modal) {
+    EXPECT_EQ(janela->windowTitle(), TForm1::legenda());
+    EXPECT_EQ(cursores(), kNormais);
+    static_cast<QMessageBox*>(modal)->button(QMessageBox::Ok)->click();
+  });
   acionar(janela->Executar1);
   EXPECT_EQ(r->erros(), QStringList{QStringLiteral("List index out of bounds (1)")});
-  EXPECT_EQ(janela->windowTitle(),
-            QStringLiteral(u"Código Lumivara - Compilando (33,3333333333333%)"));
-  EXPECT_EQ(cursores(), kAmpulhetas);
+  EXPECT_EQ(janela->windowTitle(), TForm1::legenda());
+  EXPECT_EQ(cursores(), kNormais);
   EXPECT_EQ(ler(projeto()), anterior);
   EXPECT_EQ(form2()->OleContainer1->arquivo(), projeto());
   EXPECT_EQ(r->objetos(), (QStringList{QStringLiteral("TForm2"), QStringLiteral("erro")}));
-
-  definir(janela->programa, kPrograma);
-  r->fazer([&](QWidget*) { form2()->close(); });
-  acionar(janela->Executar1);
-  EXPECT_EQ(janela->windowTitle(), TForm1::legenda());
-  EXPECT_EQ(cursores(), kNormais);
 }
 
 // A failure at a line of a long program: the box adds the line's explanation
@@ -401,16 +394,16 @@ TEST_F(Construir, VerArquivoDeLote) {
   EXPECT_EQ(falha.mid(1), r->vistos.back().informativo.split(u'\n'));
 }
 
-// When c:\windows cannot hold the file: the error, and the build's caption
-// and cursors stay as the build left them.
+// When c:\windows cannot hold the file: the error, with the caption and
+// cursors given back.
 TEST_F(Construir, ExecutarSemAPastaWindows) {
   std::filesystem::remove_all(windows());
   definir(janela->programa, kPrograma);
   r->botao(QMessageBox::Ok);
   acionar(janela->Executar1);
   EXPECT_EQ(r->erros(), QStringList{QStringLiteral("Invalid filename.")});
-  EXPECT_EQ(janela->windowTitle(), kCompilando100);
-  EXPECT_EQ(cursores(), kAmpulhetas);
+  EXPECT_EQ(janela->windowTitle(), TForm1::legenda());
+  EXPECT_EQ(cursores(), kNormais);
   EXPECT_FALSE(std::filesystem::exists(projeto()));
   EXPECT_TRUE(form2()->OleContainer1->vazio());
 }
@@ -487,14 +480,13 @@ TEST_F(Construir, FazerExecutavelEscolheONome) {
   EXPECT_TRUE(r->erros().isEmpty());
 }
 
-// The caption stays at the build's last progress; the cursors are restored;
-// the dialog offers the name with its ".bat" next time, and confirming it
-// replaces that file.
-TEST_F(Construir, FazerExecutavelLembraONomeENaoRestauraALegenda) {
+// The caption and cursors are given back; the dialog offers the name with its ".bat" next time, and
+// confirming it replaces that file.
+TEST_F(Construir, FazerExecutavelLembraONomeERestauraALegenda) {
   definir(janela->programa, QStringLiteral("MOSTRAR um\nMOSTRAR dois\nMOSTRAR tres"));
   r->arquivo(windows() / "prog");
   acionar(janela->Fazerarquivoexecutvel1);
-  EXPECT_EQ(janela->windowTitle(), kCompilando100);
+  EXPECT_EQ(janela->windowTitle(), TForm1::legenda());
   EXPECT_EQ(cursores(), kNormais);
   ASSERT_TRUE(std::filesystem::exists(windows() / "prog.bat"));
   EXPECT_EQ(janela->tradutor.compilado().size(), 8u);
@@ -508,7 +500,7 @@ TEST_F(Construir, FazerExecutavelLembraONomeENaoRestauraALegenda) {
   acionar(janela->Fazerarquivoexecutvel1);
   ASSERT_EQ(r->vistos.size(), 3u);
   EXPECT_EQ(r->vistos[1].nome, QStringLiteral("prog.bat"));
-  EXPECT_EQ(janela->windowTitle(), kCompilando0);
+  EXPECT_EQ(janela->windowTitle(), TForm1::legenda());
   EXPECT_FALSE(std::filesystem::exists(windows() / "prog.bat.bat"));
   EXPECT_EQ(ler(windows() / "prog.bat"),
             "ECHO OFF\r\nREM --CRIADO EM CÓDIGO LUMIVARA--\r\n"
@@ -517,7 +509,7 @@ TEST_F(Construir, FazerExecutavelLembraONomeENaoRestauraALegenda) {
 }
 
 // A failing build leaves an existing file whole and creates no new one;
-// caption and cursors stay as the build left them.
+// caption and cursors are given back.
 TEST_F(Construir, FazerExecutavelQueFalhaNaoTocaNoArquivo) {
   escrever(windows() / "velho.bat", "ECHO velho\r\n");
   definir(janela->programa, QStringLiteral("$BLOCO"));
@@ -532,8 +524,8 @@ TEST_F(Construir, FazerExecutavelQueFalhaNaoTocaNoArquivo) {
                                      QStringLiteral("List index out of bounds (1)")}));
   EXPECT_EQ(ler(windows() / "velho.bat"), "ECHO velho\r\n");
   EXPECT_FALSE(std::filesystem::exists(windows() / "novo.bat"));
-  EXPECT_EQ(janela->windowTitle(), kCompilando0);
-  EXPECT_EQ(cursores(), kAmpulhetas);
+  EXPECT_EQ(janela->windowTitle(), TForm1::legenda());
+  EXPECT_EQ(cursores(), kNormais);
 }
 
 // A name that cannot be written fails before the build: caption and cursors

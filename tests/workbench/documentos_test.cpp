@@ -22,6 +22,7 @@
 #include "apoio.h"
 #include "editor/quadro.h"
 #include "workbench/executar.h"
+#include "workbench/pastas.h"
 #include "workbench/principal.h"
 #include "workbench/sorteio.h"
 #include "workbench/tamanho.h"
@@ -686,23 +687,33 @@ TEST_F(Documentos, FalhaNomeiaOArquivo) {
 }
 
 // One `salvar` for "&Salvar como..." and the question's save: each offers the
-// name the other left, and every dialog offers its own last name.
+// name the other left, and every dialog offers its own last name. The
+// question's save keeps the program's own file as it is, and gives another
+// name the drawn extension.
 TEST_F(Documentos, NomesLembrados) {
   definir(janela->programa, QStringLiteral("x"));
   r->arquivo(windows() / "um");
   acionar(janela->Salvarcomo1);
+  definir(janela->programa, QStringLiteral("y"));
   r->botao(QMessageBox::Yes);
   r->fazer([](QWidget* m) { static_cast<QDialog*>(m)->accept(); });  // takes what it offers
+  r->botao(QMessageBox::Yes);                                        // replaces um.lum
   acionar(janela->Novo1);
-  ASSERT_EQ(r->vistos.size(), 3u);
+  ASSERT_EQ(r->vistos.size(), 4u);
   EXPECT_EQ(r->vistos[2].nome, QStringLiteral("um.lum"));
+  EXPECT_EQ(ler(windows() / "um.lum"), "y\r\n");
+  definir(janela->programa, QStringLiteral("z"));
+  r->botao(QMessageBox::Yes);
+  r->arquivo(windows() / "dois");
+  acionar(janela->Novo1);
   const QString sorteado = janela->salvar()->selectedFiles().value(0);
-  EXPECT_TRUE(sorteado.endsWith(QStringLiteral("um.lum.lum")) ||
-              sorteado.endsWith(QStringLiteral("um.lum.clu")))
+  EXPECT_TRUE(sorteado.endsWith(QStringLiteral("dois.lum")) ||
+              sorteado.endsWith(QStringLiteral("dois.clu")))
       << sorteado.toStdString();
+  EXPECT_EQ(ler(lumivara::caminhodeqt(sorteado)), "z\r\n");
   r->cancelar();
   acionar(janela->Salvarcomo1);
-  EXPECT_EQ(r->vistos[3].nome, QFileInfo(sorteado).fileName());
+  EXPECT_EQ(r->vistos.back().nome, QFileInfo(sorteado).fileName());
 
   escrever(windows() / "a.lum", "A\r\n");
   escrever(windows() / "a.aju", "B\r\n");
@@ -907,6 +918,42 @@ TEST_F(Documentos, CaractereSemCodigoNaoEntraNoEditor) {
   r->arquivo(windows() / "prog");
   acionar(janela->Salvarcomo1);
   EXPECT_EQ(ler(windows() / "prog.lum"), "MOSTRAR ok \r\n");
+}
+
+}  // namespace
+
+namespace {
+
+// The title names the program's file and stars it while it has unsaved
+// changes; a failed open, "&Novo" and the help text leave the name out or as
+// it was.
+TEST_F(Documentos, TituloNomeiaOProgramaEMostraAlteracoes) {
+  const QString sufixo = QStringLiteral(" - ") + TForm1::legenda();
+  escrever(windows() / "linux.lum", "MOSTRAR oi\r\n");
+  escrever(windows() / "linux.aju", "Uso\r\n");
+  EXPECT_EQ(janela->windowTitle(), TForm1::legenda());
+  r->arquivo(windows() / "linux.lum");
+  r->botao(QMessageBox::No);
+  acionar(janela->Abrir1);
+  EXPECT_EQ(janela->windowTitle(), QStringLiteral("linux.lum") + sufixo);
+  teclar(janela->programa, Qt::Key_A);
+  EXPECT_EQ(janela->windowTitle(), QStringLiteral("linux.lum*") + sufixo);
+  r->arquivo(windows() / "linux.lum");
+  r->botao(QMessageBox::Yes);
+  acionar(janela->Salvarcomo1);
+  EXPECT_EQ(janela->windowTitle(), QStringLiteral("linux.lum") + sufixo);
+  // The help text has a file of its own; the title stays the program's.
+  r->arquivo(windows() / "linux.aju");
+  r->botao(QMessageBox::No);
+  acionar(janela->Abrir2);
+  teclar(janela->ajuda, Qt::Key_B);
+  EXPECT_EQ(janela->windowTitle(), QStringLiteral("linux.lum") + sufixo);
+  r->arquivo(windows() / "outro");
+  acionar(janela->Salvarcomo1);
+  EXPECT_EQ(janela->windowTitle(), QStringLiteral("outro.lum") + sufixo);
+  r->botao(QMessageBox::No);
+  acionar(janela->Novo1);
+  EXPECT_EQ(janela->windowTitle(), TForm1::legenda());
 }
 
 }  // namespace

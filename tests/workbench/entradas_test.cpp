@@ -308,8 +308,8 @@ TEST_F(Entradas, NomesQueNaoSaoArquivos) {
   EXPECT_TRUE(std::filesystem::is_empty(temporaria() / "pasta.lum"));
 }
 
-// A full disk: c:\windows\projeto.bat leads to /dev/full. The build's
-// caption and hourglass stay, and no run window opens.
+// A full disk: c:\windows\projeto.bat leads to /dev/full. The caption and
+// cursor are given back, and no run window opens.
 TEST_F(Entradas, DiscoCheio) {
   if (!std::filesystem::is_character_file("/dev/full")) GTEST_SKIP() << "sem /dev/full";
   std::filesystem::create_symlink("/dev/full", projeto());
@@ -319,8 +319,8 @@ TEST_F(Entradas, DiscoCheio) {
   ASSERT_EQ(r->erros().size(), 1);
   EXPECT_TRUE(r->erros()[0].startsWith(QStringLiteral("I/O error ")))
       << r->erros()[0].toStdString();
-  EXPECT_EQ(janela->windowTitle(), QStringLiteral(u"Código Lumivara - Compilando (100%)"));
-  EXPECT_EQ(janela->cursor().shape(), Qt::WaitCursor);
+  EXPECT_EQ(janela->windowTitle(), TForm1::legenda());
+  EXPECT_EQ(janela->cursor().shape(), Qt::ArrowCursor);
   EXPECT_TRUE(bancada->Form2->OleContainer1->vazio());
   EXPECT_TRUE(std::filesystem::is_symlink(projeto()));
   EXPECT_EQ(janela->programa->toPlainText(), QStringLiteral("MOSTRAR meu"));

@@ -160,16 +160,18 @@ TEST_F(Inicio, ProgramaEAjuda) {
   const std::string programa = arquivo("ola.lum", kPrograma);
   const std::string ajuda = arquivo("OLA.AJU", kAjuda);
   const std::string clu = arquivo("OLA.CLU", kPrograma);
-  const std::vector<std::vector<std::string>> linhasdecomando = {
-      {programa, ajuda}, {ajuda, programa}, {clu, ajuda}};
-  for (const auto& argumentos : linhasdecomando) {
+  // Each command line, and the program's file the title names.
+  const std::vector<std::pair<std::vector<std::string>, const char*>> linhasdecomando = {
+      {{programa, ajuda}, "ola.lum"}, {{ajuda, programa}, "ola.lum"}, {{clu, ajuda}, "OLA.CLU"}};
+  for (const auto& [argumentos, nome] : linhasdecomando) {
     SCOPED_TRACE(argumentos.front());
     iniciarcom(argumentos);
     EXPECT_TRUE(vistos.empty());
     EXPECT_EQ(linhas(janela->programa), kLinhasPrograma);
     EXPECT_EQ(linhas(janela->ajuda), kLinhasAjuda);
     EXPECT_TRUE(janela->isVisible());
-    EXPECT_EQ(janela->windowTitle(), TForm1::legenda());
+    EXPECT_EQ(janela->windowTitle(),
+              QString::fromLatin1(nome) + QStringLiteral(" - ") + TForm1::legenda());
     EXPECT_TRUE(janela->programa->hasFocus());
   }
 }
