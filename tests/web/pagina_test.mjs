@@ -597,7 +597,7 @@ describe('o DOS da página', () => {
     await pg.fechar();
   });
 
-  test('um clique duplo em Executar roda um DOS só', async () => {
+  test('um clique duplo em Executar roda um DOS só, e Parar para o que roda', async () => {
     const pg = await abrirpagina();
     const {p} = pg;
     await programar(p, 'MOSTRAR um só');
@@ -605,6 +605,14 @@ describe('o DOS da página', () => {
     await p.waitForFunction(() => lumivara.dos.estado === 'fim', {timeout: 20000});
     await new Promise((r) => setTimeout(r, 500));
     assert.equal(p.workers().length, 1);
+    // Executar right after Parar: the new run can be stopped too.
+    await p.evaluate(() => {
+      document.getElementById('parar').click();
+      document.getElementById('executar').click();
+    });
+    await p.waitForFunction(() => lumivara.dos.estado === 'fim', {timeout: 60000});
+    await new Promise((r) => setTimeout(r, 300));
+    assert.equal(await p.$eval('#parar', (b) => b.disabled), false);
     await p.click('#parar');
     for (let i = 0; i < 40 && p.workers().length > 0; ++i) await new Promise((r) => setTimeout(r, 100));
     assert.equal(p.workers().length, 0, 'um DOS continua vivo depois de Parar');

@@ -450,9 +450,12 @@ async function executar() {
 }
 
 async function parar() {
-  await dos.parar();
   $('parar').disabled = true;
-  $('estado-dos').textContent = 'O DOS parou. Aperte Executar para rodar de novo.';
+  const parando = dos.parar();
+  const vez = dos.vez;
+  await parando;
+  // Unless an Executar came meanwhile.
+  if (dos.vez === vez) $('estado-dos').textContent = 'O DOS parou. Aperte Executar para rodar de novo.';
 }
 
 $('executar').addEventListener('click', executar);
