@@ -238,8 +238,7 @@ Execucao confinar(const Confinamento& c, const std::vector<std::string>& comando
   teste.push_back("true");
   std::string erros;
   if (rodar(teste, erros) != 0)
-    throw Erro(std::string("Não foi possível confinar o DOSBox à unidade C: "_cp) +
-               primeiralinha(erros));
+    throw Erro("Não foi possível confinar o DOSBox à unidade C: "_cp + primeiralinha(erros));
   return e;
 }
 

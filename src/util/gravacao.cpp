@@ -113,13 +113,13 @@ bool alheio(const std::filesystem::path& pasta, uid_t dono) {
   return compartilhada(pasta, donodapasta) && dono != ::geteuid() && dono != donodapasta;
 }
 
-const std::string kLigacaoAlheia(
+const std::string kLigacaoAlheia =
     "O nome é uma ligação simbólica que outro usuário criou numa pasta compartilhada: "
     "seguindo-a, a gravação mudaria outro arquivo, por isso nada foi gravado. Apague a "
-    "ligação ou grave com outro nome."_cp);
-const std::string kArquivoAlheio(
+    "ligação ou grave com outro nome."_cp;
+const std::string kArquivoAlheio =
     "O arquivo é de outro usuário, numa pasta compartilhada, e não pode ser substituído por "
-    "você: nada foi gravado. Grave com outro nome."_cp);
+    "você: nada foi gravado. Grave com outro nome."_cp;
 
 // Refuses a name whose chain of symbolic links passes through one that the
 // kernel would not follow for this user.
