@@ -13,6 +13,7 @@
 // the folder to build (emptied first).
 
 import * as esbuild from 'esbuild';
+import crypto from 'node:crypto';
 import fs from 'node:fs';
 import path from 'node:path';
 import {fileURLToPath} from 'node:url';
@@ -154,4 +155,16 @@ fs.writeFileSync(path.join(saida, 'emulators/CODIGO-FONTE.txt'), [
   '',
   ...(repositorio ? ['O projeto de origem publica o seu código em:', `  ${repositorio}`, ''] : []),
 ].join('\n'));
+// The page offline and installable: the manifest with its icon, and the
+// service worker with the list of every file built and a version from their
+// bytes.
+copiar(path.join(aqui, 'manifest.webmanifest'), 'manifest.webmanifest');
+copiar(path.join(raiz, 'packaging/lumivara.svg'), 'lumivara.svg');
+const construidos = fs.readdirSync(saida, {recursive: true}).map((n) => n.split(path.sep).join('/'))
+  .filter((n) => fs.statSync(path.join(saida, n)).isFile() && !n.endsWith('.map')).sort();
+const hash = crypto.createHash('sha256');
+for (const n of construidos) hash.update(n).update(fs.readFileSync(path.join(saida, n)));
+fs.writeFileSync(path.join(saida, 'sw.js'), fs.readFileSync(path.join(aqui, 'sw.js'), 'utf8')
+  .replace('@VERSAO@', hash.digest('hex').slice(0, 16))
+  .replace('@ARQUIVOS@', JSON.stringify(['./', ...construidos])));
 console.log(`página em ${saida}`);

@@ -940,3 +940,58 @@ describe('os acentos no DOS', () => {
     await pg.fechar();
   });
 });
+
+// Once opened, the page works without network: its service worker stored
+// every file on the first load, and the manifest makes it installable.
+describe('a página sem rede', () => {
+  test('sem rede, a página recarrega, abre um exemplo, roda e mostra a ajuda', async () => {
+    const pg = await abrirpagina();
+    const {p} = pg;
+    p.on('dialog', (d) => d.accept());
+    await p.evaluate(() => navigator.serviceWorker.ready);
+    const manifesto = await p.evaluate(async () =>
+      (await fetch(document.querySelector('link[rel="manifest"]').href)).json());
+    assert.equal(manifesto.short_name, 'Lumivara');
+    assert.ok(manifesto.icons.length > 0 && manifesto.start_url === './');
+    await p.setOfflineMode(true);
+    try {
+      await p.reload();
+      await p.waitForSelector('body[data-pronto="tradutor"]');
+      await menu(p, 'Exemplos', 'saudacao.lum');
+      await p.waitForFunction(() => lumivara.trabalho.nomes.programa === 'saudacao.lum');
+      await p.click('#executar');
+      await p.waitForFunction(() => lumivara.dos.estado === 'fim', {timeout: 60000});
+      await p.click('#parar');
+      await p.keyboard.press('F1');
+      await p.waitForSelector('#documento[open]');
+      assert.match(await p.$eval('#documento-texto', (e) => e.textContent), /Lumivara/);
+      assert.doesNotMatch(await p.$eval('#documento-texto', (e) => e.textContent), /não pôde ser aberta/);
+    } finally {
+      await p.setOfflineMode(false);
+    }
+    await pg.fechar();
+  });
+
+  // A site that serves the page from a folder of its own.
+  test('numa pasta do site, a página também abre sem rede', async () => {
+    const outro = await servir(path.dirname(pagina));
+    const contexto = await navegador.createBrowserContext();
+    try {
+      const p = await contexto.newPage();
+      const base = `http://127.0.0.1:${outro.address().port}/${path.basename(pagina)}/`;
+      await p.goto(`${base}?relogio=${RELOGIO}`);
+      await p.waitForSelector('body[data-pronto="tradutor"]');
+      assert.equal(await p.evaluate(async () => (await navigator.serviceWorker.ready).scope), base);
+      await p.setOfflineMode(true);
+      await p.reload();
+      await p.waitForSelector('body[data-pronto="tradutor"]');
+      await p.keyboard.press('F1');
+      await p.waitForSelector('#documento[open]');
+      assert.doesNotMatch(await p.$eval('#documento-texto', (e) => e.textContent), /não pôde ser aberta/);
+      await p.setOfflineMode(false);
+    } finally {
+      await contexto.close();
+      outro.close();
+    }
+  });
+});

@@ -606,5 +606,8 @@ async function iniciar() {
 
 iniciar();
 
+// Offline from the next load on: the worker beside the page stores its files.
+navigator.serviceWorker?.register('sw.js').catch(() => {});
+
 // For tests and the curious: the page's parts.
 globalThis.lumivara = {programa, ajuda, lote, dos, trabalho, medidas, EditorView};
