@@ -47,8 +47,10 @@ principal() {
   rm -rf --one-file-system "$arvore"
   cp -a "$base" "$arvore"
   rm -f "$arvore/.completa"
-  git clone -q --no-hardlinks "$repo" "$arvore/root/lumivara"
-  git -C "$arvore/root/lumivara" checkout -q --detach "$(git -C "$repo" rev-parse HEAD)"
+  # Outside /root, whose mode 0700 would keep the tests that run a program as
+  # another user (runuser -u nobody) from reaching the build.
+  git clone -q --no-hardlinks "$repo" "$arvore/usr/local/src/lumivara"
+  git -C "$arvore/usr/local/src/lumivara" checkout -q --detach "$(git -C "$repo" rev-parse HEAD)"
   # The network's own settings carry over, as they would to a new machine on
   # it: the name server, a proxy, and the certificates of a proxy that
   # intercepts TLS, which Node reads from NODE_EXTRA_CA_CERTS.
@@ -67,7 +69,7 @@ principal() {
 set -e
 apt-get update -qq
 DEBIAN_FRONTEND=noninteractive apt-get install -y -qq make
-cd /root/lumivara
+cd /usr/local/src/lumivara
 make test JOBS=$jobs
 EOF
 
