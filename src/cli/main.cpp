@@ -28,6 +28,7 @@
 #include "util/formato.h"
 #include "util/gravacao.h"
 #include "util/literal1252.h"
+#include "util/opcoes.h"
 #include "util/terminal.h"
 
 namespace lumivara {
@@ -37,32 +38,54 @@ constexpr std::string_view entradapadrao = "-";
 
 enum Saida { Sucesso = 0, Falha = 1, ErroDeUso = 2 };
 
-constexpr std::string_view uso =
+// What each option does; Opcao::acao holds it.
+namespace acao {
+enum { Ajuda, Saida, Codificacao, PaginaDos, AvisosComoErros, SemAvisos, Help, Versao };
+}
+
+constexpr std::array opcoes{
+    Opcao{'a', "ajuda", "AJUDA", "texto de ajuda que o arquivo de lote mostra com /?", acao::Ajuda},
+    Opcao{'o', "saida", "SAIDA",
+          "grava o arquivo de lote em SAIDA, substituindo-o de uma\n"
+          "vez só; sem -o, escreve na saída padrão"_cp,
+          acao::Saida},
+    Opcao{'\0', "codificacao", "auto|cp1252|utf-8",
+          "como ler PROGRAMA e AJUDA: auto (o padrão) lê em UTF-8\n"
+          "um texto que é UTF-8 com acentos, e em Windows-1252\n"
+          "os outros"_cp,
+          acao::Codificacao},
+    Opcao{'\0', "pagina-dos", "850",
+          "escreve os textos do arquivo de lote na página de\n"
+          "código 850 do DOS, para que os acentos apareçam certos"_cp,
+          acao::PaginaDos},
+    Opcao{'\0',
+          "avisos-como-erros",
+          {},
+          "com algum aviso, falha (saída 1) sem gravar nada"_cp,
+          acao::AvisosComoErros},
+    Opcao{'\0', "sem-avisos", {}, "não mostra os avisos"_cp, acao::SemAvisos},
+    Opcao{'\0', "help", {}, "mostra esta ajuda e sai", acao::Help},
+    Opcao{'\0', "version", {}, "mostra a versão e sai"_cp, acao::Versao},
+};
+
+constexpr std::array operandos{Operando{"PROGRAMA", false, {}}};
+
+constexpr LinhaDeComando linhadecomando{
+    "lumivara-compilar",
     "Uso: lumivara-compilar [-a|--ajuda AJUDA] [-o|--saida SAIDA] [--codificacao "
     "auto|cp1252|utf-8]\n"
-    "                       [--pagina-dos 850] [--avisos-como-erros | --sem-avisos] [--] PROGRAMA\n"
-    "     lumivara-compilar --help | --version\n";
+    "                       [--pagina-dos 850] [--avisos-como-erros | --sem-avisos] [--] "
+    "PROGRAMA\n"
+    "     lumivara-compilar --help | --version\n",
+    opcoes,
+    operandos,
+    "o que vem depois não é opção (para um PROGRAMA como -x.lum)"_cp,
+    21};
 
-constexpr std::string_view descricao =
-    "Traduz um programa em Código Lumivara para um arquivo de lote do MS-DOS.\n"
-    "\n"
-    "  -a, --ajuda AJUDA  texto de ajuda que o arquivo de lote mostra com /?\n"
-    "  -o, --saida SAIDA  grava o arquivo de lote em SAIDA, substituindo-o de uma\n"
-    "                     vez só; sem -o, escreve na saída padrão\n"
-    "      --codificacao auto|cp1252|utf-8\n"
-    "                     como ler PROGRAMA e AJUDA: auto (o padrão) lê em UTF-8\n"
-    "                     um texto que é UTF-8 com acentos, e em Windows-1252\n"
-    "                     os outros\n"
-    "      --pagina-dos 850\n"
-    "                     escreve os textos do arquivo de lote na página de\n"
-    "                     código 850 do DOS, para que os acentos apareçam certos\n"
-    "      --avisos-como-erros\n"
-    "                     com algum aviso, falha (saída 1) sem gravar nada\n"
-    "      --sem-avisos   não mostra os avisos\n"
-    "      --help         mostra esta ajuda e sai\n"
-    "      --version      mostra a versão e sai\n"
-    "      --             o que vem depois não é opção (para um PROGRAMA como -x.lum)\n"
-    "\n"
+constexpr std::string_view antesdasopcoes =
+    "Traduz um programa em Código Lumivara para um arquivo de lote do MS-DOS.\n"_cp;
+
+constexpr std::string_view depoisdasopcoes =
     "Com PROGRAMA ou AJUDA igual a -, o texto é lido da entrada padrão.\n"
     "As linhas podem terminar em CR LF ou só em LF; o arquivo de lote sai\n"
     "em Windows-1252 (ou na página 850, com --pagina-dos) com CR LF.\n"
@@ -85,33 +108,11 @@ void avisar(std::string_view mensagem) {
   }
 }
 
-// A usage error: what is wrong and the usage line, in Portuguese.
+// A usage error, in the terminal's letters.
 int errodeuso(std::string_view problema, std::string_view argumento = {}) {
-  avisar(paraoterminal(texto({"lumivara-compilar: ", problema, argumento, "\n", uso,
-                              "Use \"lumivara-compilar --help\" para mais "
-                              "informações.\n"_cp})));
+  avisar(paraoterminal(lumivara::errodeuso(linhadecomando, problema, argumento)));
   return ErroDeUso;
 }
-
-enum class Acao { Ajuda, Saida, Codificacao, PaginaDos, AvisosComoErros, SemAvisos, Help, Versao };
-
-struct Opcao {
-  char curta;  // '\0' when there is none
-  std::string_view longa;
-  bool argumento;
-  Acao acao;
-};
-
-constexpr std::array opcoes{
-    Opcao{'a', "ajuda", true, Acao::Ajuda},
-    Opcao{'o', "saida", true, Acao::Saida},
-    Opcao{'\0', "codificacao", true, Acao::Codificacao},
-    Opcao{'\0', "pagina-dos", true, Acao::PaginaDos},
-    Opcao{'\0', "avisos-como-erros", false, Acao::AvisosComoErros},
-    Opcao{'\0', "sem-avisos", false, Acao::SemAvisos},
-    Opcao{'\0', "help", false, Acao::Help},
-    Opcao{'\0', "version", false, Acao::Versao},
-};
 
 // The values of --codificacao; auto is none.
 struct NomeDeCodificacao {
@@ -125,24 +126,25 @@ constexpr std::array codificacoes{
     NomeDeCodificacao{"utf-8", Codificacao::Utf8},
 };
 
-struct Pedido {
-  const char* ajuda = nullptr;
-  const char* saida = nullptr;
+// The build the command line asks for.
+struct Tarefa {
+  std::optional<std::string_view> ajuda;
+  std::optional<std::string_view> saida;
   std::optional<Codificacao> codificacao;
   PaginaDoLote pagina = PaginaDoLote::Windows1252;
   bool avisoscomoerros = false;
   bool semavisos = false;
-  std::vector<const char*> operandos;
+  std::vector<std::string_view> operandos;
 };
 
 // Reads a whole text as the system's text, to be split into lines as opening
 // it in the workbench would; "-" is standard input.
-std::string lertexto(const char* nome, std::optional<Codificacao> codificacao) {
+std::string lertexto(std::string_view nome, std::optional<Codificacao> codificacao) {
   std::string dados;
   if (nome == entradapadrao) {
     lerdescritor(STDIN_FILENO, dados);
   } else {
-    lerconteudo(nome, dados);
+    lerconteudo(std::filesystem::path(nome), dados);
   }
   decodificar(dados, codificacao);
   return dados;
@@ -150,7 +152,7 @@ std::string lertexto(const char* nome, std::optional<Codificacao> codificacao) {
 
 // TEXTO names relative to the program's folder; the working folder for a
 // program read from standard input.
-std::filesystem::path pastadoprograma(const char* programa) {
+std::filesystem::path pastadoprograma(std::string_view programa) {
   if (programa == entradapadrao) return ".";
   const std::filesystem::path pasta = std::filesystem::path(programa).parent_path();
   return pasta.empty() ? std::filesystem::path(".") : pasta;
@@ -188,8 +190,8 @@ bool controle(char c) {
 // NAME: message, or NAME:LINE: message: the first line of a failure, the one
 // scripts read, as it always was. The classic messages are ASCII; the new
 // ones need the terminal's letters, and may quote a control character.
-std::string falha(const char* nome, const LugarDaFalha& lugar, const Erro& erro) {
-  std::string linha = nome;
+std::string falha(std::string_view nome, const LugarDaFalha& lugar, const Erro& erro) {
+  std::string linha(nome);
   if (lugar.linha > 0) linha += ":" + std::to_string(lugar.linha);
   std::string mensagem = erro.what();
   for (char& c : mensagem) c = controle(c) ? '?' : c;
@@ -203,8 +205,8 @@ std::string falha(const char* nome, const LugarDaFalha& lugar, const Erro& erro)
 // program line holds; a control character a message quotes from the program
 // shows as "?", so that it can neither break the line nor drive the
 // terminal. The names stay the bytes they were given as.
-void relatar(std::span<const Diagnostico* const> diagnosticos, const char* programa,
-             const char* ajuda) {
+void relatar(std::span<const Diagnostico* const> diagnosticos, std::string_view programa,
+             std::string_view ajuda) {
   constexpr std::size_t lote = 4096;
   for (std::size_t inicio = 0; inicio < diagnosticos.size(); inicio += lote) {
     const auto parte = diagnosticos.subspan(inicio, std::min(lote, diagnosticos.size() - inicio));
@@ -228,16 +230,16 @@ void relatar(std::span<const Diagnostico* const> diagnosticos, const char* progr
   }
 }
 
-int executar(const Pedido& pedido) {
-  const char* programa = pedido.operandos.front();
+int executar(const Tarefa& tarefa) {
+  const std::string_view programa = tarefa.operandos.front();
   std::string textodoprograma;
   std::string textodaajuda;
-  const char* lendo = programa;
+  std::string_view lendo = programa;
   try {
-    textodoprograma = lertexto(programa, pedido.codificacao);
-    if (pedido.ajuda != nullptr) {
-      lendo = pedido.ajuda;
-      textodaajuda = lertexto(pedido.ajuda, pedido.codificacao);
+    textodoprograma = lertexto(programa, tarefa.codificacao);
+    if (tarefa.ajuda) {
+      lendo = *tarefa.ajuda;
+      textodaajuda = lertexto(*tarefa.ajuda, tarefa.codificacao);
     }
   } catch (const ErroFormato& erro) {
     avisar(texto({lendo, ":", std::to_string(erro.linha()), ":", std::to_string(erro.coluna()),
@@ -250,10 +252,10 @@ int executar(const Pedido& pedido) {
 
   LeitorDeDisco leitor(pastadoprograma(programa));
   Tradutor tradutor(relogiodosistema(), &leitor);
-  tradutor.definirpagina(pedido.pagina);
+  tradutor.definirpagina(tarefa.pagina);
   const Linhas linhasdoprograma = Linhas::detexto(textodoprograma);
-  const Linhas linhasdaajuda = pedido.ajuda != nullptr ? Linhas::detexto(textodaajuda) : Linhas{};
-  const char* nomedaajuda = pedido.ajuda != nullptr ? pedido.ajuda : "";
+  const Linhas linhasdaajuda = tarefa.ajuda ? Linhas::detexto(textodaajuda) : Linhas{};
+  const std::string_view nomedaajuda = tarefa.ajuda.value_or("");
 
   // The diagnostics read the same texts while the build runs, on a core of
   // their own, with a Leitor of their own for TEXTO's files. A build that
@@ -261,10 +263,10 @@ int executar(const Pedido& pedido) {
   // whether it fails.
   LeitorDeDisco leitordosdiagnosticos(leitor.pasta());
   auto verificar = [&] {
-    return diagnosticar(linhasdoprograma, linhasdaajuda, &leitordosdiagnosticos, pedido.pagina);
+    return diagnosticar(linhasdoprograma, linhasdaajuda, &leitordosdiagnosticos, tarefa.pagina);
   };
   std::future<std::vector<Diagnostico>> futuro;
-  if (!pedido.semavisos) futuro = std::async(std::launch::async, verificar);
+  if (!tarefa.semavisos) futuro = std::async(std::launch::async, verificar);
 
   std::optional<LugarDaFalha> falhou;
   try {
@@ -289,15 +291,15 @@ int executar(const Pedido& pedido) {
         d.linha == falhou->linha) {
       relatados.insert(relatados.begin(), &d);
       falhou->linha = 0;  // explained
-    } else if (!aviso || !pedido.semavisos) {
+    } else if (!aviso || !tarefa.semavisos) {
       relatados.push_back(&d);
     }
   }
   relatar(relatados, programa, nomedaajuda);
-  if (falhou || (pedido.avisoscomoerros && avisou)) return Falha;
+  if (falhou || (tarefa.avisoscomoerros && avisou)) return Falha;
 
   std::string_view listagem = tradutor.compilado().bytes();
-  const char* destino = pedido.saida != nullptr ? pedido.saida : entradapadrao.data();
+  const std::string_view destino = tarefa.saida.value_or(entradapadrao);
   try {
     if (destino == entradapadrao || saidapadrao(destino)) {
       gravardescritor(STDOUT_FILENO, listagem);
@@ -306,7 +308,7 @@ int executar(const Pedido& pedido) {
         throw ErroES::deerrno(errno);
       }
     } else {
-      gravarconteudo(destino, listagem);
+      gravarconteudo(std::filesystem::path(destino), listagem);
     }
   } catch (const Erro& erro) {
     avisar(texto({destino, ": ", paraoterminal(erro.what()), "\n"}));
@@ -316,85 +318,57 @@ int executar(const Pedido& pedido) {
 }
 
 int principal(int argc, char** argv) {
-  Pedido pedido;
-  bool fimdasopcoes = false;
-  for (int i = 1; i < argc; ++i) {
-    std::string_view arg = argv[i];
-    if (fimdasopcoes || arg.size() < 2 || arg[0] != '-') {
-      pedido.operandos.push_back(argv[i]);
+  const std::vector<std::string_view> argumentos(argv + std::min(argc, 1), argv + argc);
+  LeitorDeArgumentos leitor(linhadecomando, argumentos);
+  Tarefa tarefa;
+  while (const std::optional<Argumento> a = leitor.proximo()) {
+    if (a->opcao == nullptr) {
+      tarefa.operandos.push_back(a->valor);
       continue;
     }
-    if (arg == "--") {
-      fimdasopcoes = true;
-      continue;
-    }
-    // Either one long option (--nome or --nome=valor) or a cluster of short
-    // ones (-a AJUDA, -aAJUDA).
-    bool longa = arg.starts_with("--");
-    std::size_t pos = longa ? 2 : 1;
-    while (pos < arg.size()) {
-      std::string_view nome = longa ? arg.substr(2, arg.find('=') - 2) : arg.substr(pos, 1);
-      const Opcao* opcao = nullptr;
-      for (const Opcao& o : opcoes) {
-        if (longa ? o.longa == nome : (o.curta != '\0' && o.curta == nome[0])) opcao = &o;
-      }
-      if (opcao == nullptr) {
-        return errodeuso("opção desconhecida: "_cp, longa ? arg : texto({"-", nome}));
-      }
-      pos = longa ? 2 + nome.size() : pos + 1;
-      const char* valor = nullptr;
-      if (longa && pos < arg.size()) {
-        if (!opcao->argumento) return errodeuso("a opção não aceita argumento: "_cp, arg);
-        valor = argv[i] + pos + 1;
-      } else if (!longa && opcao->argumento && pos < arg.size()) {
-        valor = argv[i] + pos;
-      } else if (opcao->argumento) {
-        if (i + 1 >= argc) {
-          return errodeuso("falta o argumento da opção "_cp, longa ? arg : texto({"-", nome}));
+    switch (a->opcao->acao) {
+      case acao::Ajuda: tarefa.ajuda = a->valor; break;
+      case acao::Saida: tarefa.saida = a->valor; break;
+      case acao::Codificacao: {
+        const auto* c = std::find_if(codificacoes.begin(), codificacoes.end(),
+                                     [&a](const auto& c) { return c.nome == a->valor; });
+        if (c == codificacoes.end()) {
+          return errodeuso("codificação desconhecida (use auto, cp1252 ou utf-8): "_cp, a->valor);
         }
-        valor = argv[++i];
+        tarefa.codificacao = c->codificacao;
+        break;
       }
-      if (valor != nullptr) pos = arg.size();
-      switch (opcao->acao) {
-        case Acao::Ajuda: pedido.ajuda = valor; break;
-        case Acao::Saida: pedido.saida = valor; break;
-        case Acao::Codificacao: {
-          const auto* c = std::find_if(codificacoes.begin(), codificacoes.end(),
-                                       [valor](const auto& c) { return c.nome == valor; });
-          if (c == codificacoes.end()) {
-            return errodeuso("codificação desconhecida (use auto, cp1252 ou utf-8): "_cp, valor);
-          }
-          pedido.codificacao = c->codificacao;
-          break;
+      case acao::PaginaDos:
+        if (a->valor != "850") {
+          return errodeuso("a página de código do DOS só pode ser 850: "_cp, a->valor);
         }
-        case Acao::PaginaDos:
-          if (std::string_view(valor) != "850") {
-            return errodeuso("a página de código do DOS só pode ser 850: "_cp, valor);
-          }
-          pedido.pagina = PaginaDoLote::Dos850;
-          break;
-        case Acao::AvisosComoErros: pedido.avisoscomoerros = true; break;
-        case Acao::SemAvisos: pedido.semavisos = true; break;
-        case Acao::Help:
-          gravardescritor(STDOUT_FILENO, paraoterminal(texto({uso, descricao})));
-          return Sucesso;
-        case Acao::Versao:
-          gravardescritor(STDOUT_FILENO, "lumivara-compilar " LUMIVARA_VERSAO "\n");
-          return Sucesso;
-      }
+        tarefa.pagina = PaginaDoLote::Dos850;
+        break;
+      case acao::AvisosComoErros: tarefa.avisoscomoerros = true; break;
+      case acao::SemAvisos: tarefa.semavisos = true; break;
+      case acao::Help:
+        gravardescritor(STDOUT_FILENO, paraoterminal(textodeajuda(linhadecomando, antesdasopcoes,
+                                                                  depoisdasopcoes)));
+        return Sucesso;
+      case acao::Versao:
+        gravardescritor(STDOUT_FILENO, "lumivara-compilar " LUMIVARA_VERSAO "\n");
+        return Sucesso;
     }
   }
-  if (pedido.operandos.empty()) return errodeuso("falta o PROGRAMA");
-  if (pedido.avisoscomoerros && pedido.semavisos) {
+  if (!leitor.erro().empty()) {
+    avisar(paraoterminal(leitor.erro()));
+    return ErroDeUso;
+  }
+  if (tarefa.operandos.empty()) return errodeuso("falta o PROGRAMA");
+  if (tarefa.avisoscomoerros && tarefa.semavisos) {
     // Failing for warnings nobody is shown would leave the user guessing.
     return errodeuso("--avisos-como-erros e --sem-avisos não combinam"_cp);
   }
-  if (pedido.operandos.size() > 1) return errodeuso("argumento a mais: ", pedido.operandos[1]);
-  if (pedido.ajuda != nullptr && pedido.ajuda == entradapadrao &&
-      pedido.operandos.front() == entradapadrao) {
+  if (tarefa.operandos.size() > 1) return errodeuso("argumento a mais: ", tarefa.operandos[1]);
+  if (tarefa.ajuda == entradapadrao && tarefa.operandos.front() == entradapadrao) {
     return errodeuso("a entrada padrão só pode ser lida uma vez"_cp);
   }
-  return executar(pedido);
+  return executar(tarefa);
 }
 
 }  // namespace

@@ -7,12 +7,14 @@
 
 #include <algorithm>
 #include <array>
-#include <initializer_list>
+#include <optional>
+#include <string>
 #include <utility>
 
 #include "editor/quadro.h"
 #include "editor/quadroacessivel.h"
 #include "util/literal1252.h"
+#include "util/opcoes.h"
 #include "workbench/ajuda.h"
 #include "workbench/aparencia.h"
 #include "workbench/caixadeerro.h"
@@ -26,18 +28,32 @@ using lumivara::operator""_cp;
 
 namespace {
 
-constexpr std::string_view kUso = "Uso: lumivara [PROGRAMA] [AJUDA]\n";
+enum { Help, Versao };  // what each option does, its Opcao::acao
 
-constexpr std::string_view kDescricao =
+constexpr std::array kOpcoes{
+    lumivara::Opcao{'\0', "help", {}, "mostra esta ajuda e sai", Help},
+    lumivara::Opcao{'\0', "version", {}, "mostra a versão e sai"_cp, Versao},
+};
+
+constexpr std::array kOperandos{
+    lumivara::Operando{"PROGRAMA", true, "programa (.lum ou .clu) a abrir no quadro do programa"},
+    lumivara::Operando{"AJUDA", true,
+                       "texto de ajuda (.aju) a abrir no quadro \"Ajuda do seu programa\""},
+};
+
+constexpr lumivara::LinhaDeComando kLinha{
+    "lumivara",
+    "Uso: lumivara [PROGRAMA] [AJUDA]\n",
+    kOpcoes,
+    kOperandos,
+    "o que vem depois é arquivo, mesmo que comece com - (como -x.lum)"_cp,
+    15};
+
+constexpr std::string_view kAntes =
     "Abre o Criador de programas - Código Lumivara, o ambiente em que se escreve\n"
-    "programas em Código Lumivara e se os transforma em arquivos de lote do MS-DOS.\n"
-    "\n"
-    "  PROGRAMA     programa (.lum ou .clu) a abrir no quadro do programa\n"
-    "  AJUDA        texto de ajuda (.aju) a abrir no quadro \"Ajuda do seu programa\"\n"
-    "  --help       mostra esta ajuda e sai\n"
-    "  --version    mostra a versão e sai\n"
-    "  --           o que vem depois é arquivo, mesmo que comece com - (como -x.lum)\n"
-    "\n"
+    "programas em Código Lumivara e se os transforma em arquivos de lote do MS-DOS.\n"_cp;
+
+constexpr std::string_view kDepois =
     "Os dois arquivos podem vir em qualquer ordem: a extensão diz qual é qual.\n"
     "Um arquivo que não pode ser lido é avisado numa caixa de erro, e o ambiente\n"
     "abre assim mesmo.\n"
@@ -67,46 +83,37 @@ Destino destinode(std::string_view arquivo) {
   return Destino::Nenhum;
 }
 
-std::string juntar(std::initializer_list<std::string_view> partes) {
-  std::string texto;
-  for (std::string_view p : partes) texto += p;
-  return texto;
-}
-
-// A usage error: what is wrong and the usage line, as lumivara-compilar says it.
-Pedido errodeuso(std::string_view problema, std::string_view argumento) {
+// A usage error: what is wrong and the usage line, as lumivara-compilar says it
+// (util/opcoes.h writes both).
+Pedido errodeuso(std::string texto) {
   Pedido pedido;
   pedido.acao = Pedido::Acao::ErroDeUso;
-  pedido.texto = juntar({"lumivara: ", problema, argumento, "\n", kUso,
-                         "Use \"lumivara --help\" para mais informações.\n"_cp});
+  pedido.texto = std::move(texto);
   return pedido;
+}
+
+Pedido errodeuso(std::string_view problema, std::string_view argumento) {
+  return errodeuso(lumivara::errodeuso(kLinha, problema, argumento));
 }
 
 }  // namespace
 
 Pedido lerpedido(const std::vector<std::string_view>& argumentos) {
   Pedido pedido;
-  bool fimdasopcoes = false;
-  for (std::string_view arg : argumentos) {
-    if (!fimdasopcoes && arg == "--") {
-      fimdasopcoes = true;
-      continue;
-    }
-    if (!fimdasopcoes && arg.size() >= 2 && arg[0] == '-') {
-      const std::string_view nome = arg.substr(0, arg.find('='));
+  lumivara::LeitorDeArgumentos leitor(kLinha, argumentos);
+  while (const std::optional<lumivara::Argumento> a = leitor.proximo()) {
+    if (a->opcao != nullptr) {
       Pedido resposta;
-      if (nome == "--help") {
+      if (a->opcao->acao == Help) {
         resposta.acao = Pedido::Acao::Ajuda;
-        resposta.texto = juntar({kUso, kDescricao});
-      } else if (nome == "--version") {
+        resposta.texto = lumivara::textodeajuda(kLinha, kAntes, kDepois);
+      } else {
         resposta.acao = Pedido::Acao::Versao;
         resposta.texto = "lumivara " LUMIVARA_VERSAO "\n";
-      } else {
-        return errodeuso("opção desconhecida: "_cp, arg);
       }
-      if (nome.size() < arg.size()) return errodeuso("a opção não aceita argumento: "_cp, arg);
       return resposta;
     }
+    const std::string_view arg = a->valor;
     switch (destinode(arg)) {
       case Destino::Programa:
         if (!pedido.programa.empty()) return errodeuso("mais de um PROGRAMA: ", arg);
@@ -120,6 +127,7 @@ Pedido lerpedido(const std::vector<std::string_view>& argumentos) {
         return errodeuso("não é um programa (.lum, .clu) nem uma ajuda (.aju): "_cp, arg);
     }
   }
+  if (!leitor.erro().empty()) return errodeuso(leitor.erro());
   return pedido;
 }
 
