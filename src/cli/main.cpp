@@ -14,6 +14,7 @@
 #include <cstring>
 #include <exception>
 #include <future>
+#include <new>
 #include <optional>
 #include <span>
 #include <string>
@@ -106,6 +107,13 @@ void avisar(std::string_view mensagem) {
     gravardescritor(STDERR_FILENO, mensagem);
   } catch (const Erro&) {
   }
+}
+
+// The line under a failure's first one, which scripts read: what it means
+// and what to do, when the first line does not say it.
+std::string explicado(const Erro& erro) {
+  const std::string_view e = explicacao(erro);
+  return e.empty() ? std::string{} : texto({paraoterminal(e), "\n"});
 }
 
 // A usage error, in the terminal's letters.
@@ -243,10 +251,10 @@ int executar(const Tarefa& tarefa) {
     }
   } catch (const ErroFormato& erro) {
     avisar(texto({lendo, ":", std::to_string(erro.linha()), ":", std::to_string(erro.coluna()),
-                  ": ", paraoterminal(erro), "\n"}));
+                  ": ", paraoterminal(erro), "\n", explicado(erro)}));
     return Falha;
   } catch (const Erro& erro) {
-    avisar(texto({lendo, ": ", paraoterminal(erro.what()), "\n"}));
+    avisar(texto({lendo, ": ", paraoterminal(erro.what()), "\n", explicado(erro)}));
     return Falha;
   }
 
@@ -311,7 +319,7 @@ int executar(const Tarefa& tarefa) {
       gravarconteudo(std::filesystem::path(destino), listagem);
     }
   } catch (const Erro& erro) {
-    avisar(texto({destino, ": ", paraoterminal(erro.what()), "\n"}));
+    avisar(texto({destino, ": ", paraoterminal(erro.what()), "\n", explicado(erro)}));
     return Falha;
   }
   return Sucesso;
@@ -375,11 +383,18 @@ int principal(int argc, char** argv) {
 }  // namespace lumivara
 
 int main(int argc, char** argv) {
+  using lumivara::operator""_cp;
   try {
     return lumivara::principal(argc, argv);
   } catch (const lumivara::Erro& erro) {
     // Only writing --help or --version can get here.
-    lumivara::avisar(lumivara::texto({"lumivara-compilar: ", erro.what(), "\n"}));
+    lumivara::avisar(
+        lumivara::texto({"lumivara-compilar: ", erro.what(), "\n", lumivara::explicado(erro)}));
+  } catch (const std::bad_alloc& erro) {
+    lumivara::avisar(lumivara::texto(
+        {"lumivara-compilar: ", erro.what(), "\n",
+         lumivara::paraoterminal(
+             "Faltou memória para traduzir o programa: feche outros programas e tente de novo.\n"_cp)}));
   } catch (const std::exception& erro) {
     lumivara::avisar(lumivara::texto({"lumivara-compilar: ", erro.what(), "\n"}));
   }

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 #include <memory>
 
@@ -30,7 +31,7 @@ int abrirparaler(const std::filesystem::path& nome, struct stat& st) {
   }
   if (S_ISDIR(st.st_mode)) {
     ::close(fd);
-    throw ErroES(CodigoES::AcessoNegado);
+    falhar(EISDIR);  // access denied, explained as a folder
   }
   if (S_ISREG(st.st_mode)) ::posix_fadvise(fd, 0, 0, POSIX_FADV_SEQUENTIAL);
   return fd;
@@ -118,15 +119,26 @@ void lerdescritor(int fd, std::string& dados) {
   if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) {
     const off_t posicao = ::lseek(fd, 0, SEEK_CUR);
     if (posicao >= 0 && posicao < st.st_size) {
+      if (static_cast<std::uintmax_t>(st.st_size - posicao) > kMaiorTexto) falhar(EFBIG);
       dados.reserve(static_cast<std::size_t>(st.st_size - posicao) + 1);
       prepararmemoria(dados.data(), dados.capacity());
     }
   }
   std::size_t lidos = 0;
   for (;;) {
-    // A regular file's room is reserved; anything else grows by doubling.
+    // A regular file's room is reserved; anything else grows by doubling, up
+    // to one byte past the most a text may have, which is then one too many.
+    // That last step goes there at once: a string grown by less than double
+    // doubles anyway.
     if (lidos == dados.size()) {
-      dados.resize(std::max({dados.capacity(), 2 * dados.size(), std::size_t{4096}}));
+      if (lidos > kMaiorTexto) {
+        dados.clear();
+        dados.shrink_to_fit();
+        falhar(EFBIG);
+      }
+      std::size_t tamanho = std::max({dados.capacity(), 2 * dados.size(), std::size_t{4096}});
+      if (tamanho >= kMaiorTexto) tamanho = kMaiorTexto + 1;
+      dados.resize(tamanho);
     }
     const ssize_t n = ::read(fd, dados.data() + lidos, dados.size() - lidos);
     if (n < 0) {

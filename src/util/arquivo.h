@@ -5,6 +5,7 @@
 // failures throw ErroES. Writing is in gravacao.h.
 #pragma once
 
+#include <cstddef>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -22,15 +23,23 @@ namespace lumivara {
 void lerlinhas(const std::filesystem::path& nome,
                const std::function<void(std::string_view)>& acao);
 
+// The most bytes a whole text may have, far above any real program, so that
+// an endless device or pipe fails with EFBIG ("I/O error 27") before the
+// memory runs out.
+constexpr std::size_t kMaiorTexto = std::size_t{1} << 30;
+
 // Every byte of nome, in one buffer, for a caller that keeps the whole text.
-// Refuses what lerlinhas refuses, with the same codes.
+// Refuses what lerlinhas refuses, with the same codes, and a text longer than
+// kMaiorTexto, before reading it when it is a regular file.
 std::string lerconteudo(const std::filesystem::path& nome);
 // The same into dados, which on a failure while reading holds the bytes read
-// before it, as lerlinhas has delivered the lines before it.
+// before it, as lerlinhas has delivered the lines before it; after a text too
+// long it is empty.
 void lerconteudo(const std::filesystem::path& nome, std::string& dados);
 
 // Reads an open descriptor (standard input, say) into dados until its end or
-// a Ctrl-Z, waiting while a non-blocking one has nothing yet.
+// a Ctrl-Z, waiting while a non-blocking one has nothing yet; at most
+// kMaiorTexto bytes.
 void lerdescritor(int fd, std::string& dados);
 
 // The text of a whole file's bytes: those before the first Ctrl-Z.

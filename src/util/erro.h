@@ -25,6 +25,7 @@
 #include <cstddef>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 
 namespace lumivara {
 
@@ -60,6 +61,8 @@ class ErroES : public Erro {
   ErroES(CodigoES codigo, const std::string& explicacao);
   // The code shown: a CodigoES value, or the errno passed through.
   int codigo() const noexcept { return codigo_; }
+  // The errno it came from; 0 when it was made from a code.
+  int numero() const noexcept { return numero_; }
 
   // The message the table gives for a code: its text, or "I/O error N".
   static std::string mensagem(int codigo);
@@ -69,6 +72,7 @@ class ErroES : public Erro {
  private:
   ErroES(int codigo, const std::string& mensagem);
   int codigo_;
+  int numero_ = 0;
 };
 
 // The missing-word failure: "List index out of bounds (%d)".
@@ -80,5 +84,11 @@ class ErroIndice : public Erro {
  private:
   std::size_t indice_;
 };
+
+// What a failure means and what to do, in Portuguese (Windows-1252): the
+// line that every front end shows under what()'s first, which scripts read
+// and therefore never changes. Empty when what() says it all, or holds its
+// own explanation on a line below.
+std::string_view explicacao(const Erro& erro);
 
 }  // namespace lumivara

@@ -120,6 +120,23 @@ Resultado executar(const fs::path& pasta, const Chamada& c) {
   return r;
 }
 
+// The lines under a failure, in the C locale's letters: what it means and
+// what to do.
+const std::string naoexiste = "O arquivo nao existe: confira o nome e a pasta.\n";
+const std::string epasta = "O nome e de uma pasta, nao de um arquivo: de o nome de um arquivo.\n";
+const std::string discocheio =
+    "O disco esta cheio, e um arquivo que ja existia ficou como estava: libere espaco e tente de "
+    "novo.\n";
+const std::string bytesemutf8 =
+    "O texto foi lido como UTF-8, mas esse byte nao e de UTF-8: grave o arquivo em UTF-8 ou em "
+    "Windows-1252 no seu editor.\n";
+const std::string semcodigo =
+    "O Lumivara guarda os textos em Windows-1252, que nao tem esse caractere: troque-o por "
+    "outro.\n";
+const std::string semcodigoutf8 =
+    "O Lumivara guarda os textos em Windows-1252, que n\xC3\xA3o tem esse caractere: troque-o "
+    "por outro.\n";
+
 const std::string cabecalho =
     "ECHO OFF\r\n"
     "REM --CRIADO EM CÓDIGO LUMIVARA--\r\n"
@@ -238,9 +255,14 @@ TEST_F(Cli, TraduzLeEInformaFalhas) {
        1,
        "",
        "-:4: List index out of bounds (1)\n" + faltaonome("-:4")},
-      {"programa que falta", {"nada.lum"}, "", 1, "", "nada.lum: File not found\n"},
-      {"ajuda que falta", {"-a", "nada.aju", "prog.lum"}, "", 1, "", "nada.aju: File not found\n"},
-      {"pasta como programa", {"."}, "", 1, "", ".: File access denied\n"},
+      {"programa que falta", {"nada.lum"}, "", 1, "", "nada.lum: File not found\n" + naoexiste},
+      {"ajuda que falta",
+       {"-a", "nada.aju", "prog.lum"},
+       "",
+       1,
+       "",
+       "nada.aju: File not found\n" + naoexiste},
+      {"pasta como programa", {"."}, "", 1, "", ".: File access denied\n" + epasta},
   };
   // clang-format on
   for (const Caso& caso : casos) {
@@ -340,27 +362,29 @@ TEST_F(Cli, CaractereSemCodigoDizLinhaEColuna) {
        {"seta.lum"},
        "",
        utf8,
-       "seta.lum:2:13: Caractere \"\xE2\x86\x92\" (U+2192) sem código no Windows-1252\n"},
+       "seta.lum:2:13: Caractere \"\xE2\x86\x92\" (U+2192) sem código no Windows-1252\n" +
+           semcodigoutf8},
       {"programa, terminal ASCII",
        {"seta.lum"},
        "",
        ambientepadrao,
-       "seta.lum:2:13: Caractere (U+2192) sem codigo no Windows-1252\n"},
+       "seta.lum:2:13: Caractere (U+2192) sem codigo no Windows-1252\n" + semcodigo},
       {"ajuda",
        {"-a", "seta.aju", "prog.lum"},
        "",
        utf8,
-       "seta.aju:2:4: Caractere \"\xF0\x9F\x98\x80\" (U+1F600) sem código no Windows-1252\n"},
+       "seta.aju:2:4: Caractere \"\xF0\x9F\x98\x80\" (U+1F600) sem código no Windows-1252\n" +
+           semcodigoutf8},
       {"entrada padrao",
        {"-"},
        "\xE2\x86\x92",
        utf8,
-       "-:1:1: Caractere \"\xE2\x86\x92\" (U+2192) sem código no Windows-1252\n"},
+       "-:1:1: Caractere \"\xE2\x86\x92\" (U+2192) sem código no Windows-1252\n" + semcodigoutf8},
       {"caractere que nao se mostra",
        {"c1.lum"},
        "",
        utf8,
-       "c1.lum:1:2: Caractere (U+0080) sem código no Windows-1252\n"},
+       "c1.lum:1:2: Caractere (U+0080) sem código no Windows-1252\n" + semcodigoutf8},
   };
   for (const Caso& caso : casos) {
     SCOPED_TRACE(caso.nome);
@@ -393,11 +417,14 @@ TEST_F(Cli, CodificacaoPedida) {
       {{"--codificacao", "auto", "u.lum"}, 0, lote("Olá"_cp), ""},
       {{"--codificacao=cp1252", "u.lum"}, 0, lote("Olá"), ""},
       {{"--codificacao", "utf-8", "u.lum"}, 0, lote("Olá"_cp), ""},
-      {{"--codificacao", "utf-8", "w.lum"}, 1, "", "w.lum:1:11: Byte E1 invalido em UTF-8\n"},
+      {{"--codificacao", "utf-8", "w.lum"},
+       1,
+       "",
+       "w.lum:1:11: Byte E1 invalido em UTF-8\n" + bytesemutf8},
       {{"--codificacao", "utf-8", "-a", "w.lum", "u.lum"},
        1,
        "",
-       "w.lum:1:11: Byte E1 invalido em UTF-8\n"},
+       "w.lum:1:11: Byte E1 invalido em UTF-8\n" + bytesemutf8},
   };
   for (const Caso& caso : casos) {
     SCOPED_TRACE(::testing::PrintToString(caso.argumentos));
@@ -519,7 +546,7 @@ TEST_F(Cli, FalhaNaoTocaNaSaida) {
        "falha.lum:2: List index out of bounds (1)\n" + faltaonome("falha.lum:2")},
       {"leitura da ajuda",
        {"-o", "SAIDA.BAT", "-a", "nada.aju", "prog.lum"},
-       "nada.aju: File not found\n"},
+       "nada.aju: File not found\n" + naoexiste},
   };
   for (const Caso& caso : casos) {
     SCOPED_TRACE(caso.nome);
@@ -591,11 +618,11 @@ TEST_F(Cli, SaidaNaoSegueLigacaoPlantadaNumaPastaCompartilhada) {
 TEST_F(Cli, DispositivoCheioEErroDeEntradaESaida) {
   Resultado r = executar({"-o", "/dev/full", "prog.lum"});
   EXPECT_EQ(r.status, 1);
-  EXPECT_EQ(r.erros, "/dev/full: I/O error 28\n");
+  EXPECT_EQ(r.erros, "/dev/full: I/O error 28\n" + discocheio);
 
   r = executar({"prog.lum"}, "", ambientepadrao, "/dev/full");
   EXPECT_EQ(r.status, 1);
-  EXPECT_EQ(r.erros, "-: I/O error 28\n");
+  EXPECT_EQ(r.erros, "-: I/O error 28\n" + discocheio);
 
   r = executar({"-o", "sem/pasta/SAIDA.BAT", "prog.lum"});
   EXPECT_EQ(r.status, 1);

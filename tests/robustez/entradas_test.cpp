@@ -9,6 +9,7 @@
 #include <poll.h>
 #include <signal.h>
 #include <sys/mount.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -47,6 +48,25 @@ const std::string cabecalho =
     "ECHO ON\r\n"_cp;
 const std::string rodape = ":fimlumivara\r\n";
 const std::string velho = "REM conteudo antigo\r\n";
+
+// The lines under a failure, in the C locale's letters: what it means and
+// what to do.
+const std::string naoexiste = "O arquivo nao existe: confira o nome e a pasta.\n";
+const std::string sempasta =
+    "A pasta do arquivo nao existe, ou o nome nao serve para um arquivo: confira o caminho.\n";
+const std::string epasta = "O nome e de uma pasta, nao de um arquivo: de o nome de um arquivo.\n";
+const std::string negado =
+    "Nao ha permissao para ler ou gravar esse nome, ou ele nao e o de um arquivo comum (e uma "
+    "pasta ou um dispositivo): use outro nome ou peca a permissao.\n";
+const std::string discocheio =
+    "O disco esta cheio, e um arquivo que ja existia ficou como estava: libere espaco e tente de "
+    "novo.\n";
+const std::string longo =
+    "O nome, ou o de uma das pastas do caminho, e longo demais para o disco: use um nome mais "
+    "curto.\n";
+const std::string laco =
+    "O nome passa por ligacoes simbolicas que apontam umas para as outras sem fim: corrija as "
+    "ligacoes.\n";
 
 std::string ler(const fs::path& p) {
   std::ifstream f(p, std::ios::binary);
@@ -162,9 +182,12 @@ class Entradas : public ::testing::Test {
     }
     const pid_t pid = ::fork();
     if (pid == 0) {
-      const int nada = ::open("/dev/null", O_RDONLY);
+      int nada = ::open("/dev/null", O_RDONLY);
+      if (entradasemfim_) nada = zerossemfim();
+      const struct rlimit limite = {memoria_, memoria_};
       if (::chdir(pasta.c_str()) != 0 || (apagarcwd && ::rmdir(pasta.c_str()) != 0) || nada < 0 ||
-          ::dup2(nada, 0) < 0 || ::dup2(saida[1], 1) < 0 || ::dup2(erros[1], 2) < 0)
+          ::dup2(nada, 0) < 0 || ::dup2(saida[1], 1) < 0 || ::dup2(erros[1], 2) < 0 ||
+          (memoria_ != 0 && ::setrlimit(RLIMIT_AS, &limite) != 0))
         ::_exit(126);
       ::execve(argv[0], argv.data(), envp.data());
       ::_exit(127);
@@ -211,8 +234,26 @@ class Entradas : public ::testing::Test {
     return true;
   }
 
+  // The reading end of a pipe that a process of its own fills with zeros
+  // until the reader goes away.
+  static int zerossemfim() {
+    int p[2];
+    if (::pipe(p) != 0) return -1;
+    if (::fork() == 0) {
+      ::close(p[0]);
+      static const char zeros[65536] = {};
+      while (::write(p[1], zeros, sizeof zeros) > 0) {
+      }
+      ::_exit(0);
+    }
+    ::close(p[1]);
+    return p[0];
+  }
+
   fs::path pasta_;
   std::vector<fs::path> montagens_;
+  rlim_t memoria_ = 0;          // the run's address space, when not 0
+  bool entradasemfim_ = false;  // standard input an endless pipe, not empty
 };
 
 // Every failure names what failed, exits 1, writes nothing to standard
@@ -223,6 +264,9 @@ TEST_F(Entradas, FalhasDeixamOAlvoIntacto) {
   fs::create_directory(em("sumiu"));
   fs::remove(em("sumiu"));
   fs::create_symlink("apagado.lum", em("elo.lum"));
+  fs::create_symlink("laco2.lum", em("laco.lum"));
+  fs::create_symlink("laco.lum", em("laco2.lum"));
+  const std::string comprido = std::string(300, 'a') + ".lum";
   struct Caso {
     const char* descricao;
     std::vector<std::string> argumentos;
@@ -230,24 +274,41 @@ TEST_F(Entradas, FalhasDeixamOAlvoIntacto) {
   };
   // clang-format off
   const Caso casos[] = {
-      {"missing program", {"-o", "SAIDA.BAT", "falta.lum"}, "falta.lum: File not found\n"},
-      {"program deleted behind its link", {"-o", "SAIDA.BAT", "elo.lum"}, "elo.lum: File not found\n"},
-      {"missing help", {"-a", "falta.aju", "-o", "SAIDA.BAT", "prog.lum"}, "falta.aju: File not found\n"},
-      {"program in a missing folder", {"-o", "SAIDA.BAT", "sumiu/prog.lum"},
-       "sumiu/prog.lum: Invalid filename\n"},
-      {"folder as program", {"-o", "SAIDA.BAT", "pasta"}, "pasta: File access denied\n"},
-      {"folder as help", {"-a", "pasta", "-o", "SAIDA.BAT", "prog.lum"}, "pasta: File access denied\n"},
-      {"folder as target", {"-o", "pasta", "prog.lum"}, "pasta: File access denied\n"},
-      {"target under a file", {"-o", "prog.lum/SAIDA.BAT", "prog.lum"},
-       "prog.lum/SAIDA.BAT: Invalid filename\n"},
-      {"target folder vanished", {"-o", "sumiu/SAIDA.BAT", "prog.lum"}, "sumiu/SAIDA.BAT: Invalid filename\n"},
-      {"target that may not be written", {"-o", "/proc/version", "prog.lum"},
-       "/proc/version: File access denied\n"},
-      {"new file where none may be made", {"-o", "/proc/SAIDA.BAT", "prog.lum"},
-       "/proc/SAIDA.BAT: File access denied\n"},
-      {"new file among the devices", {"-o", "/dev/lumivara-SAIDA.BAT", "prog.lum"},
-       "/dev/lumivara-SAIDA.BAT: File access denied\n"},
-      {"full disk", {"-o", "/dev/full", "prog.lum"}, "/dev/full: I/O error 28\n"},
+      {"missing program",
+       {"-o", "SAIDA.BAT", "falta.lum"},
+       "falta.lum: File not found\n" + naoexiste},
+      {"program deleted behind its link",
+       {"-o", "SAIDA.BAT", "elo.lum"},
+       "elo.lum: File not found\n" + naoexiste},
+      {"missing help",
+       {"-a", "falta.aju", "-o", "SAIDA.BAT", "prog.lum"},
+       "falta.aju: File not found\n" + naoexiste},
+      {"program in a missing folder",
+       {"-o", "SAIDA.BAT", "sumiu/prog.lum"},
+       "sumiu/prog.lum: Invalid filename\n" + sempasta},
+      {"folder as program", {"-o", "SAIDA.BAT", "pasta"}, "pasta: File access denied\n" + epasta},
+      {"folder as help",
+       {"-a", "pasta", "-o", "SAIDA.BAT", "prog.lum"},
+       "pasta: File access denied\n" + epasta},
+      {"folder as target", {"-o", "pasta", "prog.lum"}, "pasta: File access denied\n" + negado},
+      {"target under a file",
+       {"-o", "prog.lum/SAIDA.BAT", "prog.lum"},
+       "prog.lum/SAIDA.BAT: Invalid filename\n" + sempasta},
+      {"target folder vanished",
+       {"-o", "sumiu/SAIDA.BAT", "prog.lum"},
+       "sumiu/SAIDA.BAT: Invalid filename\n" + sempasta},
+      {"target that may not be written",
+       {"-o", "/proc/version", "prog.lum"},
+       "/proc/version: File access denied\n" + negado},
+      {"new file where none may be made",
+       {"-o", "/proc/SAIDA.BAT", "prog.lum"},
+       "/proc/SAIDA.BAT: File access denied\n" + negado},
+      {"new file among the devices",
+       {"-o", "/dev/lumivara-SAIDA.BAT", "prog.lum"},
+       "/dev/lumivara-SAIDA.BAT: File access denied\n" + negado},
+      {"full disk", {"-o", "/dev/full", "prog.lum"}, "/dev/full: I/O error 28\n" + discocheio},
+      {"name too long", {"-o", "SAIDA.BAT", comprido}, comprido + ": I/O error 36\n" + longo},
+      {"links in a loop", {"-o", "SAIDA.BAT", "laco.lum"}, "laco.lum: I/O error 40\n" + laco},
   };
   // clang-format on
   const std::string versao = ler("/proc/version");
@@ -278,7 +339,7 @@ TEST_F(Entradas, PastaAtualApagada) {
   const Resultado r =
       executar({"-o", "SAIDA.BAT", em("prog.lum")}, em("atual"), std::chrono::seconds(120), true);
   EXPECT_EQ(r.status, 1);
-  EXPECT_EQ(r.erros, "SAIDA.BAT: Invalid filename\n");
+  EXPECT_EQ(r.erros, "SAIDA.BAT: Invalid filename\n" + sempasta);
   EXPECT_EQ(r.saida, "");
 }
 
@@ -294,7 +355,7 @@ TEST_F(Entradas, DiscoCheioDeixaOAlvoVelho) {
   gravar(em("grande.lum"), programa);
   const Resultado r = executar({"-o", (ponto / "SAIDA.BAT").string(), "grande.lum"});
   EXPECT_EQ(r.status, 1);
-  EXPECT_EQ(r.erros, (ponto / "SAIDA.BAT").string() + ": I/O error 28\n");
+  EXPECT_EQ(r.erros, (ponto / "SAIDA.BAT").string() + ": I/O error 28\n" + discocheio);
   EXPECT_EQ(ler(ponto / "SAIDA.BAT"), velho);
   EXPECT_EQ(nomesem(ponto), std::set<std::string>{"SAIDA.BAT"});
   const Resultado pequeno = executar({"-o", (ponto / "SAIDA.BAT").string(), "prog.lum"});
@@ -308,7 +369,10 @@ TEST_F(Entradas, DiscoCheioDeixaOAlvoVelho) {
 TEST_F(Entradas, BinarioComNul) {
   // clang-format off
   const std::string linhas[] = {
-      std::string("\0\x01\x02" "ABC\0", 7) + " \xFF\xFE\x7F",
+      std::string("\0\x01\x02"
+                  "ABC\0",
+                  7) +
+          " \xFF\xFE\x7F",
       std::string("MOSTRAR \0\0\0 \x1B[31m\n", 18),
       std::string(1000, '\0'),
   };
@@ -431,7 +495,9 @@ TEST_F(Entradas, ProgramaGrandeEmUtf8ComLf) {
   const Resultado seta = executar({"-o", "SAIDA.BAT", "linux.lum"});
   EXPECT_EQ(seta.status, 1);
   EXPECT_EQ(seta.erros, "linux.lum:" + std::to_string(linhas + 1) +
-                            ":500009: Caractere (U+2192) sem codigo no Windows-1252\n");
+                            ":500009: Caractere (U+2192) sem codigo no Windows-1252\n" +
+                            "O Lumivara guarda os textos em Windows-1252, que nao tem esse "
+                            "caractere: troque-o por outro.\n");
   EXPECT_EQ(seta.saida, "");
   EXPECT_EQ(ler(em("SAIDA.BAT")), velho);
 }
@@ -486,6 +552,29 @@ TEST_F(Entradas, TextoQueNaoEArquivoNaoPara) {
   }
   EXPECT_EQ(r.erros, avisos);
   EXPECT_EQ(r.saida, esperado + rodape);
+}
+
+// An endless input, a device or a pipe, stops at the most a text may have
+// (1 GiB) with a clear failure, in an address space not much larger: the
+// program never grows until the memory runs out.
+TEST_F(Entradas, EntradaSemFimParaNoLimite) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "AddressSanitizer reserves more address space than the limit allows";
+#endif
+  memoria_ = rlim_t{1700} << 20;
+  const std::string explicacao =
+      "O texto passa de 1 GiB, muito mais do que um programa tem: confira se o nome e mesmo o "
+      "de um programa, e nao o de um dispositivo ou de uma entrada sem fim.\n";
+  const Resultado zero = executar({"-o", "SAIDA.BAT", "/dev/zero"});
+  EXPECT_EQ(zero.status, 1);
+  EXPECT_EQ(zero.erros, "/dev/zero: I/O error 27\n" + explicacao);
+  EXPECT_EQ(ler(em("SAIDA.BAT")), velho);
+
+  entradasemfim_ = true;
+  const Resultado tubo = executar({"-a", "-", "prog.lum"});
+  EXPECT_EQ(tubo.status, 1);
+  EXPECT_EQ(tubo.erros, "-: I/O error 27\n" + explicacao);
+  EXPECT_EQ(tubo.saida, "");
 }
 
 }  // namespace
