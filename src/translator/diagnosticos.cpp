@@ -56,22 +56,33 @@ constexpr std::string_view kFimDaOpcao = "FIMDAOPÇÃO"_cp;
 constexpr std::string_view kFimDasOpcoes = "FIMDASOPÇÕES"_cp;
 constexpr std::string_view kComandoDeLote = "COMANDO_DE_LOTE:";
 constexpr std::string_view kEscolha = "ESCOLHA";
+// The rest of their line, from the next word on, is a command for DOS.
+constexpr std::string_view kEntrar = "ENTRAR";
+constexpr std::string_view kEntraresp = "ENTRARESP";
 
 // Commands of DOS that a user may write on purpose as a first word: no note
 // that DOS will run them, and no "did you mean" either (PAUSE is no typo of
 // PAUSA). Compared in upper case, without a leading @ and what follows the
 // name (ECHO. CD\ DIR/W).
-constexpr std::array<std::string_view, 69> kComandosDoDos = {
-    "APPEND",   "ATTRIB",   "BREAK",    "CALL",  "CD",     "CHCP",   "CHDIR",  "CHKDSK", "CHOICE",
-    "CLS",      "COMMAND",  "COPY",     "CTTY",  "DATE",   "DEBUG",  "DEFRAG", "DEL",    "DELTREE",
-    "DIR",      "DISKCOPY", "DOSKEY",   "ECHO",  "EDIT",   "ERASE",  "EXIT",   "FC",     "FDISK",
-    "FIND",     "FOR",      "FORMAT",   "GOTO",  "HELP",   "IF",     "KEYB",   "LABEL",  "LH",
-    "LOADHIGH", "MD",       "MEM",      "MKDIR", "MODE",   "MORE",   "MOUNT",  "MOVE",   "MSD",
-    "NLSFUNC",  "PATH",     "PAUSE",    "PRINT", "PROMPT", "QBASIC", "RD",     "REM",    "REN",
-    "RENAME",   "RMDIR",    "SCANDISK", "SET",   "SHIFT",  "SORT",   "SUBST",  "SYS",    "TIME",
-    "TREE",     "TYPE",     "UNDELETE", "VER",   "VERIFY", "VOL",
+constexpr std::array<std::string_view, 68> kComandosDoDos = {
+    "APPEND",   "ATTRIB",   "BREAK",  "CALL",   "CD",     "CHCP",  "CHDIR",  "CHKDSK", "CHOICE",
+    "CLS",      "COMMAND",  "COPY",   "CTTY",   "DATE",   "DEBUG", "DEFRAG", "DEL",    "DELTREE",
+    "DIR",      "DISKCOPY", "DOSKEY", "ECHO",   "EDIT",   "ERASE", "EXIT",   "FC",     "FDISK",
+    "FIND",     "FOR",      "FORMAT", "GOTO",   "HELP",   "IF",    "KEYB",   "LABEL",  "LH",
+    "LOADHIGH", "MD",       "MEM",    "MKDIR",  "MODE",   "MORE",  "MOVE",   "MSD",    "NLSFUNC",
+    "PATH",     "PAUSE",    "PRINT",  "PROMPT", "QBASIC", "RD",    "REM",    "REN",    "RENAME",
+    "RMDIR",    "SCANDISK", "SET",    "SHIFT",  "SORT",   "SUBST", "SYS",    "TIME",   "TREE",
+    "TYPE",     "UNDELETE", "VER",    "VERIFY", "VOL",
 };
 static_assert(std::is_sorted(kComandosDoDos.begin(), kComandosDoDos.end()));
+
+// Programs of DOSBox's own drive Z: that reach the computer's files outside
+// drive C, so that what a program then deletes or writes there is real:
+// MOUNT and IMGMOUNT give DOS a folder or a disk image of the computer, BOOT
+// starts a disk image, CONFIG -writeconf writes a file of the computer. Never
+// among the commands that pass silently.
+constexpr std::array<std::string_view, 4> kForaDoC = {"BOOT", "CONFIG", "IMGMOUNT", "MOUNT"};
+static_assert(std::is_sorted(kForaDoC.begin(), kForaDoC.end()));
 
 // ---------------------------------------------------------------------------
 // Comparing words as a beginner may have meant them.
@@ -149,9 +160,9 @@ class ConsultaDasRegras {
         maior_ = std::max(maior_, v.chave.size());
       }
     }
-    for (std::string_view c :
-         {kMostrar, kCentralizar, kDireita, kImprimir1, kLetrao, kApagar, kTexto, kFecharBloco,
-          kOpcoes, kOpcao, kFimDaOpcao, kFimDasOpcoes, kComandoDeLote, kEscolha}) {
+    for (std::string_view c : {kMostrar, kCentralizar, kDireita, kImprimir1, kLetrao, kApagar,
+                               kTexto, kFecharBloco, kOpcoes, kOpcao, kFimDaOpcao, kFimDasOpcoes,
+                               kComandoDeLote, kEscolha, kEntrar, kEntraresp}) {
       if (comando(c) == nullptr) throw std::logic_error("diagnosticos: comando sem regra");
     }
     for (std::string_view c :
@@ -234,6 +245,25 @@ bool comandododos(std::string_view palavra) {
   while (fim < palavra.size() && std::isalnum(static_cast<unsigned char>(palavra[fim]))) ++fim;
   const std::string nome = maiusculas(palavra.substr(0, fim));
   return std::binary_search(kComandosDoDos.begin(), kComandosDoDos.end(), nome);
+}
+
+// Whether DOS, given palavra as a command, runs one of kForaDoC: its name
+// in any case, alone or on drive Z: (Z:MOUNT, Z:\MOUNT.COM), after an @, with
+// a switch glued on (MOUNT/?). A path on another drive is some other program.
+bool foradoc(std::string_view palavra) {
+  if (!palavra.empty() && palavra.front() == '@') palavra.remove_prefix(1);
+  if (palavra.size() >= 2 && palavra[1] == ':') {
+    if (palavra[0] != 'Z' && palavra[0] != 'z') return false;
+    palavra.remove_prefix(2);
+    if (!palavra.empty() && (palavra.front() == '\\' || palavra.front() == '/')) {
+      palavra.remove_prefix(1);
+    }
+  }
+  std::size_t fim = 0;
+  while (fim < palavra.size() && std::isalnum(static_cast<unsigned char>(palavra[fim]))) ++fim;
+  const std::string resto = maiusculas(palavra.substr(fim));
+  if (!resto.empty() && resto != ".COM" && resto.front() != '/') return false;
+  return std::binary_search(kForaDoC.begin(), kForaDoC.end(), maiusculas(palavra.substr(0, fim)));
 }
 
 // A program or file name, a drive, a variable: DOS meant, not a misspelt
@@ -525,6 +555,7 @@ class Analise {
   }
   void testedeescolha(std::size_t k);
   void semcodigo(std::size_t k, const Vocabulo* regra, bool bloco);
+  void dosboxforadoc(std::size_t k, std::size_t limite);
   void rotulosconfundidos();
 
   const ConsultaDasRegras& v_;
@@ -591,6 +622,7 @@ void Analise::programa(std::size_t k, std::string_view linha) {
   // Words after a block name are copied as they stand, untranslated.
   const std::size_t limite = std::min(c_, b_);
   palavrasdalinha(k, limite);
+  if (b_ == n) dosboxforadoc(k, limite);
   if (p_[0].texto == kSe) condicao(k, limite);
   if (regra != nullptr && !faltapalavra(k, *regra, 0)) comando(k, *regra);
   if (em850_) semcodigo(k, regra, b_ < n);
@@ -648,6 +680,27 @@ bool Analise::faltapalavra(std::size_t k, const Vocabulo& regra, std::size_t i) 
   return true;
 }
 
+// The words DOS runs as a command: the first when it is no word of the
+// language, the one after ENTRAR, ENTRARESP or COMANDO_DE_LOTE:, and the
+// one after $ENTÃO.
+void Analise::dosboxforadoc(std::size_t k, std::size_t limite) {
+  const std::string_view primeira = p_[0].texto;
+  for (std::size_t i = 0; i < limite; ++i) {
+    const std::string_view antes = i == 0 ? std::string_view{} : p_[i - 1].texto;
+    const bool comando =
+        i == 0 ? v_.comando(primeira) == nullptr && v_.chave(primeira) == nullptr
+               : (i == 1 && (antes == kEntrar || antes == kEntraresp || antes == kComandoDeLote)) ||
+                     (primeira == kSe && antes == kEntao);
+    if (!comando || !foradoc(p_[i].texto)) continue;
+    aviso(lugar(k, i), "dosbox-fora-do-c",
+          juntar({p_[i].texto,
+                  " é um programa do DOSBox que alcança os arquivos do computador fora da "
+                  "unidade C: o que o programa fizer com eles (apagar, gravar) acontece com "
+                  "arquivos de verdade, de quem usa o computador"_cp}) +
+              secao("15"));
+  }
+}
+
 void Analise::primeirapalavra(std::size_t k) {
   const std::string_view w = p_[0].texto;
   if (w.find('\t') != std::string_view::npos || v_.chave(w) != nullptr) return;
@@ -660,7 +713,7 @@ void Analise::primeirapalavra(std::size_t k) {
     parecidas(k, 0, mesmas, false);
     return;
   }
-  if (comandododos(w)) return;
+  if (comandododos(w) || foradoc(w)) return;
   const std::vector<const Vocabulo*> quase = v_.porumaletra(w, false);
   if (!quase.empty() && quase.size() <= 3) {
     parecidas(k, 0, quase, true);

@@ -183,6 +183,39 @@ TEST(Diagnosticos, TabEPrimeiraPalavraDesconhecida) {
                                "como um comando dele"));
 }
 
+// DOSBox's programs that reach the computer's files outside drive C, wherever
+// DOS runs them as a command; the same names as text, or as another drive's
+// programs, are no such thing.
+TEST(Diagnosticos, DosboxForaDaUnidadeC) {
+  conferir({
+      {{"MOUNT D /home/aluno"}, {{1, 1, 5, "dosbox-fora-do-c"}}},
+      {{"mount d /home/aluno"}, {{1, 1, 5, "dosbox-fora-do-c"}}},
+      {{"@MOUNT D /"}, {{1, 1, 6, "dosbox-fora-do-c"}}},
+      {{"Z:\\MOUNT D /"}, {{1, 1, 8, "dosbox-fora-do-c"}}},
+      {{"z:mount.com D /"}, {{1, 1, 11, "dosbox-fora-do-c"}}},
+      {{"MOUNT/?"}, {{1, 1, 7, "dosbox-fora-do-c"}}},
+      {{"IMGMOUNT D disco.img"}, {{1, 1, 8, "dosbox-fora-do-c"}}},
+      {{"BOOT disco.img"}, {{1, 1, 4, "dosbox-fora-do-c"}}},
+      {{"CONFIG -writeconf /tmp/x"}, {{1, 1, 6, "dosbox-fora-do-c"}}},
+      {{"ENTRAR MOUNT D /"}, {{1, 8, 5, "dosbox-fora-do-c"}}},
+      {{"ENTRARESP IMGMOUNT D x.img"}, {{1, 11, 8, "dosbox-fora-do-c"}}},
+      {{"COMANDO_DE_LOTE: MOUNT D /"}, {{1, 18, 5, "dosbox-fora-do-c"}}},
+      {{"$SE $EXISTE A $ENTÃO MOUNT D /"}, {{1, 22, 5, "dosbox-fora-do-c"}}},
+      {{"MOSTRAR MOUNT D /"}, {}},
+      {{"MOUNTS"}, {{1, 1, 6, "comando-desconhecido"}}},
+      {{"C:\\MOUNT"}, {}},
+      {{"MOUNT.BAT"}, {}},
+      {{"$BLOCO MOUNT", "/BLOCO MOUNT"}, {}},
+      {{"MOSTRAR a | MOUNT D /"}, {}},
+  });
+  const std::vector<Diagnostico> d = diagnosticos({"MOUNT D /home"});
+  ASSERT_EQ(d.size(), 1u);
+  EXPECT_EQ(cp1252parautf8(d[0].mensagem),
+            "MOUNT é um programa do DOSBox que alcança os arquivos do computador fora da unidade "
+            "C: o que o programa fizer com eles (apagar, gravar) acontece com arquivos de verdade, "
+            "de quem usa o computador (veja a seção 15 da ajuda).");
+}
+
 // Section 17 of the help document, trap by trap.
 TEST(Diagnosticos, ArmadilhasDoDos) {
   conferir({

@@ -434,6 +434,7 @@ TEST(DocumentoAjuda, ExplicaCadaCodigoDeDiagnostico) {
       {"letrao-sem-desenho", {"LETRÃO O ç"}},
       {"apagar-com-ponto", {"APAGAR ..\\V"}},
       {"texto-sem-arquivo", {"TEXTO NADA.TXT"}},
+      {"dosbox-fora-do-c", {"MOUNT D /home"}},
       {"sinal-do-dos", {"MOSTRAR 10%"}},
       {"mostrar-vazio", {"MOSTRAR"}},
       {"mostrar-on-off", {"MOSTRAR OFF"}},
