@@ -6,6 +6,7 @@
 // partial output anywhere. The diagnostics of the program go to standard
 // error, one a line, as compilers write theirs, so that a teacher can read
 // and grep those of a whole class.
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -19,6 +20,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "translator/diagnosticos.h"
@@ -171,6 +173,56 @@ std::filesystem::path pastadoprograma(std::string_view programa) {
 // replaced.
 bool saidapadrao(std::string_view nome) {
   return nome == "/dev/stdout" || nome == "/dev/fd/1" || nome == "/proc/self/fd/1";
+}
+
+// The extensions of the texts a listing comes from, which no listing may
+// replace; compared without regard to case.
+constexpr std::array<std::string_view, 3> extensoesdefonte = {".lum", ".clu", ".aju"};
+
+bool nomedefonte(std::string_view nome) {
+  std::string extensao = std::filesystem::path(nome).extension().string();
+  for (char& c : extensao) c = c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+  return std::find(extensoesdefonte.begin(), extensoesdefonte.end(), extensao) !=
+         extensoesdefonte.end();
+}
+
+// The regular file a name or "-" stands for: its device and inode. A
+// device or a pipe is nobody's source, whatever reads or writes it.
+std::optional<std::pair<dev_t, ino_t>> identidade(std::string_view nome, int fdpadrao) {
+  struct stat st;
+  const int r = nome == entradapadrao || saidapadrao(nome) ? ::fstat(fdpadrao, &st)
+                                                           : ::stat(std::string(nome).c_str(), &st);
+  if (r != 0 || !S_ISREG(st.st_mode)) return std::nullopt;
+  return std::pair{st.st_dev, st.st_ino};
+}
+
+// Why the listing may not go where it was asked to: onto the program or
+// the help it is made from, by its name or as the same file under another
+// name (a link), or onto any file named as a program or a help is. Nothing
+// when it may. Looked at before anything is read or written.
+std::optional<int> substituifonte(const Tarefa& tarefa) {
+  const std::string_view destino = tarefa.saida.value_or(entradapadrao);
+  const bool padrao = destino == entradapadrao || saidapadrao(destino);
+  if (!padrao && nomedefonte(destino)) {
+    return errodeuso(
+        "o arquivo de lote não pode ter o nome de um programa ou de uma ajuda (.lum, .clu, "
+        ".aju): "_cp,
+        destino);
+  }
+  const auto saida = identidade(destino, STDOUT_FILENO);
+  const std::pair<std::optional<std::string_view>, std::string_view> fontes[] = {
+      {tarefa.operandos.front(), "o programa"}, {tarefa.ajuda, "a ajuda"}};
+  for (const auto& [fonte, qual] : fontes) {
+    if (!fonte) continue;
+    const bool mesmonome = !padrao && *fonte != entradapadrao && *fonte == destino;
+    if (!mesmonome && !(saida && saida == identidade(*fonte, STDIN_FILENO))) continue;
+    if (padrao) return errodeuso(texto({"a saída padrão é "_cp, qual, ": "}), *fonte);
+    if (mesmonome)
+      return errodeuso(texto({"o arquivo de lote substituiria ", qual, ": "}), destino);
+    return errodeuso(texto({"o arquivo de lote substituiria ", qual, ": "}),
+                     texto({destino, " é o mesmo arquivo que "_cp, *fonte}));
+  }
+  return std::nullopt;
 }
 
 // Where a failure inside the build is: a line of the help text or of the
@@ -376,6 +428,7 @@ int principal(int argc, char** argv) {
   if (tarefa.ajuda == entradapadrao && tarefa.operandos.front() == entradapadrao) {
     return errodeuso("a entrada padrão só pode ser lida uma vez"_cp);
   }
+  if (const std::optional<int> recusa = substituifonte(tarefa)) return *recusa;
   return executar(tarefa);
 }
 

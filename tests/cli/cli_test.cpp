@@ -560,6 +560,61 @@ TEST_F(Cli, FalhaNaoTocaNaSaida) {
   }
 }
 
+// The listing never replaces a text it is made from, by its name, as the
+// same file under another name, or through standard output; nor any file
+// named as a program or a help is. Refused before anything is read or
+// written, naming the file.
+TEST_F(Cli, ListagemNuncaSubstituiAsFontes) {
+  fs::create_symlink("prog.lum", pasta_ / "elo.bat");
+  fs::create_hard_link(pasta_ / "prog.aju", pasta_ / "duro.bat");
+  struct Caso {
+    std::vector<std::string> argumentos;
+    std::string saidapadrao;  // a file appended to as standard output
+    std::string primeira;
+  };
+  // clang-format off
+  const Caso casos[] = {
+      {{"-o", "prog.lum", "prog.lum"}, "",
+       "lumivara-compilar: o arquivo de lote nao pode ter o nome de um programa ou de uma ajuda "
+       "(.lum, .clu, .aju): prog.lum"},
+      {{"-a", "prog.aju", "-o", "prog.aju", "prog.lum"}, "",
+       "lumivara-compilar: o arquivo de lote nao pode ter o nome de um programa ou de uma ajuda "
+       "(.lum, .clu, .aju): prog.aju"},
+      {{"-o", "OUTRO.CLU", "prog.lum"}, "",
+       "lumivara-compilar: o arquivo de lote nao pode ter o nome de um programa ou de uma ajuda "
+       "(.lum, .clu, .aju): OUTRO.CLU"},
+      {{"-o", "elo.bat", "prog.lum"}, "",
+       "lumivara-compilar: o arquivo de lote substituiria o programa: elo.bat e o mesmo arquivo "
+       "que prog.lum"},
+      {{"-a", "prog.aju", "-o", "duro.bat", "prog.lum"}, "",
+       "lumivara-compilar: o arquivo de lote substituiria a ajuda: duro.bat e o mesmo arquivo que "
+       "prog.aju"},
+      {{"-o", "falha.lum.bat", "falha.lum.bat"}, "",
+       "lumivara-compilar: o arquivo de lote substituiria o programa: falha.lum.bat"},
+      {{"prog.lum"}, "prog.lum", "lumivara-compilar: a saida padrao e o programa: prog.lum"},
+      {{"-o", "/dev/stdout", "-a", "prog.aju", "prog.lum"}, "prog.aju",
+       "lumivara-compilar: a saida padrao e a ajuda: prog.aju"},
+  };
+  // clang-format on
+  criar("falha.lum.bat", "MOSTRAR x\r\n");
+  const std::set<std::string> antes = arquivos();
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(::testing::PrintToString(c.argumentos));
+    const std::string programa = ler("prog.lum"), ajuda = ler("prog.aju");
+    Resultado r = executar(c.argumentos, "", ambientepadrao,
+                           c.saidapadrao.empty() ? "" : (pasta_ / c.saidapadrao).string());
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(r.erros.substr(0, r.erros.find('\n')), c.primeira);
+    EXPECT_EQ(ler("prog.lum"), programa);
+    EXPECT_EQ(ler("prog.aju"), ajuda);
+    EXPECT_EQ(ler("falha.lum.bat"), "MOSTRAR x\r\n");
+    EXPECT_EQ(arquivos(), antes);
+  }
+  // Another file, even a .bat made from the program, is written as always.
+  EXPECT_EQ(executar({"-o", "prog.bat", "prog.lum"}).status, 0);
+  EXPECT_EQ(ler("prog.bat"), semajuda);
+}
+
 TEST_F(Cli, SaidaEmDispositivos) {
   Resultado nulo = executar({"-o", "/dev/null", "prog.lum"});
   EXPECT_EQ(nulo.status, 0);
