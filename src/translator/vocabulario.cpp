@@ -1,6 +1,8 @@
-// The line translator: the per-word rules, the first-word rules and the
-// final line. Rules are data: tables of keyword and action, tried in their
-// order, each testing the word as the rules before it left it.
+// The vocabulary of the language as rule tables, and the line translator
+// that applies them (Tradutor::compilador): the per-word rules, the
+// first-word rules and the final line. Rules are data: tables of keyword and
+// action, tried in their order, each testing the word as the rules before it
+// left it. vocabulario.h shows the same tables to the other passes.
 
 #include <array>
 #include <cstdint>
