@@ -995,3 +995,53 @@ describe('a página sem rede', () => {
     }
   });
 });
+
+// WCAG's contrast of the texts a beginner must read: 4.5:1 for a tooltip's
+// text, 3:1 for the focus ring against what is around it.
+describe('a página se lê', () => {
+  test('as dicas dos avisos e o anel do foco têm contraste', async () => {
+    const pg = await abrirpagina();
+    const {p} = pg;
+    const contraste = (seletor, propriedade) => p.$eval(seletor, (e, propriedade) => {
+      const cor = (texto) => texto.match(/[\d.]+/g).map(Number);
+      const luz = ([r, g, b]) => [r, g, b].map((c) => {
+        const v = c / 255;
+        return v <= 0.03928 ? v / 12.92 : ((v + 0.055) / 1.055) ** 2.4;
+      }).reduce((a, v, i) => a + v * [0.2126, 0.7152, 0.0722][i], 0);
+      // A ring is drawn outside its element, on what is behind it.
+      let fundo = propriedade === 'outlineColor' ? e.parentElement : e;
+      while (fundo && (cor(getComputedStyle(fundo).backgroundColor)[3] === 0 ||
+                       getComputedStyle(fundo).backgroundColor === 'rgba(0, 0, 0, 0)')) fundo = fundo.parentElement;
+      const [a, b] = [luz(cor(getComputedStyle(e)[propriedade])), luz(cor(getComputedStyle(fundo).backgroundColor))];
+      return (Math.max(a, b) + 0.05) / (Math.min(a, b) + 0.05);
+    }, propriedade);
+    await digitar(p, '#programa', 'MOSTAR Oi');
+    await digitar(p, '#ajuda', 'Uso: 100% certo');
+    for (const editor of ['#programa', '#ajuda']) {
+      const [palavra] = await p.$$(`${editor} .cm-lintRange-warning`);
+      assert.ok(palavra, `sem aviso em ${editor}`);
+      await palavra.hover();
+      await p.waitForSelector(`${editor} .cm-tooltip-lint .cm-diagnostic`);
+      const c = await contraste(`${editor} .cm-tooltip-lint .cm-diagnostic`, 'color');
+      assert.ok(c >= 4.5, `a dica em ${editor} tem contraste ${c.toFixed(2)}:1`);
+      await p.mouse.move(0, 700);
+      await p.waitForSelector(`${editor} .cm-tooltip-lint`, {hidden: true});
+    }
+    // The first menu button, reached by Tab from the title before it.
+    await p.evaluate(() => {
+      const titulo = document.querySelector('.topo h1');
+      titulo.tabIndex = -1;
+      titulo.focus();
+    });
+    await p.keyboard.press('Tab');
+    await p.waitForFunction(() => document.activeElement.closest('.topo'));
+    const anel = await p.evaluate(() => {
+      const e = document.activeElement;
+      e.id = e.id || 'focado';
+      return `#${e.id}`;
+    });
+    const c = await contraste(anel, 'outlineColor');
+    assert.ok(c >= 3, `o anel do foco no cabeçalho tem contraste ${c.toFixed(2)}:1`);
+    await pg.fechar();
+  });
+});
