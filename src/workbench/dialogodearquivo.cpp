@@ -53,7 +53,7 @@ std::optional<QString> problemadonome(const QString& nome, long maximo) {
 
 DialogoDeArquivo::DialogoDeArquivo(QWidget* pai, const char* nome, const QString& titulo,
                                    std::span<const Filtro> filtros, bool salva)
-    : QFileDialog(pai, titulo, qtdecaminho(caminhonaunidadec("c:\\windows"))) {
+    : QFileDialog(pai, titulo, qtdecaminho(pastadedocumentos())) {
   setObjectName(QString::fromLatin1(nome));
   // Qt reads the patterns from the last parentheses of an entry, separated by
   // blanks; the description, which may show patterns of its own, comes before

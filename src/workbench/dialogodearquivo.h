@@ -1,7 +1,7 @@
 // The file dialogs of the main window: Qt's own dialog rather than the
 // desktop's, so that every one looks and behaves alike and tests can drive
-// it. A dialog lives as long as the window, starts in c:\windows and offers
-// the name it returned last.
+// it. A dialog lives as long as the window, starts in the user's documents
+// folder and offers the name it returned last.
 //
 // A save command may write another name than the one chosen (it appends an
 // extension), so a save dialog is told how the command derives the name, and

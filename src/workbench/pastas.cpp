@@ -3,7 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QStandardPaths>
+#include <QRegularExpression>
 
 #include <system_error>
 
@@ -31,9 +31,26 @@ void prepararunidadec() {
 }
 
 std::filesystem::path pastadedocumentos() {
-  const QString documentos = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-  if (!documentos.isEmpty() && QFileInfo(documentos).isDir()) return caminhodeqt(documentos);
-  return caminhodeqt(QDir::homePath());
+  // As xdg-user-dir reads it: XDG_DOCUMENTS_DIR="$HOME/..." or an absolute
+  // name, in $XDG_CONFIG_HOME/user-dirs.dirs (by default ~/.config).
+  const QString casa = QDir::homePath();
+  QString config = qEnvironmentVariable("XDG_CONFIG_HOME");
+  if (config.isEmpty()) config = casa + QStringLiteral("/.config");
+  QFile arquivo(config + QStringLiteral("/user-dirs.dirs"));
+  if (arquivo.open(QIODevice::ReadOnly | QIODevice::Text)) {
+    static const QRegularExpression linha(
+        QStringLiteral(R"re(^\s*XDG_DOCUMENTS_DIR\s*=\s*"([^"]*)"\s*$)re"));
+    while (!arquivo.atEnd()) {
+      const QRegularExpressionMatch m =
+          linha.match(QString::fromUtf8(arquivo.readLine()).trimmed());
+      if (!m.hasMatch()) continue;
+      QString pasta = m.captured(1);
+      if (pasta.startsWith(QStringLiteral("$HOME"))) pasta.replace(0, 5, casa);
+      // A documents folder that is the home itself, or missing, is no folder of its own.
+      if (QFileInfo(pasta).isAbsolute() && QFileInfo(pasta).isDir()) return caminhodeqt(pasta);
+    }
+  }
+  return caminhodeqt(casa);
 }
 
 }  // namespace lumivara

@@ -385,6 +385,10 @@ void TForm1::trocarfoco() {
 }
 
 int TForm1::perguntar(const lumivara::Documento* documento) {
+  // Asked after nothing was typed, the question would teach to answer Não.
+  const bool mudou =
+      documento ? documento->modificado : doprograma_.modificado || daajuda_.modificado;
+  if (!mudou) return QMessageBox::No;
   // With both texts changed, the question says which one its Sim saves.
   const bool nomear = documento && doprograma_.modificado && daajuda_.modificado;
   return lumivara::perguntar(this,
@@ -413,10 +417,12 @@ bool TForm1::salvardapergunta(lumivara::Documento* documento) {
   // extension.
   const QString proprio =
       doprograma_.arquivo.empty() ? QString() : lumivara::qtdecaminho(doprograma_.arquivo);
-  const std::optional<QString> nome = salvar()->escolher([proprio](const QString& escolhido) {
-    return escolhido == proprio ? escolhido
-                                : escolhido + kExtensoesSorteadas[lumivara::sortearbit()];
-  });
+  const std::optional<QString> nome =
+      oferecer(doprograma_, dialogodesalvar(doprograma_))
+          ->escolher([proprio](const QString& escolhido) {
+            return escolhido == proprio ? escolhido
+                                        : escolhido + kExtensoesSorteadas[lumivara::sortearbit()];
+          });
   if (!nome) return false;
   gravar(doprograma_, *nome);
   return true;
@@ -441,7 +447,7 @@ void TForm1::Novo1Click() {
 }
 
 void TForm1::abrirdocumento(lumivara::Documento& documento) {
-  const std::optional<QString> nome = dialogodeabrir(documento)->escolher();
+  const std::optional<QString> nome = oferecer(documento, dialogodeabrir(documento))->escolher();
   if (!nome) return;
   // Refused before the question, which would save for nothing.
   lumivara::noarquivo(*nome, [&] { lumivara::exigirarquivocomum(lumivara::caminhodeqt(*nome)); });
@@ -488,11 +494,12 @@ bool TForm1::salvarcomo(lumivara::Documento& documento) {
   // A name of no existing file gets the extension.
   const char* extensao = documento.tipo.extensao;
   const std::optional<QString> nome =
-      dialogodesalvar(documento)->escolher([extensao](const QString& escolhido) {
-        return lumivara::arquivoexiste(lumivara::caminhodeqt(escolhido))
-                   ? escolhido
-                   : escolhido + QString::fromLatin1(extensao);
-      });
+      oferecer(documento, dialogodesalvar(documento))
+          ->escolher([extensao](const QString& escolhido) {
+            return lumivara::arquivoexiste(lumivara::caminhodeqt(escolhido))
+                       ? escolhido
+                       : escolhido + QString::fromLatin1(extensao);
+          });
   if (!nome) return false;
   gravar(documento, *nome);
   return true;

@@ -233,7 +233,9 @@ void TesteBancada::SetUp() {
   casaanterior_ = qgetenv("HOME");
   std::filesystem::create_directories(documentos());
   std::filesystem::create_directories(casa() / ".config");
-  escrever(casa() / ".config" / "user-dirs.dirs", "XDG_DOCUMENTS_DIR=\"$HOME/Documentos\"\n");
+  escrever(
+      casa() / ".config" / "user-dirs.dirs",
+      "# comentário\nXDG_DESKTOP_DIR=\"$HOME/Mesa\"\nXDG_DOCUMENTS_DIR=\"$HOME/Documentos\"\n");
   qputenv("HOME", QFile::encodeName(QString::fromStdString(casa().string())));
   qunsetenv("XDG_CONFIG_HOME");
   const std::filesystem::path executor = temporaria() / "executor.sh";

@@ -420,7 +420,7 @@ TEST_F(Construir, DialogoDoExecutavel) {
   EXPECT_EQ(d.tipos, (QStringList{QStringLiteral("Arquivos de lote (*.bat)"),
                                   QStringLiteral("Todos os arquivos (*)")}));
   EXPECT_EQ(d.modo, QFileDialog::AcceptSave);
-  EXPECT_EQ(std::filesystem::path(d.pasta.toStdString()), windows());
+  EXPECT_EQ(std::filesystem::path(d.pasta.toStdString()), documentos());
   EXPECT_EQ(d.modoarquivo, QFileDialog::AnyFile);
   EXPECT_TRUE(d.nome.isEmpty());
   EXPECT_TRUE(d.sufixo.isEmpty());
@@ -539,8 +539,7 @@ TEST_F(Construir, FazerExecutavelEmPastaQueNaoExisteFalhaAntesDeCompilar) {
   EXPECT_EQ(janela->windowTitle(), TForm1::legenda());
   EXPECT_EQ(cursores(), kNormais);
   EXPECT_TRUE(janela->tradutor.compilado().empty());
-  EXPECT_EQ(janela->arqexe()->selectedFiles().value(0),
-            QString::fromStdString((windows() / "nada" / "prog.bat").string()));
+  EXPECT_TRUE(janela->arqexe()->selectedFiles().value(0).endsWith(QStringLiteral("nada/prog.bat")));
 }
 
 }  // namespace
@@ -559,7 +558,6 @@ TEST_F(Construir, TextoAchaODiscoCEAPastaDoPrograma) {
   teste::escrever(turma / "notas.txt", "da pasta do programa\r\n");
   teste::escrever(turma / "ana.lum", "TEXTO C:\\TEXTOS\\LEIAME.TXT\r\nTEXTO NOTAS.TXT\r\n");
   r->arquivo(turma / "ana.lum");
-  r->botao(QMessageBox::No);
   acionar(janela->Abrir1);
   r->arquivo(windows() / "ana");
   acionar(janela->Fazerarquivoexecutvel1);

@@ -82,7 +82,7 @@ TEST_F(Documentos, Dialogos) {
                 (QStringList{QString::fromUtf16(c.tipo), QStringLiteral("Todos os arquivos (*)")}));
       EXPECT_EQ(d.modo, c.modo);
       EXPECT_EQ(d.modoarquivo, QFileDialog::AnyFile);
-      EXPECT_EQ(std::filesystem::path(d.pasta.toStdString()), windows());
+      EXPECT_EQ(std::filesystem::path(d.pasta.toStdString()), documentos());
       EXPECT_TRUE(d.nome.isEmpty());
       EXPECT_TRUE(d.sufixo.isEmpty());
       EXPECT_TRUE(d.opcoes.testFlag(QFileDialog::DontUseNativeDialog));
@@ -93,7 +93,7 @@ TEST_F(Documentos, Dialogos) {
   EXPECT_EQ(janela->findChildren<QFileDialog*>().size(), 4);
 }
 
-// The files a dialog lists in c:\windows, with its first type and with
+// The files a dialog lists where it starts, with its first type and with
 // "Todos os arquivos"; a file shown but greyed out counts as not listed.
 QStringList listados(QFileDialog* dialogo, int tipo) {
   auto* tipos = dialogo->findChild<QComboBox*>(QStringLiteral("fileTypeCombo"));
@@ -127,7 +127,7 @@ QStringList listados(QFileDialog* dialogo, int tipo) {
 
 TEST_F(Documentos, DialogosListamOsArquivosDoSeuTipo) {
   for (const char* nome : {"a.lum", "B.CLU", "c.aju", "d.bat", "e.txt"})
-    escrever(windows() / nome, "");
+    escrever(documentos() / nome, "");
   const QStringList todos = {QStringLiteral("B.CLU"), QStringLiteral("a.lum"),
                              QStringLiteral("c.aju"), QStringLiteral("d.bat"),
                              QStringLiteral("e.txt")};
@@ -358,17 +358,18 @@ TEST_F(Documentos, PerguntaNomeiaOTextoQueSalva) {
     QAction* TForm1::*comando;
     const char* abre;  // the file its dialog opens; none for Novo
     bool programamudou, ajudamudou;
-    const QString& pergunta;
+    const QString* pergunta;  // none: the text it replaces did not change
   };
   const Caso casos[] = {
-      {&TForm1::Novo1, nullptr, true, true, doprograma},
-      {&TForm1::Abrir1, "outro.lum", true, true, doprograma},
-      {&TForm1::Abrir2, "outro.aju", true, true, daajuda},
-      {&TForm1::Novo1, nullptr, true, false, geral},
-      {&TForm1::Abrir1, "outro.lum", false, true, geral},
-      {&TForm1::Abrir2, "outro.aju", true, false, geral},
-      {&TForm1::Abrir2, "outro.aju", false, true, geral},
-      {&TForm1::Abrir2, "outro.aju", false, false, geral},
+      {&TForm1::Novo1, nullptr, true, true, &doprograma},
+      {&TForm1::Abrir1, "outro.lum", true, true, &doprograma},
+      {&TForm1::Abrir2, "outro.aju", true, true, &daajuda},
+      {&TForm1::Novo1, nullptr, true, false, &geral},
+      {&TForm1::Novo1, nullptr, false, true, nullptr},
+      {&TForm1::Abrir1, "outro.lum", false, true, nullptr},
+      {&TForm1::Abrir2, "outro.aju", true, false, nullptr},
+      {&TForm1::Abrir2, "outro.aju", false, true, &geral},
+      {&TForm1::Abrir2, "outro.aju", false, false, nullptr},
   };
   for (const Caso& c : casos) {
     QAction* comando = janela->*c.comando;
@@ -380,11 +381,15 @@ TEST_F(Documentos, PerguntaNomeiaOTextoQueSalva) {
     if (c.ajudamudou) definir(janela->ajuda, QStringLiteral("Uso: meu"));
     r->vistos.clear();
     if (c.abre) r->arquivo(windows() / c.abre);
-    r->botao(QMessageBox::Cancel);
+    if (c.pergunta) r->botao(QMessageBox::Cancel);
     acionar(comando);
+    if (!c.pergunta) {
+      EXPECT_FALSE(r->objetos().contains(QStringLiteral("pergunta")));
+      continue;
+    }
     ASSERT_FALSE(r->vistos.empty());
     EXPECT_EQ(r->vistos.back().objeto, QStringLiteral("pergunta"));
-    EXPECT_EQ(r->vistos.back().texto, c.pergunta);
+    EXPECT_EQ(r->vistos.back().texto, *c.pergunta);
   }
 }
 
@@ -672,6 +677,9 @@ TEST_F(Documentos, FalhaNomeiaOArquivo) {
   };
   for (const Caso& c : casos) {
     SCOPED_TRACE(c.nome);
+    // Both texts changed, so that every save question comes.
+    definir(janela->programa, QStringLiteral("x"));
+    definir(janela->ajuda, QStringLiteral("y"));
     r->vistos.clear();
     c.responder(*r);
     r->botao(QMessageBox::Ok);
@@ -718,10 +726,8 @@ TEST_F(Documentos, NomesLembrados) {
   escrever(windows() / "a.lum", "A\r\n");
   escrever(windows() / "a.aju", "B\r\n");
   r->arquivo(windows() / "a.lum");
-  r->botao(QMessageBox::No);
   acionar(janela->Abrir1);
   r->arquivo(windows() / "a.aju");
-  r->botao(QMessageBox::No);
   acionar(janela->Abrir2);
   r->arquivo(windows() / "h");
   acionar(janela->Salvarcomo2);
@@ -743,7 +749,6 @@ TEST_F(Documentos, ArquivoVazio) {
   acionar(janela->Salvarcomo1);
   EXPECT_EQ(ler(windows() / "vazio.lum"), "");
   r->arquivo(windows() / "vazio.lum");
-  r->botao(QMessageBox::No);
   acionar(janela->Abrir1);
   EXPECT_EQ(lumivara::contarlinhas(*janela->programa), 1u);
   r->arquivo(windows() / "vazio.lum");
@@ -837,7 +842,6 @@ TEST_F(Documentos, TodosOsBytesSobrevivem) {
   const std::string arquivo = linha1 + "\r\n" + linha2 + "\r\nfim\nsem quebra";
   escrever(windows() / "bytes.lum", arquivo);
   r->arquivo(windows() / "bytes.lum");
-  r->botao(QMessageBox::No);
   acionar(janela->Abrir1);
   const QString mostrado = texto(janela->programa);
   EXPECT_TRUE(mostrado.contains(QStringLiteral(u"fim\u240Asem quebra")));
@@ -848,7 +852,6 @@ TEST_F(Documentos, TodosOsBytesSobrevivem) {
 
   // The same through the help editor, and through a build's help section.
   r->arquivo(windows() / "bytes.lum");
-  r->botao(QMessageBox::No);
   acionar(janela->Abrir2);
   r->arquivo(windows() / "copia");
   acionar(janela->Salvarcomo2);
@@ -933,7 +936,6 @@ TEST_F(Documentos, TituloNomeiaOProgramaEMostraAlteracoes) {
   escrever(windows() / "linux.aju", "Uso\r\n");
   EXPECT_EQ(janela->windowTitle(), TForm1::legenda());
   r->arquivo(windows() / "linux.lum");
-  r->botao(QMessageBox::No);
   acionar(janela->Abrir1);
   EXPECT_EQ(janela->windowTitle(), QStringLiteral("linux.lum") + sufixo);
   teclar(janela->programa, Qt::Key_A);
@@ -944,16 +946,64 @@ TEST_F(Documentos, TituloNomeiaOProgramaEMostraAlteracoes) {
   EXPECT_EQ(janela->windowTitle(), QStringLiteral("linux.lum") + sufixo);
   // The help text has a file of its own; the title stays the program's.
   r->arquivo(windows() / "linux.aju");
-  r->botao(QMessageBox::No);
   acionar(janela->Abrir2);
   teclar(janela->ajuda, Qt::Key_B);
   EXPECT_EQ(janela->windowTitle(), QStringLiteral("linux.lum") + sufixo);
   r->arquivo(windows() / "outro");
   acionar(janela->Salvarcomo1);
   EXPECT_EQ(janela->windowTitle(), QStringLiteral("outro.lum") + sufixo);
-  r->botao(QMessageBox::No);
-  acionar(janela->Novo1);
+  acionar(janela->Novo1);  // nothing changed since the save: no question
   EXPECT_EQ(janela->windowTitle(), TForm1::legenda());
+}
+
+}  // namespace
+
+namespace {
+
+// A file opened from the documents folder is saved back over itself by
+// Ctrl+S, Enter, Sim; the open dialogs start in its folder; a text with no
+// file is offered the documents folder; an example is offered its name there,
+// as it cannot be saved over.
+TEST_F(Documentos, SalvarVoltaAoArquivoAberto) {
+  const std::filesystem::path turma = documentos() / "turma";
+  std::filesystem::create_directories(turma);
+  escrever(turma / "linux.lum", "MOSTRAR oi\r\n");
+  r->arquivo(turma / "linux.lum");
+  acionar(janela->Abrir1);
+  teclar(janela->programa, Qt::Key_End);
+  teclar(janela->programa, Qt::Key_Exclam);
+  r->vistos.clear();
+  // Enter in the dialog as it comes, then Sim to replacing the file.
+  r->fazer([](QWidget* modal) {
+    auto* nome = modal->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+    ASSERT_NE(nome, nullptr);
+    QTest::keyClick(nome, Qt::Key_Return);
+  });
+  r->botao(QMessageBox::Yes);
+  teclar(janela->programa, Qt::Key_S, Qt::ControlModifier);
+  ASSERT_EQ(r->vistos.size(), 2u);
+  EXPECT_EQ(std::filesystem::path(r->vistos[0].pasta.toStdString()), turma);
+  EXPECT_EQ(r->vistos[0].nome, QStringLiteral("linux.lum"));
+  EXPECT_EQ(ler(turma / "linux.lum"), "MOSTRAR oi!\r\n");
+  EXPECT_FALSE(janela->modificado(janela->programa));
+  // The question's save keeps the file's own name too.
+  teclar(janela->programa, Qt::Key_Exclam);
+  r->botao(QMessageBox::Yes);
+  r->fazer([](QWidget* m) { static_cast<QDialog*>(m)->accept(); });
+  r->botao(QMessageBox::Yes);
+  acionar(janela->Novo1);
+  EXPECT_EQ(ler(turma / "linux.lum"), "MOSTRAR oi!!\r\n");
+
+  // The help's open dialog still starts where it started; the program's in
+  // the folder of the program it opened last.
+  r->cancelar();
+  acionar(janela->Abrir2);
+  EXPECT_EQ(std::filesystem::path(r->vistos.back().pasta.toStdString()), documentos());
+  r->arquivo(turma / "linux.lum");
+  acionar(janela->Abrir1);
+  r->cancelar();
+  acionar(janela->Abrir1);
+  EXPECT_EQ(std::filesystem::path(r->vistos.back().pasta.toStdString()), turma);
 }
 
 }  // namespace

@@ -33,10 +33,11 @@ using teste::ler;
 
 class Entradas : public teste::TesteBancada {
  protected:
-  // Opens arquivo as the program, answering No to the question.
+  // Opens arquivo as the program, answering No to the question, which comes
+  // only when the program changed.
   void abrir(const std::filesystem::path& arquivo) {
     r->arquivo(arquivo);
-    r->botao(QMessageBox::No);
+    if (janela->modificado(janela->programa)) r->botao(QMessageBox::No);
     acionar(janela->Abrir1);
   }
   // Saves the program as nome (which must exist, so no extension is added,

@@ -149,9 +149,8 @@ TEST_F(Exemplos, ListaTodosComOsTitulosDoLeiame) {
 // Opened as "&Abrir..." and "&Abrir ajuda..." open: same bytes, same
 // format, and TEXTO finds the example's files beside it.
 TEST_F(Exemplos, AbreOProgramaEAAjuda) {
-  r->botao(QMessageBox::No);
   acionar(item(QStringLiteral("listagem")));
-  EXPECT_EQ(r->objetos(), QStringList{QStringLiteral("pergunta")});
+  EXPECT_TRUE(r->objetos().isEmpty());  // nothing typed: no question
   EXPECT_EQ(bytes(janela->programa), ler(pasta() / "listagem.lum"));
   EXPECT_EQ(bytes(janela->ajuda), ler(pasta() / "listagem.aju"));
   EXPECT_FALSE(janela->modificado(janela->programa));
@@ -196,7 +195,6 @@ TEST_F(Exemplos, PerguntaAntesDeTrocarOTexto) {
 // Saving an example goes through a dialog, and a name in the examples
 // folder is refused: the example stays as it came.
 TEST_F(Exemplos, NuncaGravaNaPastaDosExemplos) {
-  r->botao(QMessageBox::No);
   acionar(item(QStringLiteral("bloco")));
   definir(janela->programa, QStringLiteral("MOSTRAR mudado"));
   definir(janela->ajuda, QStringLiteral("mudada"));

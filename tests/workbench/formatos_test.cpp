@@ -59,7 +59,9 @@ class Formatos : public teste::TesteBancada {
  protected:
   void abrir(QAction* item, const std::filesystem::path& nome) {
     r->arquivo(nome);
-    r->botao(QMessageBox::No);
+    // The save question comes only for a text changed since it was opened.
+    if (janela->modificado(item == janela->Abrir2 ? janela->ajuda : janela->programa))
+      r->botao(QMessageBox::No);
     acionar(item);
   }
   // Saves with Salvar como or Salvar ajuda como under a new name; the bytes.
@@ -113,7 +115,8 @@ TEST_F(Formatos, SalvoNoFormatoEmQueFoiAberto) {
     EXPECT_TRUE(salvar(janela->Salvarcomo2, "copia") == ajuda);
     definir(janela->programa, QStringLiteral(u"MOSTRAR é €\n\nFIM"));
     EXPECT_EQ(salvar(janela->Salvarcomo1, "mudado"), arquivo({"MOSTRAR \xE9 \x80", "", "FIM"}, v));
-    // The question's save, too.
+    // The question's save, too, of the text changed again.
+    definir(janela->programa, QStringLiteral(u"MOSTRAR é €\n\nFIM"));
     r->botao(QMessageBox::Yes);
     r->arquivo(windows() / "pergunta");
     acionar(janela->Novo1);
@@ -142,6 +145,8 @@ TEST_F(Formatos, TextoNovoEmWindows1252ComCrLf) {
   for (const QMessageBox::StandardButton resposta : {QMessageBox::No, QMessageBox::Yes}) {
     SCOPED_TRACE(resposta == QMessageBox::Yes ? "Sim" : "Não");
     abrir(janela->Abrir1, windows() / "linux.lum");
+    // Changed, to the same text: the question comes.
+    definir(janela->programa, texto(janela->programa));
     r->botao(resposta);
     if (resposta == QMessageBox::Yes) r->arquivo(windows() / "antes");
     acionar(janela->Novo1);

@@ -442,10 +442,10 @@ TEST_F(Principal, FecharComTextoAlteradoPergunta) {
       // Both texts unchanged: the program emptied by "&Novo", the help
       // opened from an empty file.
       escrever(windows() / "vazia.aju", "");
-      r->botao(QMessageBox::No);
+      if (janela->modificado(janela->programa)) r->botao(QMessageBox::No);
       acionar(janela->Novo1);
       r->arquivo(windows() / "vazia.aju");
-      r->botao(QMessageBox::No);
+      if (janela->modificado(janela->ajuda)) r->botao(QMessageBox::No);
       acionar(janela->Abrir2);
       ASSERT_FALSE(janela->modificado(janela->programa));
       ASSERT_FALSE(janela->modificado(janela->ajuda));
@@ -556,7 +556,7 @@ TEST_F(Principal, FecharComCadaResposta) {
     std::filesystem::create_directories(pasta);
     janela->show();
     teste::ativar(janela);
-    r->botao(QMessageBox::No);
+    if (janela->modificado(janela->programa)) r->botao(QMessageBox::No);
     acionar(janela->Novo1);
     r->arquivo(windows() / "vazia");
     acionar(janela->Salvarcomo2);
@@ -623,11 +623,10 @@ TEST_F(Principal, TextosDoQtEmPortugues) {
 // OK, the message with its full stop, and the program line of a build.
 TEST_F(Principal, CaixaDeErro) {
   r->arquivo(windows() / "nada.lum");
-  r->botao(QMessageBox::No);
   r->botao(QMessageBox::Ok);
   acionar(janela->Abrir1);
-  ASSERT_EQ(r->vistos.size(), 3u);
-  const teste::Modal& erro = r->vistos[2];
+  ASSERT_EQ(r->vistos.size(), 2u);  // nothing typed: no save question
+  const teste::Modal& erro = r->vistos[1];
   EXPECT_EQ(erro.objeto, QStringLiteral("erro"));
   EXPECT_EQ(erro.titulo, QStringLiteral(u"Criador de programas - Código Lumivarino"));
   EXPECT_EQ(erro.icone, QMessageBox::Critical);
@@ -640,9 +639,9 @@ TEST_F(Principal, CaixaDeErro) {
   definir(janela->programa, QStringLiteral("MOSTRAR a\n$BLOCO\nMOSTRAR b"));
   r->botao(QMessageBox::Ok);
   acionar(janela->Executar1);
-  ASSERT_EQ(r->vistos.size(), 4u);
-  EXPECT_EQ(r->vistos[3].texto, QStringLiteral("List index out of bounds (1)"));
-  EXPECT_EQ(r->vistos[3].informativo,
+  ASSERT_EQ(r->vistos.size(), 3u);
+  EXPECT_EQ(r->vistos[2].texto, QStringLiteral("List index out of bounds (1)"));
+  EXPECT_EQ(r->vistos[2].informativo,
             QStringLiteral("Linha 2\n$BLOCO precisa do nome do bloco: falta a palavra 1 (o nome "
                            "do bloco)"));
 }
