@@ -270,7 +270,10 @@ describe('a página', () => {
     // Executar on it: the error box and its line, the caret on that line, DOS not started.
     await p.keyboard.press('F5');
     await p.waitForSelector('#erro[open]');
-    assert.equal(await p.$eval('#erro-texto', (e) => e.textContent), 'List index out of bounds (2)\nLinha 3');
+    // The desktop's text, then the diagnostic's Portuguese explanation of the line.
+    assert.equal(await p.$eval('#erro-texto', (e) => e.textContent),
+                 'List index out of bounds (2)\nLinha 3\n\n' +
+                 'COPIAR precisa da origem e do destino: falta a palavra 2 (o destino)');
     await p.keyboard.press('Enter');
     await p.waitForSelector('#erro:not([open])');
     await p.waitForFunction(() =>

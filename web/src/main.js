@@ -49,11 +49,22 @@ let carregado = null;  // the promise of the translator
 // The desktop's error box, its text as the core writes it: the message, with
 // a full stop where the desktop puts one, and the line under it. Before the
 // core has loaded (or if it could not), the message alone.
-async function mostrarerro(mensagem, linha = 0) {
+async function mostrarerro(mensagem, linha = 0, explicacao = '') {
   await carregado?.catch(() => null);
-  $('erro-texto').textContent = tradutor ? tradutor.textodoerro(mensagem, linha)
-                                         : `${mensagem}${linha ? `\nLinha ${linha}` : ''}`;
+  const texto = tradutor ? tradutor.textodoerro(mensagem, linha)
+                         : `${mensagem}${linha ? `\nLinha ${linha}` : ''}`;
+  $('erro-texto').textContent = explicacao ? `${texto}\n\n${explicacao}` : texto;
   await mostrar($('erro'));
+}
+
+// A failed translation's error box, with the Portuguese explanation of the
+// diagnostic that marks its line, when one does, under the desktop's text.
+async function mostrarfalha(r) {
+  const doc = programa.state.doc;
+  const linha = r.linha && r.linha <= doc.lines ? doc.line(r.linha) : null;
+  const explicacao = linha && diagnosticos().programa.find((d) =>
+    d.severity === 'error' && d.source !== 'tradução' && d.from >= linha.from && d.from <= linha.to);
+  await mostrarerro(r.mensagem, r.linha, explicacao?.message ?? '');
 }
 
 // ---- Editors and the batch view
@@ -352,7 +363,7 @@ async function novo() {
 async function baixarlote() {
   const r = tradutor.traduzir(bytesdoprograma(), bytesdaajuda(), agora(), false, trabalho.acentos);
   if (!r.listagem) {
-    await mostrarerro(r.mensagem, r.linha);
+    await mostrarfalha(r);
     iraolinha(r.linha);
     return;
   }
@@ -431,7 +442,7 @@ async function executar() {
   if (!tradutor) return;
   const r = tradutor.traduzir(bytesdoprograma(), bytesdaajuda(), agora(), true, trabalho.acentos);
   if (!r.listagem) {
-    await mostrarerro(r.mensagem, r.linha);
+    await mostrarfalha(r);
     iraolinha(r.linha);
     return;
   }
