@@ -20,7 +20,8 @@
 ; is asked for and none is left it logs that and halts, for the host to end
 ; DOSBox at once. It runs its command tail as Z:\COMMAND.COM /C tail.
 ;
-; Log records (Y:\TELA.LOG), flushed to the host after each one by a seek:
+; Log records (created as Y:\TELA.LOG, which the host moves away before the
+; command starts), flushed to the host after each one by a seek:
 ;   'H' col row, then rows 0..row of the text memory (160 bytes each)
 ;   'C'        the screen was cleared (a video mode was set)
 ;   'W'        a key was asked for and the case gives no more
@@ -74,6 +75,21 @@ inicio:
   int 21h
   jc sair
   mov [log], ax
+
+  ; The host takes the log out of drive Y as soon as it exists, to a folder
+  ; DOS cannot name; only this handle reaches it then. The command starts
+  ; after that, so that nothing it does can write, overwrite or delete what
+  ; the host reads.
+.guardado:
+  mov ax, 3D00h
+  mov dx, nome_log
+  int 21h
+  jc .fora
+  mov bx, ax
+  mov ah, 3Eh
+  int 21h
+  jmp .guardado
+.fora:
 
   mov ax, 3510h
   int 21h

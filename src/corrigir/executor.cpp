@@ -115,6 +115,8 @@ std::vector<std::string> ExecutorDosBox::preparar(const Rodada& rodada, const st
   const std::filesystem::path y = rodada.pasta / "y";
   std::filesystem::create_directories(y);
   std::filesystem::create_directories(rodada.pasta / "home");
+  std::filesystem::remove(rodada.pasta / "TELA.LOG");
+  std::filesystem::remove(y / "TELA.LOG");
   gravarconteudo(y / "CAPTURA.COM", programadecaptura());
   gravarconteudo(y / "TECLAS.BIN", teclasparacaptura(rodada.teclas));
   gravarconteudo(rodada.pasta / "dosbox.conf", kConfiguracao);
@@ -192,7 +194,12 @@ ResultadoDaRodada ExecutorDosBox::rodar(const Rodada& rodada) {
     return resultado;
   }
 
-  const std::filesystem::path log = rodada.pasta / "y" / "TELA.LOG";
+  // The capture creates its log on drive Y and waits until it is gone from
+  // there; moved out of every folder DOSBox can name, it is written only
+  // through the capture's open handle, whatever the batch file does to Y.
+  const std::filesystem::path nay = rodada.pasta / "y" / "TELA.LOG";
+  const std::filesystem::path log = rodada.pasta / "TELA.LOG";
+  bool guardado = false;
   LeitorDaTela leitor;
   std::string dados;
   Fim fim = Fim::NaoRodou;
@@ -203,7 +210,12 @@ ResultadoDaRodada ExecutorDosBox::rodar(const Rodada& rodada) {
   auto pausa = std::chrono::microseconds(500);
   for (;;) {
     saiu = ::waitpid(pid, &estado, WNOHANG) == pid;
-    lernovos(log, dados);
+    if (!guardado) {
+      std::error_code e;
+      std::filesystem::rename(nay, log, e);
+      guardado = !e;
+    }
+    if (guardado) lernovos(log, dados);
     if (!leitor.ler(dados)) break;
     if (leitor.esperoutecla()) {
       fim = Fim::EsperouTecla;
@@ -214,7 +226,7 @@ ResultadoDaRodada ExecutorDosBox::rodar(const Rodada& rodada) {
       // Stopped, so that what the screen shows can be read whole, then killed.
       const pid_t dosbox = processododosbox(pid);
       ::kill(dosbox, SIGSTOP);
-      lernovos(log, dados);
+      if (guardado) lernovos(log, dados);
       leitor.ler(dados);
       if (leitor.esperoutecla()) {
         fim = Fim::EsperouTecla;

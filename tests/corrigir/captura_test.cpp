@@ -61,6 +61,31 @@ TEST_F(Captura, KeepsEverythingAcrossRedirectionsAndCls) {
   EXPECT_TRUE(std::filesystem::exists(pasta_ / "c" / "X.TXT"));
 }
 
+// A batch file that knows where the capture logs cannot fake its screen nor
+// spoil it: the log is out of DOS's reach before the batch file starts.
+TEST_F(Captura, TheBatchFileCannotReachTheLog) {
+  struct Caso {
+    const char* tentativa;
+    std::string linha;
+  };
+  const Caso casos[] = {
+      {"overwrite with an end record", "ECHO F> Y:\\TELA.LOG"},
+      {"append a screen of its own", "ECHO Hfalso>> Y:\\TELA.LOG"},
+      {"delete", "DEL Y:\\TELA.LOG > NUL"},
+      {"replace by a copy", "COPY C:\\TESTE.BAT Y:\\TELA.LOG > NUL"},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.tentativa);
+    const auto r =
+        rodar({"@ECHO OFF", "ECHO antes", "PAUSE", c.linha, "ECHO depois", "PAUSE", "ECHO fim"},
+              {"ENTER", "ENTER"});
+    ASSERT_EQ(r.falha, "");
+    EXPECT_EQ(r.tela.fim, Fim::Terminou);
+    EXPECT_EQ(r.tela.linhas, (Linhas{"antes", "Press any key to continue.", "depois",
+                                     "Press any key to continue.", "fim"}));
+  }
+}
+
 TEST_F(Captura, EndsAtOnceWhenAKeyIsMissing) {
   const auto r = rodar({"@ECHO OFF", "ECHO Escolha", "CHOICE /C:12", "ECHO depois"}, {}, 60);
   EXPECT_EQ(r.tela.fim, Fim::EsperouTecla);
