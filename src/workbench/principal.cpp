@@ -239,6 +239,11 @@ TForm1::TForm1(QWidget* parent)
   ajuda->installEventFilter(this);
   revisao_ = new Revisao(
       programa, ajuda, &leitor, [this] { return tradutor.pagina(); }, this);
+  // The open list follows the texts: each pass that ends refills it.
+  connect(revisao_, &Revisao::revisada, this, [this] {
+    if (!verificacao_ || !verificacao_->isVisible() || revisao_->ocupada()) return;
+    lumivara::executarcomando([this] { verificacao_->mostrar(revisao_->atual()); });
+  });
 
   // Fixed size: the client area plus the menu bar.
   layout()->setSizeConstraint(QLayout::SetFixedSize);

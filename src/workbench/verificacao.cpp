@@ -1,7 +1,9 @@
 #include "workbench/verificacao.h"
 
 #include <QHeaderView>
+#include <QKeySequence>
 #include <QLabel>
+#include <QShortcut>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -26,6 +28,15 @@ TVerificacao::TVerificacao(QWidget* parent) : QWidget(parent, Qt::Window) {
                           QStringLiteral("Tipo"), QStringLiteral("Mensagem")});
   lista->header()->setStretchLastSection(true);
   coluna->addWidget(lista);
+  mensagem = new QLabel(this);
+  mensagem->setObjectName(QStringLiteral("mensagem"));
+  mensagem->setWordWrap(true);
+  mensagem->setTextInteractionFlags(Qt::TextSelectableByMouse);
+  coluna->addWidget(mensagem);
+  connect(lista, &QTreeWidget::currentItemChanged, this,
+          [this](QTreeWidgetItem* item) { mensagem->setText(item ? item->text(4) : QString()); });
+  connect(new QShortcut(QKeySequence(Qt::Key_Escape), this), &QShortcut::activated, this,
+          &QWidget::close);
   mais = new QLabel(this);
   mais->setObjectName(QStringLiteral("mais"));
   mais->setWordWrap(true);
@@ -43,6 +54,7 @@ TVerificacao::TVerificacao(QWidget* parent) : QWidget(parent, Qt::Window) {
 
 void TVerificacao::mostrar(const std::vector<lumivara::Diagnostico>& diagnosticos) {
   const std::size_t mostrados = std::min(diagnosticos.size(), kLinhas);
+  const int atual = lista->currentItem() ? lista->indexOfTopLevelItem(lista->currentItem()) : 0;
   diagnosticos_.assign(diagnosticos.begin(),
                        diagnosticos.begin() + static_cast<std::ptrdiff_t>(mostrados));
   lista->clear();
@@ -63,11 +75,13 @@ void TVerificacao::mostrar(const std::vector<lumivara::Diagnostico>& diagnostico
   lista->addTopLevelItems(itens);
   if (diagnosticos.empty()) {
     resumo->setText(QStringLiteral("Nenhum problema encontrado."));
+    mensagem->clear();
   } else {
     resumo->setText(QStringLiteral("&Problemas encontrados: %1 erro(s), %2 aviso(s).")
                         .arg(erros)
                         .arg(diagnosticos.size() - erros));
-    lista->setCurrentItem(lista->topLevelItem(0));
+    lista->setCurrentItem(
+        lista->topLevelItem(std::min(std::max(atual, 0), lista->topLevelItemCount() - 1)));
   }
   const std::size_t fora = diagnosticos.size() - mostrados;
   mais->setText(QStringLiteral(u"A lista mostra os primeiros %1; mais %2 não aparecem nela. "

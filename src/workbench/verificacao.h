@@ -5,7 +5,10 @@
 // the caret at its place through ir(); the window holds no text of its own.
 // A program can have millions of diagnostics (a warning on every line of a
 // generated one): the list holds the first kLinhas and says how many more
-// there are, so that F7 stays as quick as on a short program.
+// there are, so that F7 stays as quick as on a short program. The current
+// row's message is shown whole under the list, wrapped, however long it is.
+// The main window refills the list after each pass of its Revisao while the
+// window is shown, so it never lists a text that has changed. Esc closes it.
 #pragma once
 
 #include <QWidget>
@@ -27,13 +30,14 @@ class TVerificacao : public QWidget {
 
   explicit TVerificacao(QWidget* parent = nullptr);
 
-  // Replaces the rows with the first kLinhas of lista, in its order, the
-  // first one current.
+  // Replaces the rows with the first kLinhas of lista, in its order; the row
+  // current before stays current (the last, when there are fewer now).
   void mostrar(const std::vector<lumivara::Diagnostico>& lista);
 
   QLabel* resumo;
   QTreeWidget* lista;
-  QLabel* mais;  // how many diagnostics the list leaves out, when any
+  QLabel* mais;      // how many diagnostics the list leaves out, when any
+  QLabel* mensagem;  // the current row's message, whole
 
  signals:
   // The caret to line and column (1-based) of the program, or with naajuda of

@@ -1,8 +1,10 @@
 #include "workbench/verlote.h"
 
 #include <QFontDatabase>
+#include <QKeySequence>
 #include <QLabel>
 #include <QScrollBar>
+#include <QShortcut>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -53,6 +55,8 @@ TVerLote::TVerLote(QWidget* parent) : QWidget(parent, Qt::Window) {
   setObjectName(QStringLiteral("verlote"));
   setWindowTitle(QStringLiteral("Arquivo de lote do programa"));
   resize(560, 420);
+  connect(new QShortcut(QKeySequence(Qt::Key_Escape), this), &QShortcut::activated, this,
+          &QWidget::close);
   auto* coluna = new QVBoxLayout(this);
   // The cursor shows where the reader is, and arrows move it line by line.
   listagem = new Quadro(this);

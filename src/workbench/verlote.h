@@ -8,7 +8,7 @@
 // the cursor or selecting in the listing asks, through ir(), for the program
 // lines that made those batch lines. Once the program changes the links are
 // dropped (desatualizar) until the next listing comes, so that they never
-// point at lines of an older text.
+// point at lines of an older text. Esc closes the window.
 //
 // A long program makes a long listing: the view shows it in the workbench's
 // own editor, read-only, which takes the bytes as they are (one copy and one

@@ -20,6 +20,7 @@
 #include "workbench/principal.h"
 #include "workbench/revisao.h"
 #include "workbench/verificacao.h"
+#include "workbench/verlote.h"
 
 namespace {
 
@@ -191,6 +192,51 @@ TEST(VerificarMuitos, ListaLimitadaDizQuantosFaltam) {
       EXPECT_EQ(linha, static_cast<std::size_t>(c.linhas));
     }
   }
+}
+
+}  // namespace
+
+namespace {
+
+// The open list follows the typing: a mistake typed with F7 open is listed
+// after the pause, the current row stays, and its message is shown whole
+// under the list. Esc closes F7 and F8.
+TEST_F(Verificar, ListaAbertaSegueODigitadoEEscFecha) {
+  definir(janela->programa, QStringLiteral("MOSTRAR a\n"));
+  teclar(janela->programa, Qt::Key_F7);
+  TVerificacao* v = janela->verificacao();
+  ASSERT_TRUE(v->isVisible());
+  EXPECT_EQ(v->resumo->text(), QStringLiteral("Nenhum problema encontrado."));
+  teste::ativar(janela);
+  janela->programa->setFocus();
+  definir(janela->programa, QStringLiteral("MOSTRAR a\n  COPIAR a\nmostrar b\n"));
+  ASSERT_TRUE(QTest::qWaitFor([v] { return v->lista->topLevelItemCount() == 2; }, 5000));
+  EXPECT_EQ(v->resumo->text(), QStringLiteral("&Problemas encontrados: 1 erro(s), 1 aviso(s)."));
+  v->lista->setCurrentItem(v->lista->topLevelItem(1));
+  const QString longa = QStringLiteral(
+      u"Você quis dizer MOSTRAR? Os comandos são escritos em maiúsculas e com "
+      u"acento (veja a seção 3 da ajuda).");
+  EXPECT_EQ(v->mensagem->text(), longa);
+  EXPECT_TRUE(v->mensagem->wordWrap());
+  // Another change: the row chosen stays current.
+  definir(janela->programa, QStringLiteral("MOSTRAR a\n  COPIAR a\nmostrar b\n  MOVER x\n"));
+  ASSERT_TRUE(QTest::qWaitFor([v] { return v->lista->topLevelItemCount() == 3; }, 5000));
+  EXPECT_EQ(v->lista->indexOfTopLevelItem(v->lista->currentItem()), 1);
+  EXPECT_EQ(v->mensagem->text(), longa);
+
+  teste::ativar(v);
+  v->lista->setFocus();
+  QTest::keyClick(v->lista, Qt::Key_Escape);
+  EXPECT_FALSE(v->isVisible());
+
+  definir(janela->programa, QStringLiteral("MOSTRAR a\n"));
+  acionar(janela->Verlote1);
+  TVerLote* l = janela->verlote();
+  ASSERT_TRUE(l->isVisible());
+  teste::ativar(l);
+  l->listagem->setFocus();
+  QTest::keyClick(l->listagem, Qt::Key_Escape);
+  EXPECT_FALSE(l->isVisible());
 }
 
 }  // namespace
