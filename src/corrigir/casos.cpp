@@ -107,9 +107,10 @@ class Leitura {
   }
   Caso& caso(std::string_view chave) {
     if (casos_.casos.empty()) {
-      erro(coluna(chave), "\"" + std::string(chave) +
-                              "\" antes do primeiro \"caso =\": antes dele s\xF3 podem vir "
-                              "\"pontos\" e \"tempo\", os valores de todos os casos");
+      erro(
+          coluna(chave),
+          "\"" + std::string(chave) +
+              "\" antes do primeiro \"caso =\": antes dele só podem vir \"pontos\" e \"tempo\", os valores de todos os casos"_cp);
     }
     return casos_.casos.back();
   }
@@ -142,7 +143,7 @@ double Leitura::numero(std::string_view valor, double maximo) {
   double d = 0;
   const auto [fim, ec] = std::from_chars(s.data(), s.data() + s.size(), d);
   if (ec != std::errc() || fim != s.data() + s.size() || d < 0 || d > maximo || s.empty()) {
-    erro(coluna(valor), "\"" + std::string(valor) + "\" n\xE3o \xE9 um n\xFAmero de 0 a " +
+    erro(coluna(valor), "\"" + std::string(valor) + "\" não é um número de 0 a "_cp +
                             std::to_string(static_cast<int>(maximo)));
   }
   return d;
@@ -161,7 +162,7 @@ std::vector<Tecla> Leitura::teclas(std::string_view valor) {
       if (fim == std::string_view::npos) erro(coluna(valor.substr(i)), "falta fechar as aspas");
       for (std::size_t j = i + 1; j < fim; ++j) {
         auto tecla = tecladenome(valor.substr(j, 1));
-        if (!tecla) erro(coluna(valor.substr(j)), "este caractere n\xE3o \xE9 uma tecla");
+        if (!tecla) erro(coluna(valor.substr(j)), "este caractere não é uma tecla"_cp);
         t.push_back(*tecla);
       }
       i = fim + 1;
@@ -171,10 +172,10 @@ std::vector<Tecla> Leitura::teclas(std::string_view valor) {
     const std::string_view nome = valor.substr(i, fim - i);
     auto tecla = tecladenome(nome);
     if (!tecla) {
-      erro(coluna(nome),
-           "tecla desconhecida: \"" + std::string(nome) +
-               "\" (use um caractere, um texto entre aspas ou ENTER, ESC, "
-               "ESPA\xC7O, TAB, RETROCESSO, CIMA, BAIXO, ESQUERDA, DIREITA, F1 a F10)");
+      erro(
+          coluna(nome),
+          "tecla desconhecida: \"" + std::string(nome) +
+              "\" (use um caractere, um texto entre aspas ou ENTER, ESC, ESPAÇO, TAB, RETROCESSO, CIMA, BAIXO, ESQUERDA, DIREITA, F1 a F10)"_cp);
     }
     t.push_back(*tecla);
     i = fim;
@@ -198,17 +199,16 @@ std::optional<Esperado> Leitura::esperado(std::string_view valor) {
     e.semcaixa = valor.size() > 2 && valor.ends_with("/i");
     const std::size_t fim = e.semcaixa ? valor.size() - 2 : valor.size() - 1;
     if (valor.size() < 2 || valor[fim] != '/') {
-      erro(coluna(valor),
-           "a express\xE3o regular termina com / (ou /i, sem diferen\xE7"
-           "a entre "
-           "mai\xFAsculas e min\xFAsculas)");
+      erro(
+          coluna(valor),
+          "a expressão regular termina com / (ou /i, sem diferença entre maiúsculas e minúsculas)"_cp);
     }
     e.forma = Forma::Expressao;
     e.linhas.emplace_back(valor.substr(1, fim - 1));
     try {
       std::regex r(e.linhas.front());
     } catch (const std::regex_error&) {
-      erro(coluna(valor) + 1, "express\xE3o regular inv\xE1lida: " + e.linhas.front());
+      erro(coluna(valor) + 1, "expressão regular inválida: "_cp + e.linhas.front());
     }
     return e;
   }
@@ -218,10 +218,9 @@ std::optional<Esperado> Leitura::esperado(std::string_view valor) {
 
 void Leitura::fecharbloco() {
   if (bloco_ != nullptr && bloco_->linhas.empty()) {
-    throw ErroNosCasos(linhadobloco_, 1,
-                       "falta o texto: depois do \"=\" vazio, escreva as linhas esperadas "
-                       "abaixo, cada uma come\xE7"
-                       "ando com espa\xE7os");
+    throw ErroNosCasos(
+        linhadobloco_, 1,
+        "falta o texto: depois do \"=\" vazio, escreva as linhas esperadas abaixo, cada uma começando com espaços"_cp);
   }
   bloco_ = nullptr;
 }
@@ -235,13 +234,13 @@ void Leitura::linha(std::string_view texto, std::size_t n) {
     // Each line of a block is loose, or exact when in quotes.
     if (conteudo.size() >= 2 && conteudo.front() == '"' && conteudo.back() == '"') {
       if (!bloco_->linhas.empty() && bloco_->forma != Forma::Exata) {
-        erro(coluna(conteudo), "num bloco, ou todas as linhas est\xE3o entre aspas ou nenhuma");
+        erro(coluna(conteudo), "num bloco, ou todas as linhas estão entre aspas ou nenhuma"_cp);
       }
       bloco_->forma = Forma::Exata;
       bloco_->linhas.emplace_back(conteudo.substr(1, conteudo.size() - 2));
     } else {
       if (bloco_->forma == Forma::Exata) {
-        erro(coluna(conteudo), "num bloco, ou todas as linhas est\xE3o entre aspas ou nenhuma");
+        erro(coluna(conteudo), "num bloco, ou todas as linhas estão entre aspas ou nenhuma"_cp);
       }
       bloco_->linhas.emplace_back(conteudo);
     }
@@ -251,10 +250,9 @@ void Leitura::linha(std::string_view texto, std::size_t n) {
 
   const std::size_t igual = texto.find('=');
   if (igual == std::string_view::npos) {
-    erro(coluna(conteudo),
-         "falta o \"=\": cada linha \xE9 \"nome = valor\" (como \"caso = "
-         "T\xEDtulo\"), ou um coment\xE1rio come\xE7"
-         "ando com #");
+    erro(
+        coluna(conteudo),
+        "falta o \"=\": cada linha é \"nome = valor\" (como \"caso = Título\"), ou um comentário começando com #"_cp);
   }
   const std::string_view esquerda = aparar(texto.substr(0, igual));
   const std::string_view valor = aparar(texto.substr(igual + 1));
@@ -285,7 +283,7 @@ void Leitura::linha(std::string_view texto, std::size_t n) {
 
   switch (chave->chave) {
     case Chave::Caso: {
-      if (valor.empty()) erro(coluna(texto.substr(igual)) + 1, "falta o t\xEDtulo do caso");
+      if (valor.empty()) erro(coluna(texto.substr(igual)) + 1, "falta o título do caso"_cp);
       Caso c;
       c.titulo = valor;
       c.linha = n;
@@ -302,7 +300,7 @@ void Leitura::linha(std::string_view texto, std::size_t n) {
     }
     case Chave::Argumentos:
       if (valor.size() > 100)
-        erro(coluna(valor), "argumentos longos demais para o DOS (at\xE9 100 caracteres)");
+        erro(coluna(valor), "argumentos longos demais para o DOS (até 100 caracteres)"_cp);
       caso(palavra).argumentos = valor;
       break;
     case Chave::Arquivo: {
@@ -311,16 +309,16 @@ void Leitura::linha(std::string_view texto, std::size_t n) {
       std::error_code ec;
       if (!std::filesystem::is_regular_file(origem, ec)) {
         erro(coluna(valor),
-             "n\xE3o h\xE1 o arquivo \"" + std::string(valor) + "\" na pasta dos casos");
+             "não há o arquivo \""_cp + std::string(valor) + "\" na pasta dos casos");
       }
       std::string destino = caminhodos(
           argumento.empty() ? std::string_view(valor).substr(valor.find_last_of("/\\") + 1)
                             : argumento);
       if (destino.empty()) {
-        erro(coluna(argumento.empty() ? valor : argumento),
-             "nome que n\xE3o cabe no DOS (at\xE9 8 letras, ponto, 3 letras): escreva "
-             "\"arquivo C:\\NOME.TXT = " +
-                 std::string(valor) + "\"");
+        erro(
+            coluna(argumento.empty() ? valor : argumento),
+            "nome que não cabe no DOS (até 8 letras, ponto, 3 letras): escreva \"arquivo C:\\NOME.TXT = "_cp +
+                std::string(valor) + "\"");
       }
       caso(palavra).arquivos.push_back({destino, origem});
       break;
@@ -334,7 +332,7 @@ void Leitura::linha(std::string_view texto, std::size_t n) {
         const std::string caminho = caminhodos(argumento);
         if (caminho.empty()) {
           erro(coluna(argumento),
-               "nome que n\xE3o cabe no DOS: \"" + std::string(argumento) + "\"");
+               "nome que não cabe no DOS: \""_cp + std::string(argumento) + "\"");
         }
         c.depois.push_back({Conferencia::Tipo::Conteudo, caminho, {}});
       }
@@ -370,7 +368,7 @@ void Leitura::linha(std::string_view texto, std::size_t n) {
     case Chave::Ausente: {
       const std::string caminho = caminhodos(valor);
       if (caminho.empty())
-        erro(coluna(valor), "nome que n\xE3o cabe no DOS: \"" + std::string(valor) + "\"");
+        erro(coluna(valor), "nome que não cabe no DOS: \""_cp + std::string(valor) + "\"");
       caso(palavra).depois.push_back(
           {chave->chave == Chave::Existe ? Conferencia::Tipo::Existe : Conferencia::Tipo::Ausente,
            caminho,
@@ -382,7 +380,7 @@ void Leitura::linha(std::string_view texto, std::size_t n) {
       break;
     case Chave::Tempo: {
       const double t = numero(valor, 600);
-      if (t <= 0) erro(coluna(valor), "o tempo \xE9 de mais de 0 segundos");
+      if (t <= 0) erro(coluna(valor), "o tempo é de mais de 0 segundos"_cp);
       (casos_.casos.empty() ? prazo_ : casos_.casos.back().prazo) = t;
       break;
     }
@@ -392,13 +390,12 @@ void Leitura::linha(std::string_view texto, std::size_t n) {
 Casos Leitura::fim() {
   fecharbloco();
   if (casos_.casos.empty())
-    throw ErroNosCasos(n_ == 0 ? 1 : n_, 1, "nenhum caso: comece um com \"caso = T\xEDtulo\"");
+    throw ErroNosCasos(n_ == 0 ? 1 : n_, 1, "nenhum caso: comece um com \"caso = Título\""_cp);
   for (const Caso& c : casos_.casos) {
     if (c.mostra.empty() && c.depois.empty()) {
       throw ErroNosCasos(c.linha, 1,
                          "o caso \"" + c.titulo +
-                             "\" n\xE3o diz o que esperar: falta um \"mostra\" ou um "
-                             "\"depois\"");
+                             "\" não diz o que esperar: falta um \"mostra\" ou um \"depois\""_cp);
     }
   }
   return std::move(casos_);

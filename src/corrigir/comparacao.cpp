@@ -1,4 +1,5 @@
 #include "corrigir/comparacao.h"
+#include "util/literal1252.h"
 
 #include <array>
 // GCC 12 finds a maybe-uninitialized std::function inside libstdc++'s regex
@@ -14,9 +15,9 @@ namespace {
 // The Windows-1252 letters from C0 to FF without their accents, lower case.
 constexpr std::string_view kSemAcento =
     "aaaaaaaceeeeiiii"      // C0-CF
-    "dnooooo\xD7ouuuuyts"   // D0-DF (D7 is the multiplication sign)
+    "dnooooo×ouuuuyts"      // D0-DF (D7 is the multiplication sign)
     "aaaaaaaceeeeiiii"      // E0-EF
-    "dnooooo\xF7ouuuuyty";  // F0-FF
+    "dnooooo÷ouuuuyty"_cp;  // F0-FF
 
 char dobrar(char c) {
   const auto b = static_cast<unsigned char>(c);

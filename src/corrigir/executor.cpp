@@ -14,6 +14,7 @@
 #include "util/cp1252.h"
 #include "util/erro.h"
 #include "util/gravacao.h"
+#include "util/literal1252.h"
 
 extern char** environ;
 
@@ -189,7 +190,7 @@ ResultadoDaRodada ExecutorDosBox::rodar(const Rodada& rodada) {
   posix_spawn_file_actions_destroy(&acoes);
   posix_spawnattr_destroy(&atributos);
   if (erro != 0) {
-    resultado.falha = "n\xE3o foi poss\xEDvel rodar o DOSBox (" + std::string(argv[0]) +
+    resultado.falha = "não foi possível rodar o DOSBox ("_cp + std::string(argv[0]) +
                       "): instale o pacote dosbox";
     return resultado;
   }

@@ -6,6 +6,7 @@
 
 #include "corrigir/relatorio.h"
 #include "util/cp1252.h"
+#include "util/literal1252.h"
 
 namespace lumivara {
 namespace {
@@ -41,7 +42,7 @@ class Leitura {
 
  private:
   [[noreturn]] void falha(const std::string& o) const {
-    throw ErroAoJuntar(nome_ + ": n\xE3o \xE9 um relat\xF3rio JSON do lumivara-corrigir (" + o +
+    throw ErroAoJuntar(nome_ + ": não é um relatório JSON do lumivara-corrigir ("_cp + o +
                        ", byte " + std::to_string(i_ + 1) + ")");
   }
   void brancos() {
@@ -211,7 +212,7 @@ Juntado juntar(const std::vector<std::string>& relatorios, const std::vector<std
   for (std::size_t r = 0; r < relatorios.size(); ++r) {
     const Valor doc = Leitura(relatorios[r], nomes[r]).documento();
     if (doc.tipo != Valor::Tipo::Objeto || doc["alunos"].tipo != Valor::Tipo::Lista) {
-      throw ErroAoJuntar(nomes[r] + ": n\xE3o \xE9 um relat\xF3rio JSON do lumivara-corrigir");
+      throw ErroAoJuntar(nomes[r] + ": não é um relatório JSON do lumivara-corrigir"_cp);
     }
     std::vector<std::string> estes;
     for (const Valor& c : doc["casos"].lista) estes.push_back(c["titulo"].texto);
@@ -219,8 +220,8 @@ Juntado juntar(const std::vector<std::string>& relatorios, const std::vector<std
       titulos = estes;
       for (const Valor& c : doc["casos"].lista) j.casos.casos.push_back(casodojson(c));
     } else if (estes != titulos) {
-      throw ErroAoJuntar(nomes[r] + ": os casos n\xE3o s\xE3o os de " + nomes[0] +
-                         " (as partes t\xEAm de ser corrigidas com o mesmo arquivo de casos)");
+      throw ErroAoJuntar(nomes[r] + ": os casos não são os de "_cp + nomes[0] +
+                         " (as partes têm de ser corrigidas com o mesmo arquivo de casos)"_cp);
     }
     for (const Valor& a : doc["alunos"].lista) {
       ResultadoDoAluno aluno;
@@ -229,7 +230,7 @@ Juntado juntar(const std::vector<std::string>& relatorios, const std::vector<std
       for (const auto& outro : j.correcao.alunos) {
         if (outro.entrega.nome == aluno.entrega.nome) {
           throw ErroAoJuntar(nomes[r] + ": " + utf8paracp1252(aluno.entrega.nome) +
-                             " est\xE1 em mais de uma parte");
+                             " está em mais de uma parte"_cp);
         }
       }
       aluno.lote = a["lote"].texto;

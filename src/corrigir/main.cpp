@@ -24,6 +24,7 @@
 #include "util/erro.h"
 #include "util/formato.h"
 #include "util/gravacao.h"
+#include "util/literal1252.h"
 #include "util/terminal.h"
 
 namespace lumivara {
@@ -32,34 +33,30 @@ namespace {
 enum Saida { TodosPassaram = 0, AlgumFalhou = 1, ErroDeUso = 2 };
 
 constexpr std::string_view kUso =
-    "Uso: lumivara-corrigir [op\xE7\xF5"
-    "es] CASOS PASTA...\n"
-    "     lumivara-corrigir --juntar [op\xE7\xF5"
-    "es] RELATORIO.json...\n"
-    "     lumivara-corrigir --modelo\n";
+    "Uso: lumivara-corrigir [opções] CASOS PASTA...\n"
+    "     lumivara-corrigir --juntar [opções] RELATORIO.json...\n"
+    "     lumivara-corrigir --modelo\n"_cp;
 
 constexpr std::string_view kDescricao =
     "Roda cada programa (*.lum, *.clu) das PASTAs no DOSBox, uma vez por caso do\n"
     "arquivo CASOS, e diz quantos pontos cada aluno fez.\n"
     "\n"
-    "  -j N               N rodadas ao mesmo tempo (padr\xE3o: os n\xFA"
-    "cleos da m\xE1quina)\n"
-    "      --csv ARQ      grava uma linha por aluno e caso em ARQ (- \xE9 a tela)\n"
+    "  -j N               N rodadas ao mesmo tempo (padrão: os núcleos da máquina)\n"
+    "      --csv ARQ      grava uma linha por aluno e caso em ARQ (- é a tela)\n"
     "      --json ARQ     grava tudo em JSON em ARQ\n"
-    "      --html ARQ     grava uma p\xE1gina com a turma inteira em ARQ\n"
+    "      --html ARQ     grava uma página com a turma inteira em ARQ\n"
     "      --vpl          escreve as linhas Grade :=>> e Comment :=>> do VPL\n"
     "      --sem-semelhanca\n"
-    "                     n\xE3o procura programas quase iguais\n"
-    "      --parte K/N    corrige s\xF3 a parte K de N da turma\n"
-    "      --juntar       junta os relat\xF3rios --json das partes e faz os relat\xF3rios\n"
+    "                     não procura programas quase iguais\n"
+    "      --parte K/N    corrige só a parte K de N da turma\n"
+    "      --juntar       junta os relatórios --json das partes e faz os relatórios\n"
     "                     da turma inteira\n"
     "      --modelo       mostra um arquivo de casos comentado\n"
     "      --help         mostra esta ajuda\n"
-    "      --version      mostra a vers\xE3o\n"
+    "      --version      mostra a versão\n"
     "\n"
-    "Sa\xED"
-    "da: 0 se todos passaram em todos os casos, 1 se algum falhou, 2 em\n"
-    "uso incorreto ou erro no arquivo de casos.\n";
+    "Saída: 0 se todos passaram em todos os casos, 1 se algum falhou, 2 em\n"
+    "uso incorreto ou erro no arquivo de casos.\n"_cp;
 
 void escrever(int fd, std::string_view texto) {
   try {
@@ -183,7 +180,7 @@ std::string aplicar(Acao acao, const char* v, Pedido& p, bool& pronto) {
       char* fim = nullptr;
       const long j = std::strtol(v, &fim, 10);
       if (*fim != '\0' || j < 1 || j > 256)
-        return "-j quer um n\xFAmero de 1 a 256: " + std::string(v);
+        return "-j quer um número de 1 a 256: "_cp + std::string(v);
       p.opcoes.tarefas = static_cast<std::size_t>(j);
       break;
     }
@@ -212,7 +209,7 @@ int principal(int argc, char** argv) {
     }
     const auto* o =
         std::find_if(kOpcoes.begin(), kOpcoes.end(), [&](const Opcao& x) { return x.nome == a; });
-    if (o == kOpcoes.end()) return errodeuso("op\xE7\xE3o desconhecida: " + std::string(a));
+    if (o == kOpcoes.end()) return errodeuso("opção desconhecida: "_cp + std::string(a));
     const char* v = nullptr;
     if (o->argumento) {
       if (i + 1 >= argc) return errodeuso("falta o argumento de " + std::string(a));
@@ -275,13 +272,13 @@ int principal(int argc, char** argv) {
     try {
       entregas = acharentregas(pastas);
     } catch (const std::filesystem::filesystem_error& e) {
-      return errodeuso("n\xE3o foi poss\xEDvel ler a pasta " + e.path1().string());
+      return errodeuso("não foi possível ler a pasta "_cp + e.path1().string());
     }
     if (n > 1) entregas = parte(entregas, k, n);
 
     char modelo[] = "/tmp/lumivara-corrigir.XXXXXX";
     if (::mkdtemp(modelo) == nullptr)
-      return errodeuso("n\xE3o foi poss\xEDvel criar a pasta das rodadas em /tmp");
+      return errodeuso("não foi possível criar a pasta das rodadas em /tmp"_cp);
     opcoes.trabalho = modelo;
     Barra barra;
     if (!vpl) opcoes.progresso = [&](const Progresso& p) { barra(p); };

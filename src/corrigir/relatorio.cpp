@@ -8,6 +8,7 @@
 #include "corrigir/teclas.h"
 #include "util/arquivo.h"
 #include "util/cp1252.h"
+#include "util/literal1252.h"
 
 namespace lumivara {
 namespace {
@@ -117,9 +118,9 @@ ol.programa{font-family:monospace;white-space:pre;background:#f4f4f4;padding-lef
 std::string descricaodofim(Fim fim) {
   switch (fim) {
     case Fim::Terminou: return "terminou";
-    case Fim::EsperouTecla: return u8("esperou uma tecla que o caso n\xE3o d\xE1");
+    case Fim::EsperouTecla: return u8("esperou uma tecla que o caso não dá"_cp);
     case Fim::PassouDoPrazo: return "passou do tempo limite";
-    case Fim::NaoRodou: return u8("n\xE3o rodou");
+    case Fim::NaoRodou: return u8("não rodou"_cp);
   }
   return {};
 }
@@ -154,9 +155,7 @@ std::string relatorioterminal(const Correcao& correcao, const Casos& casos) {
     if (a.aprovados() == casos.casos.size() && a.erro.empty()) ++todos;
   }
   s += "Total: " + std::to_string(correcao.alunos.size()) + " programas, " + std::to_string(todos) +
-       (todos == 1 ? " passou" : " passaram") +
-       u8(" em todos os casos; m\xE9"
-          "dia ") +
+       (todos == 1 ? " passou" : " passaram") + u8(" em todos os casos; média "_cp) +
        numero(correcao.alunos.empty() ? 0 : soma / static_cast<double>(correcao.alunos.size())) +
        " de " + total + " pontos\n";
   for (const Semelhanca& p : correcao.semelhancas) {
@@ -176,7 +175,7 @@ std::string relatoriocsv(const Correcao& correcao, const Casos& casos) {
       std::string motivo;
       bool passou = false;
       double pontos = 0;
-      std::string fim = u8("n\xE3o rodou");
+      std::string fim = u8("não rodou"_cp);
       if (c < a.casos.size()) {
         for (const auto& f : a.casos[c].falhas) motivo += (motivo.empty() ? "" : "; ") + u8(f);
         passou = a.casos[c].passou;
@@ -186,7 +185,7 @@ std::string relatoriocsv(const Correcao& correcao, const Casos& casos) {
         motivo = u8(a.erro);
       }
       s += csv(a.entrega.nome) + "," + csv(u8(caso.titulo)) + "," +
-           (passou ? "sim" : u8("n\xE3o")) + "," + numero(pontos) + "," + numero(caso.pontos) +
+           (passou ? "sim" : u8("não"_cp)) + "," + numero(pontos) + "," + numero(caso.pontos) +
            "," + csv(fim) + "," + csv(motivo) + "\r\n";
     }
   }
@@ -277,8 +276,8 @@ std::string relatoriohtml(const Correcao& correcao, const Casos& casos) {
   std::string s =
       "<!DOCTYPE html>\n<html lang=\"pt-BR\">\n<head>\n<meta charset=\"utf-8\">\n"
       "<title>" +
-      u8("Corre\xE7\xE3o da turma") + "</title>\n<style>" + std::string(kEstilo) +
-      "</style>\n</head>\n<body>\n<h1>" + u8("Corre\xE7\xE3o da turma") +
+      u8("Correção da turma"_cp) + "</title>\n<style>" + std::string(kEstilo) +
+      "</style>\n</head>\n<body>\n<h1>" + u8("Correção da turma"_cp) +
       "</h1>\n<table>\n<tr><th>Aluno</th>";
   for (const Caso& c : casos.casos)
     s += "<th>" + html(u8(c.titulo)) + " (" + numero(c.pontos) + ")</th>";
@@ -289,13 +288,13 @@ std::string relatoriohtml(const Correcao& correcao, const Casos& casos) {
   for (std::size_t k = 0; k < o.size(); ++k) lugar[o[k]] = k + 1;
   for (std::size_t i : o) {
     const ResultadoDoAluno& a = correcao.alunos[i];
-    s +=
-        "<tr><td><a href=\"#aluno" + std::to_string(lugar[i]) + "\">" + html(a.entrega.nome) + "</a></td>";
+    s += "<tr><td><a href=\"#aluno" + std::to_string(lugar[i]) + "\">" + html(a.entrega.nome) +
+         "</a></td>";
     for (std::size_t c = 0; c < casos.casos.size(); ++c) {
       if (c < a.casos.size()) {
         s += a.casos[c].passou ? "<td class=\"ok\">passou</td>" : "<td class=\"falha\">falhou</td>";
       } else {
-        s += u8("<td class=\"falha\">n\xE3o rodou</td>");
+        s += u8("<td class=\"falha\">não rodou</td>"_cp);
       }
     }
     s += "<td>" + numero(a.pontos()) + "</td><td>" + std::to_string(a.avisos()) + "</td></tr>\n";
@@ -347,7 +346,7 @@ std::string relatoriohtml(const Correcao& correcao, const Casos& casos) {
            html(linhasdatela(r.tela)) + "</pre></div></div>\n";
     }
     if (!a.diagnosticos.empty()) {
-      s += u8("<h3>Diagn\xF3sticos</h3>\n<ul>\n");
+      s += u8("<h3>Diagnósticos</h3>\n<ul>\n"_cp);
       for (const Diagnostico& d : a.diagnosticos) {
         s += "<li>" + std::string(d.naajuda ? "ajuda, " : "") + "linha " + std::to_string(d.linha) +
              ", coluna " + std::to_string(d.coluna) + ": " +

@@ -86,15 +86,10 @@ std::string traduzir(ResultadoDoAluno& r, const Casos& casos) {
     }
   } catch (const ErroFormato& e) {
     r.erro =
-        "o programa n\xE3o p\xF4"
-        "de ser lido (linha " +
-        std::to_string(e.linha()) + "): " + e.what();
+        "o programa não pôde ser lido (linha "_cp + std::to_string(e.linha()) + "): " + e.what();
     return {};
   } catch (const Erro& e) {
-    r.erro =
-        "o programa n\xE3o p\xF4"
-        "de ser lido: " +
-        std::string(e.what());
+    r.erro = "o programa não pôde ser lido: "_cp + std::string(e.what());
     return {};
   }
   std::vector<std::filesystem::path> arquivosdoscasos;
@@ -114,13 +109,13 @@ std::string traduzir(ResultadoDoAluno& r, const Casos& casos) {
   try {
     tradutor.compilarprojeto(linhas, linhasdaajuda, kPrefixoExecutar);
   } catch (const Erro& e) {
-    r.erro = "a tradu\xE7\xE3o falhou" +
+    r.erro = "a tradução falhou"_cp +
              (e.linha() > 0 ? " na linha " + std::to_string(e.linha()) : std::string()) + ": " +
              e.what();
     return {};
   }
   if (!leitor.recusados().empty()) {
-    r.erro = "TEXTO l\xEA um arquivo fora da pasta do aluno: " + leitor.recusados().front();
+    r.erro = "TEXTO lê um arquivo fora da pasta do aluno: "_cp + leitor.recusados().front();
     return {};
   }
   return std::string(tradutor.compilado().bytes());
@@ -187,13 +182,13 @@ ResultadoDoCaso avaliar(const Caso& caso, const ResultadoDaRodada& rodada,
     return r;
   }
   if (r.tela.fim == Fim::EsperouTecla) {
-    r.falhas.push_back("esperou uma tecla que o caso n\xE3o d\xE1");
+    r.falhas.push_back("esperou uma tecla que o caso não dá"_cp);
   } else if (r.tela.fim == Fim::PassouDoPrazo) {
     r.falhas.push_back("passou do tempo limite (" + numero(caso.prazo) + " s) e foi terminado");
   }
   for (std::size_t i = 0; i < caso.mostra.size(); ++i) {
     if (!atende(caso.mostra[i], r.tela.linhas)) {
-      r.falhas.push_back("a tela n\xE3o mostrou o esperado (linha " +
+      r.falhas.push_back("a tela não mostrou o esperado (linha "_cp +
                          std::to_string(caso.mostra[i].alternativas.front().linha) + " dos casos)");
     }
   }
@@ -218,7 +213,7 @@ ResultadoDoCaso avaliar(const Caso& caso, const ResultadoDaRodada& rodada,
         } catch (const Erro&) {
         }
         if (!atende(d.conteudo, linhas)) {
-          r.falhas.push_back(d.caminho + " n\xE3o tem o esperado (linha " +
+          r.falhas.push_back(d.caminho + " não tem o esperado (linha "_cp +
                              std::to_string(d.conteudo.alternativas.front().linha) + " dos casos)");
         }
         break;
@@ -396,7 +391,7 @@ Correcao corrigir(const std::vector<Entrega>& entregas, const Casos& casos, Exec
         aviso = std::move(rodou.aviso);
         resultado = avaliar(caso, rodou, rodada.pasta / "c");
       } catch (const std::exception& e) {
-        resultado.falhas.push_back("n\xE3o foi poss\xEDvel preparar a rodada: " +
+        resultado.falhas.push_back("não foi possível preparar a rodada: "_cp +
                                    std::string(e.what()));
       }
       std::error_code ec;

@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <string_view>
 
 #include "corrigir/comparacao.h"
 #include "corrigir/juntar.h"
@@ -14,6 +15,7 @@
 #include "corrigir/turma.h"
 #include "util/cp1252.h"
 #include "util/formato.h"
+#include "util/literal1252.h"
 
 namespace lumivara {
 namespace {
@@ -67,7 +69,7 @@ TEST_F(Pasta, ReadsEveryKindOfLine) {
   EXPECT_EQ(c.titulo, "Primeiro");
   EXPECT_EQ(c.pontos, 2);
   EXPECT_EQ(c.prazo, 3.5);
-  EXPECT_EQ(nomesdasteclas(c.teclas), "S ENTER A n a ESPA\xC7O");
+  EXPECT_EQ(nomesdasteclas(c.teclas), "S ENTER A n a ESPAÇO"_cp);
   EXPECT_EQ(c.teclas[1].codigo, 0x1C0D);
   EXPECT_EQ(c.argumentos, "Ana /?");
   ASSERT_EQ(c.arquivos.size(), 2u);
@@ -75,7 +77,7 @@ TEST_F(Pasta, ReadsEveryKindOfLine) {
   EXPECT_EQ(c.arquivos[1].destino, "C:\\TEXTOS\\LEIA.TXT");
   ASSERT_EQ(c.mostra.size(), 3u);
   ASSERT_EQ(c.mostra[0].alternativas.size(), 2u);
-  EXPECT_EQ(c.mostra[0].alternativas[0].linhas, std::vector<std::string>{"Ol\xE1"});
+  EXPECT_EQ(c.mostra[0].alternativas[0].linhas, std::vector<std::string>{"Olá"_cp});
   EXPECT_EQ(c.mostra[0].alternativas[1].forma, Forma::Exata);
   EXPECT_EQ(c.mostra[1].alternativas[0].linhas,
             (std::vector<std::string>{"linha um", "linha dois"}));
@@ -130,7 +132,7 @@ TEST_F(Pasta, FaultsAreShownAtTheirLineAndColumn) {
   struct Caso {
     const char* texto;
     std::size_t linha, coluna;
-    const char* mensagem;  // a part of it
+    std::string_view mensagem;  // a part of it
   };
   const Caso casos[] = {
       {"caso = A\nmostra Olá\n", 2, 1, "falta o \"=\""},
@@ -139,18 +141,18 @@ TEST_F(Pasta, FaultsAreShownAtTheirLineAndColumn) {
       {"caso = A\nteclas = S ENTRA\n", 2, 12, "tecla desconhecida: \"ENTRA\""},
       {"caso = A\nteclas = \"abc\n", 2, 10, "falta fechar as aspas"},
       {"caso = A\nmostra = \"Ola\n", 2, 10, "falta fechar as aspas"},
-      {"caso = A\nmostra = /a(b/\n", 2, 11, "express\xE3o regular inv\xE1lida"},
+      {"caso = A\nmostra = /a(b/\n", 2, 11, "expressão regular inválida"_cp},
       {"caso = A\nmostra = /abc\n", 2, 10, "termina com /"},
-      {"caso = A\npontos = muitos\nmostra = x\n", 2, 10, "n\xE3o \xE9 um n\xFAmero"},
+      {"caso = A\npontos = muitos\nmostra = x\n", 2, 10, "não é um número"_cp},
       {"caso = A\ntempo = 0\nmostra = x\n", 2, 9, "mais de 0 segundos"},
-      {"caso = A\narquivo = falta.txt\nmostra = x\n", 2, 11, "n\xE3o h\xE1 o arquivo"},
-      {"caso = A\narquivo = nome longo.txt\nmostra = x\n", 2, 11, "n\xE3o cabe no DOS"},
+      {"caso = A\narquivo = falta.txt\nmostra = x\n", 2, 11, "não há o arquivo"_cp},
+      {"caso = A\narquivo = nome longo.txt\nmostra = x\n", 2, 11, "não cabe no DOS"_cp},
       {"caso = A\ndepois = x\n", 2, 7, "falta o arquivo"},
-      {"caso = A\nausente = C:\\NOMEMUITOLONGO.TXT\n", 2, 11, "n\xE3o cabe no DOS"},
+      {"caso = A\nausente = C:\\NOMEMUITOLONGO.TXT\n", 2, 11, "não cabe no DOS"_cp},
       {"caso = A\nou = x\n", 2, 1, "\"ou\" sem um"},
       {"caso = A\nmostra =\ncaso = B\n", 2, 1, "falta o texto"},
       {"caso = A\nmostra =\n  \"um\"\n  dois\n", 4, 3, "todas as linhas"},
-      {"caso = A\nteclas = S\n", 1, 1, "n\xE3o diz o que esperar"},
+      {"caso = A\nteclas = S\n", 1, 1, "não diz o que esperar"_cp},
       {"# nada\n", 1, 1, "nenhum caso"},
   };
   for (const Caso& c : casos) {
@@ -166,7 +168,7 @@ TEST_F(Pasta, FaultsAreShownAtTheirLineAndColumn) {
 }
 
 TEST(Comparacao, LooseExactAndRegularExpressions) {
-  const std::vector<std::string> tela{"C:\\>ECHO OFF", "Voc\xEA   tem 10 anos", "", "Tchau, Ana."};
+  const std::vector<std::string> tela{"C:\\>ECHO OFF", "Você   tem 10 anos"_cp, "", "Tchau, Ana."};
   struct Caso {
     Forma forma;
     std::vector<std::string> linhas;
@@ -215,7 +217,7 @@ TEST(Teclas, NamesCharactersAndTheirCodes) {
 TEST(Turma, BatchNamesFitDos) {
   const std::pair<const char*, const char*> nomes[] = {
       {"mariaclara.lum", "MARIACLA.BAT"},
-      {"jo\xC3\xA3o.lum", "JOAO.BAT"},
+      {"joão.lum", "JOAO.BAT"},
       {"maria clara da silva.clu", "MARIACLA.BAT"},
       {"eva.lum.clu", "EVA.BAT"},
       {"___.lum", "ALUNO.BAT"},

@@ -2,6 +2,7 @@
 // the record before, a cleared screen keeps what came before it, and a log
 // cut inside a record waits for the rest.
 #include "corrigir/tela.h"
+#include "util/literal1252.h"
 
 #include <gtest/gtest.h>
 
@@ -115,7 +116,7 @@ TEST(LeitorDaTela, MemoryOfAStoppedRunAddsItsRows) {
 }
 
 TEST(TelaParaUtf8, ShowsTheGlyphsOfCodePage437) {
-  EXPECT_EQ(telaparautf8("Voc\xEA"), "Voc\xCE\xA9");  // the byte of ê is Ω on the screen
+  EXPECT_EQ(telaparautf8("Você"_cp), "VocΩ");  // the byte of ê is Ω on the screen
   EXPECT_EQ(telaparautf8("\x87\xA0\x01"), "\xC3\xA7\xC3\xA1\xE2\x98\xBA");
 }
 
