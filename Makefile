@@ -3,8 +3,10 @@ MAKEFLAGS += --no-print-directory
 BUILD  ?= build
 JOBS   ?= $(shell nproc)
 CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo
+# A warning in the project's own code fails every build of `make test`.
+AVISOS ?= -DLUMIVARA_WERROR=ON
 
-.PHONY: all deps configure build test test-asan test-aarch64 wasm test-wasm web web-deps web-servir web-pacote \
+.PHONY: all deps configure build formato formatar test test-asan test-aarch64 wasm test-wasm web web-deps web-servir web-pacote \
         test-web test-debian-limpo run bench fuzz install deb deb-aarch64 clean
 
 all: build
@@ -12,8 +14,9 @@ all: build
 deps:
 	@bash scripts/dependencias.sh
 
+# Only CMake's status lines go to /dev/null: its warnings go to stderr.
 configure: deps
-	@cmake -S . -B $(BUILD) $(CMAKE_FLAGS) >/dev/null
+	@cmake -S . -B $(BUILD) $(CMAKE_FLAGS) $(AVISOS) >/dev/null
 
 build: configure
 	@cmake --build $(BUILD) -j $(JOBS)
@@ -34,9 +37,18 @@ CORE_CTEST = -LE dos -E '^pacote_debian$$'
 SANITIZER_ENV = ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:strict_string_checks=1 \
                 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
 
+# The C++ files against .clang-format: `make formato` shows each difference
+# and fails, `make formatar` rewrites the files.
+formato: deps
+	@echo "== Formatação do C++ (.clang-format)"
+	@bash scripts/formato.sh
+formatar: deps
+	@bash scripts/formato.sh --aplicar
+
 # Every step runs even when an earlier one failed; the target fails if any did.
 test: build
 	@falhas=""; \
+	$(MAKE) formato || falhas="$$falhas formato"; \
 	(cd $(BUILD) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)) || falhas="$$falhas ctest"; \
 	$(MAKE) test-asan || falhas="$$falhas asan"; \
 	$(MAKE) fuzz FUZZ_SEGUNDOS=$(FUZZ_TESTE_SEGUNDOS) || falhas="$$falhas fuzz"; \
@@ -46,7 +58,7 @@ test: build
 
 test-asan: deps
 	@echo "== Testes do núcleo com AddressSanitizer e UndefinedBehaviorSanitizer ($(ASAN_BUILD))"
-	@cmake -S . -B $(ASAN_BUILD) $(ASAN_FLAGS) >/dev/null
+	@cmake -S . -B $(ASAN_BUILD) $(ASAN_FLAGS) $(AVISOS) >/dev/null
 	@cmake --build $(ASAN_BUILD) -j $(JOBS)
 	@cd $(ASAN_BUILD) && $(SANITIZER_ENV) ctest --output-on-failure -j $(JOBS) $(CORE_CTEST)
 
@@ -56,7 +68,7 @@ WASM_BUILD ?= build-wasm
 WASM_FLAGS ?= -DCMAKE_BUILD_TYPE=Release
 wasm: deps
 	@echo "== Núcleo em WebAssembly ($(WASM_BUILD))"
-	@emcmake cmake -S . -B $(WASM_BUILD) $(WASM_FLAGS) \
+	@emcmake cmake -S . -B $(WASM_BUILD) $(WASM_FLAGS) $(AVISOS) \
 	  -DLUMIVARA_COMPILAR_NATIVO=$(abspath $(BUILD))/src/cli/lumivara-compilar >/dev/null
 	@cmake --build $(WASM_BUILD) -j $(JOBS)
 
@@ -138,7 +150,7 @@ test-debian-limpo:
 
 fuzz: deps
 	@echo "== Fuzzing: $(FUZZ_SEGUNDOS) s por alvo ($(FUZZ_BUILD))"
-	@cmake -S . -B $(FUZZ_BUILD) $(FUZZ_FLAGS) -DLUMIVARA_FUZZ_SEGUNDOS=$(FUZZ_SEGUNDOS) >/dev/null
+	@cmake -S . -B $(FUZZ_BUILD) $(FUZZ_FLAGS) $(AVISOS) -DLUMIVARA_FUZZ_SEGUNDOS=$(FUZZ_SEGUNDOS) >/dev/null
 	@cmake --build $(FUZZ_BUILD) -j $(JOBS) --target fuzz_alvos
 	@cd $(FUZZ_BUILD) && ctest --output-on-failure -j $(JOBS) -L fuzz
 

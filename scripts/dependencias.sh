@@ -10,7 +10,7 @@ pacotes=(
   libgtest-dev libgmock-dev libbenchmark-dev
   qt6-base-dev libqt6svg6 qt6-translations-l10n fonts-liberation2
   dosbox bubblewrap xvfb xdotool nasm
-  clang libclang-rt-dev
+  clang libclang-rt-dev clang-format
   emscripten node-acorn nodejs
   chromium python3
   g++-aarch64-linux-gnu libc6-arm64-cross qemu-user

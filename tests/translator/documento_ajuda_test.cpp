@@ -29,7 +29,12 @@
 #include <fstream>
 #include <map>
 #include <ostream>
+// GCC 12 finds a maybe-uninitialized std::function inside libstdc++'s regex
+// compiler when it builds with the sanitizers: a false alarm in the library.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
 #include <regex>
+#pragma GCC diagnostic pop
 #include <set>
 #include <sstream>
 #include <stdexcept>
