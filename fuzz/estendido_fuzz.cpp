@@ -16,6 +16,7 @@
 #include <string>
 #include <string_view>
 
+#include "hexadecimal.h"
 #include "util/estendido.h"
 #include "util/strnum.h"
 
@@ -26,13 +27,7 @@
 namespace {
 
 using lumivara::Estendido;
-
-std::string hex(Estendido x) {
-  char s[32];
-  std::snprintf(s, sizeof s, "%04X %016llX", x.sinalexpoente(),
-                static_cast<unsigned long long>(x.significando()));
-  return s;
-}
+using lumivara::teste::hex;
 
 void conferir(const char* o_que, Estendido software, long double hardware) {
   const Estendido esperado(hardware);

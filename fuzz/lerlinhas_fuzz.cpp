@@ -23,9 +23,9 @@
 
 namespace {
 
+using lumivara::kCtrlZ;
 constexpr char kCR = '\r';
 constexpr char kLF = '\n';
-constexpr char kCtrlZ = '\x1A';
 
 std::string arquivo;  // the reused temporary file
 

@@ -22,6 +22,7 @@
 #include <string_view>
 #include <vector>
 
+#include "lote.h"
 #include "translator/diagnosticos.h"
 #include "translator/leitordedisco.h"
 #include "translator/tradutor.h"
@@ -195,9 +196,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* dados, size_t tamanho) {
     if (em850) lumivara::paracp850(texto);
     return texto;
   };
-  if (l.size() < 5 || l[0] != "ECHO OFF" ||
-      l[1] != nalista("REM --CRIADO EM CÓDIGO LUMIVARA--"_cp) ||
-      l[2] != nalista("REM  --EM 05/03/2001 ÀS 09:15:42--"_cp) || l[l.size() - 1] != ":fimlumivara")
+  const std::vector<std::string> cabeca =
+      lumivara::teste::linhasdocabecalho(lumivara::teste::kEmDoArquivo);
+  if (l.size() < 5 || l[0] != cabeca[0] || l[1] != nalista(cabeca[1]) ||
+      l[2] != nalista(cabeca[2]) || l[l.size() - 1] != ":fimlumivara")
     falhar("cabecalho ou rodape errado");
   // Help lines are copied, never translated, just before the end label.
   if (!ajuda.empty()) {

@@ -18,7 +18,6 @@ namespace lumivara {
 
 namespace {
 
-constexpr char kCtrlZ = '\x1A';
 constexpr std::size_t kBloco = std::size_t{1} << 20;  // read size of lerlinhas
 
 // Opens nome for reading, refusing a folder.

@@ -17,6 +17,9 @@
 
 namespace lumivara {
 
+// The byte that ends a text file: nothing from the first one on is text.
+inline constexpr char kCtrlZ = '\x1A';
+
 // Calls acao for each line of nome, in order; at least one line is delivered.
 // The view passed to acao is valid only during the call. A folder is refused
 // as access denied.
@@ -44,7 +47,7 @@ void lerdescritor(int fd, std::string& dados);
 
 // The text of a whole file's bytes: those before the first Ctrl-Z.
 inline std::string_view textoantesdoctrlz(std::string_view bytes) noexcept {
-  return bytes.substr(0, bytes.find('\x1A'));
+  return bytes.substr(0, bytes.find(kCtrlZ));
 }
 
 // separarlinhas for a text that has no Ctrl-Z (textoantesdoctrlz's), which

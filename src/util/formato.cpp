@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "util/arquivo.h"
 #include "util/cp1252.h"
 #include "util/literal1252.h"
 
@@ -17,7 +18,6 @@ namespace {
 
 constexpr char kCR = '\r';
 constexpr char kLF = '\n';
-constexpr char kCtrlZ = '\x1A';
 
 // The first byte of t from i on that is above 7F, or with ctrlz also a
 // Ctrl-Z; t.size() when there is none. A large ASCII text is scanned whole,

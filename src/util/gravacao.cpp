@@ -16,6 +16,7 @@
 #include <system_error>
 #include <utility>
 
+#include "util/arquivo.h"
 #include "util/descritor.h"
 #include "util/literal1252.h"
 
@@ -23,7 +24,6 @@ namespace lumivara {
 
 namespace {
 
-constexpr char kCtrlZ = '\x1A';
 constexpr std::size_t kCauda = 128;                   // bytes searched for an old Ctrl-Z
 constexpr std::size_t kBloco = std::size_t{1} << 20;  // size of the pieces written
 

@@ -21,6 +21,7 @@
 
 #include <gtest/gtest.h>
 
+#include "lote.h"
 #include "util/cp1252.h"
 #include "util/literal1252.h"
 
@@ -134,25 +135,14 @@ const std::string semcodigo =
     "O Lumivara guarda os textos em Windows-1252, que nao tem esse caractere: troque-o por "
     "outro.\n";
 const std::string semcodigoutf8 =
-    "O Lumivara guarda os textos em Windows-1252, que n\xC3\xA3o tem esse caractere: troque-o "
+    "O Lumivara guarda os textos em Windows-1252, que não tem esse caractere: troque-o "
     "por outro.\n";
 
-const std::string cabecalho =
-    "ECHO OFF\r\n"
-    "REM --CRIADO EM CÓDIGO LUMIVARA--\r\n"
-    "REM  --EM 05/03/2001 ÀS 09:15:42--\r\n"_cp;
+const std::string cabecalho = lumivara::teste::cabecalhodolote(lumivara::teste::kEmDoArquivo);
 
 // prog.lum with prog.aju; then prog.lum alone; then with a help file of zero
 // bytes, which is one empty help line.
-const std::string comajuda = cabecalho +
-                             "IF \"%1\"==\"/?\" GOTO AJUDALUMIVARA\r\n"
-                             "ECHO ON\r\n"
-                             " ECHO Bom dia\r\n"
-                             "GOTO fimlumivara\r\n"
-                             ":Ajudalumivara\r\n"
-                             "ECHO Uso: sem argumentos\r\n"
-                             "ECHO.\r\n"
-                             ":fimlumivara\r\n";
+const std::string comajuda = lumivara::teste::lotedobomdia(lumivara::teste::kEmDoArquivo);
 const std::string semajuda = cabecalho + "ECHO ON\r\n ECHO Bom dia\r\n:fimlumivara\r\n";
 const std::string ajudavazia = cabecalho +
                                "IF \"%1\"==\"/?\" GOTO AJUDALUMIVARA\r\n"
@@ -804,11 +794,8 @@ TEST_F(Cli, PaginaDos850) {
   criar("acentos.lum", "MOSTRAR Opção\r\nTEXTO NOTA.TXT\r\n"_cp);
   criar("acentos.aju", "Você\r\n"_cp);
   criar("NOTA.TXT", "ação\r\n"_cp);
-  const std::string cabecalho850 =
-      "ECHO OFF\r\n"
-      "REM --CRIADO EM C\xE0"
-      "DIGO LUMIVARA--\r\n"
-      "REM  --EM 05/03/2001 \xB7S 09:15:42--\r\n";
+  const std::string cabecalho850 = lumivara::teste::comcrlf(
+      lumivara::teste::linhasdocabecalho850(lumivara::teste::kEmDoArquivo));
   Resultado r = executar({"--pagina-dos", "850", "-a", "acentos.aju", "acentos.lum"});
   EXPECT_EQ(r.status, 0);
   EXPECT_EQ(r.erros, "");

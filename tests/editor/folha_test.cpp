@@ -12,15 +12,11 @@
 
 #include <gtest/gtest.h>
 
+#include "posicaoimpressa.h"
 #include "util/arquivo.h"
 #include "util/literal1252.h"
 
 namespace lumivara {
-
-void PrintTo(const Posicao& p, std::ostream* os) {
-  *os << '(' << p.linha << ", " << p.coluna << ')';
-}
-
 namespace {
 
 using namespace std::string_view_literals;

@@ -35,14 +35,9 @@
 #include "editor/folha.h"
 #include "editor/quadro.h"
 #include "editor/texto.h"
+#include "posicaoimpressa.h"
 #include "quadronajanela.h"
 #include "util/literal1252.h"
-
-namespace lumivara {
-static void PrintTo(const Posicao& p, std::ostream* os) {
-  *os << '(' << p.linha << ", " << p.coluna << ')';
-}
-}  // namespace lumivara
 
 namespace {
 

@@ -25,14 +25,9 @@
 #include "editor/acessibilidade.h"
 #include "editor/quadro.h"
 #include "editor/quadroacessivel.h"
+#include "posicaoimpressa.h"
 #include "quadronajanela.h"
 #include "util/literal1252.h"
-
-namespace lumivara {
-static void PrintTo(const Posicao& p, std::ostream* os) {
-  *os << '(' << p.linha << ", " << p.coluna << ')';
-}
-}  // namespace lumivara
 
 namespace {
 

@@ -30,6 +30,7 @@
 #include <string_view>
 #include <vector>
 
+#include "lote.h"
 #include "util/literal1252.h"
 
 using lumivara::operator""_cp;
@@ -42,10 +43,7 @@ namespace fs = std::filesystem;
 using Relogio = std::chrono::steady_clock;
 
 const std::string cabecalho =
-    "ECHO OFF\r\n"
-    "REM --CRIADO EM CÓDIGO LUMIVARA--\r\n"
-    "REM  --EM 05/03/2001 ÀS 09:15:42--\r\n"
-    "ECHO ON\r\n"_cp;
+    lumivara::teste::cabecalhodolote(lumivara::teste::kEmDoArquivo) + "ECHO ON\r\n";
 const std::string rodape = ":fimlumivara\r\n";
 const std::string velho = "REM conteudo antigo\r\n";
 

@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "lote.h"
 #include "translator/tradutor.h"
 #include "util/arquivo.h"
 #include "util/cp1252.h"
@@ -57,8 +58,9 @@ inline Relogio relogiofixo() {
 // The header lines of a build with the prefix of "&Executar F5" and the fixed
 // clock, without the help jump.
 inline std::vector<std::string> cabecalho() {
-  return cp(std::vector<std::string>{"ECHO OFF", "REM --CRIADO EM CÓDIGO LUMIVARA--",
-                                     "REM --EM 05/03/2001 ÀS 09:15:42--", "ECHO ON"});
+  std::vector<std::string> linhas = linhasdocabecalho(kEmDoExecutar);
+  linhas.push_back("ECHO ON");
+  return linhas;
 }
 
 // Builds the program (UTF-8 lines) without help text and returns the lines

@@ -27,23 +27,21 @@ TEST(Pagina850, TodoTextoMostradoEmCp850) {
       cp(std::vector<std::string>{"MOSTRAR Opção 1", "TEXTO NOTAS.TXT", "VÁPARA FIM",
                                   "MOSTRAR Até | comentário com € que não vai"}),
       cp(std::vector<std::string>{"Você"}), kPrefixoArquivoExecutavel);
-  const std::vector<std::string> esperado = {
-      "ECHO OFF",
-      "REM --CRIADO EM C\xE0"
-      "DIGO LUMIVARA--",
-      "REM  --EM 05/03/2001 \xB7S 09:15:42--",
-      "IF \"%1\"==\"/?\" GOTO AJUDALUMIVARA",
-      "ECHO ON",
-      std::string(" ECHO ") + kOpcao + " 1",
-      std::string("ECHO Uma ") + kAcao,
-      "  ",
-      " GOTO FIM",
-      " ECHO At\x82" + brancos(7),  // a blank for each word of the comment
-      "GOTO fimlumivara",
-      ":Ajudalumivara",
-      std::string("ECHO ") + kVoce,
-      ":fimlumivara",
-  };
+  std::vector<std::string> esperado = linhasdocabecalho850(kEmDoArquivo);
+  esperado.insert(esperado.end(),
+                  {
+                      "IF \"%1\"==\"/?\" GOTO AJUDALUMIVARA",
+                      "ECHO ON",
+                      std::string(" ECHO ") + kOpcao + " 1",
+                      std::string("ECHO Uma ") + kAcao,
+                      "  ",
+                      " GOTO FIM",
+                      " ECHO At\x82" + brancos(7),  // a blank for each word of the comment
+                      "GOTO fimlumivara",
+                      ":Ajudalumivara",
+                      std::string("ECHO ") + kVoce,
+                      ":fimlumivara",
+                  });
   EXPECT_EQ(tradutor.compilado().linhas(), esperado);
   EXPECT_EQ(tradutor.pagina(), PaginaDoLote::Dos850);
 }

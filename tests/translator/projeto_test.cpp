@@ -29,15 +29,15 @@ TEST(Projeto, ProgramaEAjudaVazios) {
 TEST(Projeto, ExemploCompleto) {
   Tradutor tradutor(relogiofixo());
   tradutor.compilarprojeto({"MOSTRAR Bom dia", ""}, {"Uso: sem argumentos", ""}, kPrefixoExecutar);
-  const std::vector<std::string> esperado =
-      u({"ECHO OFF", "REM --CRIADO EM CÓDIGO LUMIVARA--", "REM --EM 05/03/2001 ÀS 09:15:42--",
-         R"(IF "%1"=="/?" GOTO AJUDALUMIVARA)", "ECHO ON", " ECHO Bom dia", "GOTO fimlumivara",
-         ":Ajudalumivara", "ECHO Uso: sem argumentos", "ECHO.", ":fimlumivara"});
+  std::vector<std::string> esperado = linhasdocabecalho(kEmDoExecutar);
+  for (const char* linha :
+       {R"(IF "%1"=="/?" GOTO AJUDALUMIVARA)", "ECHO ON", " ECHO Bom dia", "GOTO fimlumivara",
+        ":Ajudalumivara", "ECHO Uso: sem argumentos", "ECHO.", ":fimlumivara"})
+    esperado.push_back(linha);
   EXPECT_EQ(tradutor.compilado().linhas(), esperado);
 
   // The bytes are the lines, each ended by CR LF; Ó and À are D3 and C0.
-  std::string bytes;
-  for (const std::string& linha : esperado) bytes += linha + "\r\n";
+  const std::string bytes = comcrlf(esperado);
   EXPECT_EQ(tradutor.compilado().bytes(), bytes);
   EXPECT_NE(bytes.find("CÓDIGO"_cp), std::string::npos);
   EXPECT_NE(bytes.find(" ÀS "_cp), std::string::npos);

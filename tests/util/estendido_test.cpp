@@ -7,16 +7,12 @@
 
 #include <gtest/gtest.h>
 
+#include "hexadecimal.h"
+
 namespace lumivara {
 namespace {
 
-// Sign and exponent, then significand, in hexadecimal: "4000 C000000000000000".
-std::string hex(Estendido x) {
-  char s[32];
-  std::snprintf(s, sizeof s, "%04X %016llX", x.sinalexpoente(),
-                static_cast<unsigned long long>(x.significando()));
-  return s;
-}
+using teste::hex;
 
 Estendido dehex(const char* texto) {
   unsigned se = 0;

@@ -13,8 +13,13 @@
 
 #include <gtest/gtest.h>
 
+#include "hexadecimal.h"
+#include "porcentagens.h"
+
 namespace lumivara {
 namespace {
+
+using teste::hex;
 
 // Every test of the reals runs on each way of computing them: the
 // hardware's long double where it is the x87 type, and the software
@@ -34,15 +39,6 @@ using Caminhos = ::testing::Types<EmHardware, EmSoftware>;
 #else
 using Caminhos = ::testing::Types<EmSoftware>;
 #endif
-
-// The 80 significant bits of an extended value, as sign-and-exponent then
-// significand in hexadecimal ("4017 9774791968F1053B").
-std::string hex(Estendido x) {
-  char s[32];
-  std::snprintf(s, sizeof s, "%04X %016llX", x.sinalexpoente(),
-                static_cast<unsigned long long>(x.significando()));
-  return s;
-}
 
 // A value of a test: the quotient p / q of two integers, rounded as the
 // decimal it stands for would be (0.1 is {1, 10}), or given by its bits.
@@ -303,22 +299,7 @@ TYPED_TEST(Reais, RealparatextoForaDosFinitos) {
 TYPED_TEST(Reais, PercentagensDoProgresso) {
   using C = TypeParam;
   using R = typename C::R;
-  const struct {
-    std::int32_t linhas;
-    std::vector<std::string> textos;
-  } casos[] = {
-      {1, {"100"}},
-      {2, {"50", "100"}},
-      {3, {"33,3333333333333", "66,6666666666667", "100"}},
-      {4, {"25", "50", "75", "100"}},
-      {6,
-       {"16,6666666666667", "33,3333333333333", "50", "66,6666666666667", "83,3333333333333",
-        "100"}},
-      {7,
-       {"14,2857142857143", "28,5714285714286", "42,8571428571429", "57,1428571428571",
-        "71,4285714285714", "85,7142857142857", "100"}},
-  };
-  for (const auto& c : casos) {
+  for (const auto& c : teste::porcentagensdoprogresso()) {
     const R q = R(100) / C::ler(inteiroparatexto(c.linhas));
     for (std::int32_t k = 1; k <= c.linhas; ++k) {
       const R p = q * C::ler(inteiroparatexto(k));

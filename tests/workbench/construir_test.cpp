@@ -18,6 +18,7 @@
 #include <string>
 
 #include "apoio.h"
+#include "lote.h"
 #include "util/cp1252.h"
 #include "workbench/executar.h"
 #include "workbench/lancador.h"
@@ -33,27 +34,17 @@ using lumivara::operator""_cp;
 
 namespace {
 
+using lumivara::teste::cabecalhodolote;
+using lumivara::teste::kEmDoArquivo;
+using lumivara::teste::kEmDoExecutar;
+using lumivara::teste::lotedobomdia;
 using teste::escrever;
 using teste::ler;
 
-// The program and help texts of the example, and the file they build into
-// with the prefix of "&Executar F5" at the tests' fixed clock.
+// The program and help texts of the example; lotedobomdia is the file they
+// build into.
 const QString kPrograma = QStringLiteral("MOSTRAR Bom dia\n");
 const QString kAjuda = QStringLiteral("Uso: sem argumentos\n\n");
-std::string lote(std::string_view prefixo) {
-  return "ECHO OFF\r\n"
-         "REM --CRIADO EM CÓDIGO LUMIVARA--\r\n"_cp +
-         std::string(prefixo) +
-         "05/03/2001 ÀS 09:15:42--\r\n"
-         "IF \"%1\"==\"/?\" GOTO AJUDALUMIVARA\r\n"
-         "ECHO ON\r\n"
-         " ECHO Bom dia\r\n"
-         "GOTO fimlumivara\r\n"
-         ":Ajudalumivara\r\n"
-         "ECHO Uso: sem argumentos\r\n"
-         "ECHO.\r\n"
-         ":fimlumivara\r\n"_cp;
-}
 
 // The mouse cursors of the window and of the editors' viewports.
 struct Cursores {
@@ -85,7 +76,7 @@ TEST_F(Construir, ExecutarGravaEMostraAJanelaDeExecucao) {
   r->fazer([&](QWidget* modal) {
     visto = true;
     EXPECT_EQ(modal, form2());
-    EXPECT_EQ(ler(projeto()), lote("REM --EM "));
+    EXPECT_EQ(ler(projeto()), lotedobomdia(kEmDoExecutar));
     EXPECT_EQ(janela->windowTitle(), TForm1::legenda());
     EXPECT_EQ(cursores(), kNormais);
     EXPECT_EQ(form2()->OleContainer1->arquivo(), projeto());
@@ -143,10 +134,7 @@ TEST_F(Construir, TecladoExecutaOArquivoNaJanelaDeExecucao) {
 TEST_F(Construir, ExecutarVazioEDuasVezesSeguidas) {
   r->fazer([&](QWidget*) { form2()->close(); });
   acionar(janela->Executar1);
-  EXPECT_EQ(ler(projeto()),
-            "ECHO OFF\r\nREM --CRIADO EM CÓDIGO LUMIVARA--\r\n"
-            "REM --EM 05/03/2001 ÀS 09:15:42--\r\nECHO ON\r\n"
-            ":fimlumivara\r\n"_cp);
+  EXPECT_EQ(ler(projeto()), cabecalhodolote(kEmDoExecutar) + "ECHO ON\r\n:fimlumivara\r\n");
   EXPECT_EQ(janela->tradutor.compilado().size(), 5u);
 
   definir(janela->programa, kPrograma);
@@ -156,7 +144,7 @@ TEST_F(Construir, ExecutarVazioEDuasVezesSeguidas) {
     form2()->close();
   });
   acionar(janela->Executar1);
-  EXPECT_EQ(ler(projeto()), lote("REM --EM "));
+  EXPECT_EQ(ler(projeto()), lotedobomdia(kEmDoExecutar));
   EXPECT_EQ(r->objetos(), (QStringList{QStringLiteral("TForm2"), QStringLiteral("TForm2")}));
 }
 
@@ -358,10 +346,11 @@ TEST_F(Construir, VerArquivoDeLote) {
   const std::size_t linhas = janela->tradutor.compilado().size();
 
   definir(janela->programa, QStringLiteral(u"MOSTRAR Bom dia\nMOSTRAR Olá"));
-  const QString esperado = QString::fromStdU16String(lumivara::cp1252parautf16(lote("REM --EM ")))
-                               .replace(QStringLiteral(" ECHO Bom dia\r\n"),
-                                        QStringLiteral(u" ECHO Bom dia\r\n ECHO Olá\r\n"))
-                               .replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+  const QString esperado =
+      QString::fromStdU16String(lumivara::cp1252parautf16(lotedobomdia(kEmDoExecutar)))
+          .replace(QStringLiteral(" ECHO Bom dia\r\n"),
+                   QStringLiteral(u" ECHO Bom dia\r\n ECHO Olá\r\n"))
+          .replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
   for (const bool cp850 : {false, true}) {
     SCOPED_TRACE(cp850);
     if (cp850) acionar(janela->Acentos1);
@@ -465,7 +454,7 @@ TEST_F(Construir, FazerExecutavelEscolheONome) {
     r->arquivo(pasta / caso.digitado);
     if (substitui) r->botao(QMessageBox::Yes);
     acionar(janela->Fazerarquivoexecutvel1);
-    EXPECT_EQ(ler(pasta / caso.gravado), lote("REM  --EM "));
+    EXPECT_EQ(ler(pasta / caso.gravado), lotedobomdia(kEmDoArquivo));
     std::set<std::string> esperados(caso.existentes.begin(), caso.existentes.end());
     esperados.insert(caso.gravado);
     std::set<std::string> vistos;
@@ -503,9 +492,7 @@ TEST_F(Construir, FazerExecutavelLembraONomeERestauraALegenda) {
   EXPECT_EQ(janela->windowTitle(), TForm1::legenda());
   EXPECT_FALSE(std::filesystem::exists(windows() / "prog.bat.bat"));
   EXPECT_EQ(ler(windows() / "prog.bat"),
-            "ECHO OFF\r\nREM --CRIADO EM CÓDIGO LUMIVARA--\r\n"
-            "REM  --EM 05/03/2001 ÀS 09:15:42--\r\nECHO ON\r\n"
-            ":fimlumivara\r\n"_cp);
+            cabecalhodolote(kEmDoArquivo) + "ECHO ON\r\n:fimlumivara\r\n");
 }
 
 // A failing build leaves an existing file whole and creates no new one;
@@ -552,16 +539,16 @@ namespace {
 TEST_F(Construir, TextoAchaODiscoCEAPastaDoPrograma) {
   namespace fs = std::filesystem;
   fs::create_directories(unidade() / "textos");
-  teste::escrever(unidade() / "textos" / "leiame.txt", "do disco C\r\n");
+  ::teste::escrever(unidade() / "textos" / "leiame.txt", "do disco C\r\n");
   const fs::path turma = temporaria() / "turma";
   fs::create_directories(turma);
-  teste::escrever(turma / "notas.txt", "da pasta do programa\r\n");
-  teste::escrever(turma / "ana.lum", "TEXTO C:\\TEXTOS\\LEIAME.TXT\r\nTEXTO NOTAS.TXT\r\n");
+  ::teste::escrever(turma / "notas.txt", "da pasta do programa\r\n");
+  ::teste::escrever(turma / "ana.lum", "TEXTO C:\\TEXTOS\\LEIAME.TXT\r\nTEXTO NOTAS.TXT\r\n");
   r->arquivo(turma / "ana.lum");
   acionar(janela->Abrir1);
   r->arquivo(windows() / "ana");
   acionar(janela->Fazerarquivoexecutvel1);
-  const std::string lote = teste::ler(windows() / "ana.bat");
+  const std::string lote = ::teste::ler(windows() / "ana.bat");
   EXPECT_NE(lote.find("\r\nECHO do disco C\r\n"), std::string::npos) << lote;
   EXPECT_NE(lote.find("\r\nECHO da pasta do programa\r\n"), std::string::npos) << lote;
 }

@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "porcentagens.h"
 #include "util/cp1252.h"
 
 namespace lumivara {
@@ -19,18 +20,10 @@ std::string legenda(std::string_view percentual) {
 }
 
 TEST(LegendaDeProgresso, PercentualDepoisDeCadaLinha) {
-  const std::vector<std::pair<std::size_t, std::vector<std::string>>> casos = {
-      {1, {"100"}},
-      {2, {"50", "100"}},
-      {3, {"33,3333333333333", "66,6666666666667", "100"}},
-      {4, {"25", "50", "75", "100"}},
-      {6,
-       {"16,6666666666667", "33,3333333333333", "50", "66,6666666666667", "83,3333333333333",
-        "100"}},
-  };
-  for (const auto& [n, percentuais] : casos) {
+  for (const auto& c : teste::porcentagensdoprogresso()) {
+    const auto n = static_cast<std::size_t>(c.linhas);
     for (std::size_t k = 1; k <= n; ++k) {
-      EXPECT_EQ(legendadeprogresso(k, n), legenda(percentuais[k - 1])) << k << "/" << n;
+      EXPECT_EQ(legendadeprogresso(k, n), legenda(c.textos[k - 1])) << k << "/" << n;
     }
   }
   EXPECT_EQ(legendainicial(), legenda("0"));
