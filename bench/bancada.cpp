@@ -438,7 +438,9 @@ int main(int argc, char** argv) {
       [&](benchmark::State& s) {
         comprograma();
         for (auto _ : s) {
+          // Opened anew: the view empty, as before its first F8.
           form1.verlote()->hide();
+          form1.verlote()->listagem->clear();
           aguardar(revisoes);
           cronometrar(s, [&] {
             form1.Verlote1Click();
@@ -461,10 +463,39 @@ int main(int argc, char** argv) {
                               &mapa);
         comvista();
         for (auto _ : s) {
+          form1.verlote()->listagem->clear();
           aguardar(revisoes);
           cronometrar(s, [&] {
             form1.verlote()->mostrar(copia.compilado().bytes(), copia.pagina(), mapa);
             form1.verlote()->listagem->viewport()->repaint();
+            QCoreApplication::processEvents();
+          });
+        }
+        form1.verlote()->hide();
+      },
+      20);
+  // Not a figure: a refresh's part in the window, a listing that differs
+  // from the one shown in one line in the middle.
+  registrar(
+      "f8_atualizar_200k",
+      [&](benchmark::State& s) {
+        comprograma();
+        lumivara::Tradutor copia = form1.tradutor;
+        lumivara::MapaDoLote mapa(copia);
+        copia.compilarprojeto(lumivara::linhasdoeditor(*form1.programa),
+                              lumivara::linhasdoeditor(*form1.ajuda), lumivara::kPrefixoExecutar,
+                              &mapa);
+        const std::string um(copia.compilado().bytes());
+        std::string outro = um;
+        outro[outro.find(" ECHO", outro.size() / 2) + 1] = 'X';
+        comvista();
+        form1.verlote()->mostrar(um, copia.pagina(), mapa);
+        bool trocado = false;
+        for (auto _ : s) {
+          aguardar(revisoes);
+          trocado = !trocado;
+          cronometrar(s, [&] {
+            form1.verlote()->mostrar(trocado ? outro : um, copia.pagina(), mapa);
             QCoreApplication::processEvents();
           });
         }
@@ -540,5 +571,7 @@ int main(int argc, char** argv) {
       "abrir o programa); uma tecla com o F8 aberto: %.3f ms\n",
       m["f8_200k"] * 1e3, m["f8_mostrar_200k"] * 1e3, m["f8_mostrar_200k"] / m["abrir_200k_cores"],
       m["tecla_200k_f8"] * 1e3 / kRajada);
+  std::printf("F8 aberto, uma listagem nova com uma linha diferente, na janela: %.2f ms\n",
+              m["f8_atualizar_200k"] * 1e3);
   return falhas == 0 ? 0 : 1;
 }

@@ -164,6 +164,17 @@ Posicao Folha::trocar(Posicao de, Posicao ate, std::string_view texto) {
   return fimdotexto(de, texto);
 }
 
+Posicao Folha::reescrever(Posicao de, Posicao ate, std::string_view texto) {
+  historico_.clear();
+  desfeitos_ = 0;
+  aberto_ = false;
+  de = limitar(de);
+  ate = limitar(ate);
+  if (ate < de) std::swap(de, ate);
+  if (de == ate && texto.empty()) return de;
+  return trocar(de, ate, texto);
+}
+
 Posicao Folha::substituir(Posicao de, Posicao ate, std::string_view texto, Juntar juntar) {
   de = limitar(de);
   ate = limitar(ate);

@@ -83,6 +83,11 @@ class Folha {
   // (pieces separated by kQuebra); returns the end of the inserted text.
   Posicao substituir(Posicao de, Posicao ate, std::string_view texto, Juntar juntar = Juntar::nao);
 
+  // The same without a step for undo, forgetting the undo history: for an
+  // owner that changes a text it shows and the user only reads. texto must
+  // not view this text's own pieces.
+  Posicao reescrever(Posicao de, Posicao ate, std::string_view texto);
+
   bool podedesfazer() const noexcept { return desfeitos_ < historico_.size(); }
   bool poderefazer() const noexcept { return desfeitos_ > 0; }
   // Undoes or redoes one step; false when there is none. The step's range is

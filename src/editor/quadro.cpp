@@ -172,6 +172,21 @@ void Quadro::substituirselecao(std::string_view bytes, Juntar juntar) {
   cursormudou();
 }
 
+void Quadro::reescrever(Posicao de, Posicao ate, std::string_view bytes) {
+  de = folha_.limitar(de);
+  ate = folha_.limitar(ate);
+  if (ate < de) std::swap(de, ate);
+  if (de == ate && bytes.empty()) return;
+  const bool avisar = lumivara::acessibilidade::avisando();
+  const std::size_t onde = avisar ? deslocamento(de) : 0;
+  const QString removido = avisar ? lumivara::textodelinhas(folha_.trecho(de, ate)) : QString();
+  const Posicao fim = folha_.reescrever(de, ate, bytes);
+  if (avisar)
+    lumivara::acessibilidade::avisartexto(this, onde, removido, lumivara::textodelinhas(bytes));
+  mudou(de, fim);
+  cursormudou(false);
+}
+
 std::size_t Quadro::deslocamento(Posicao p) const {
   p = folha_.limitar(p);
   std::size_t d = p.coluna;

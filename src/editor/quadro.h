@@ -77,6 +77,12 @@ class Quadro : public QAbstractScrollArea {
   // texto, nothing selected.
   bool substituir(lumivara::Posicao de, lumivara::Posicao ate, const QString& texto);
 
+  // Replaces the text between de and ate with bytes (pieces separated by
+  // Folha::kQuebra) and forgets the undo history (Folha::reescrever), the
+  // cursor and the view staying where they were: for an owner that changes
+  // a text it shows, a part at a time.
+  void reescrever(lumivara::Posicao de, lumivara::Posicao ate, std::string_view bytes);
+
   // Places as offsets in toPlainText(), where a line break is one character,
   // counted from the lines' sizes without making the text: each costs a pass
   // over the lines before the place. An offset past the end is the end.

@@ -120,8 +120,13 @@ void TVerLote::mostrar(std::string_view bytes, lumivara::PaginaDoLote pagina,
                        const lumivara::MapaDoLote& mapa, const QString& textodafalha) {
   QScrollBar* barra = listagem->verticalScrollBar();
   const int rolagem = barra->value();
+  std::string convertidos;
+  if (pagina != lumivara::PaginaDoLote::Windows1252) {
+    convertidos = bytesdolote(bytes, pagina);
+    bytes = convertidos;
+  }
   mostrando_ = true;
-  listagem->carregar(bytesdolote(bytes, pagina));
+  atualizarlistagem(bytes);
   mostrando_ = false;
   barra->setValue(rolagem);
   mapa_ = mapa;
@@ -131,6 +136,61 @@ void TVerLote::mostrar(std::string_view bytes, lumivara::PaginaDoLote pagina,
   situacao->clear();
   falha->setText(textodafalha);
   falha->setVisible(!textodafalha.isEmpty());
+}
+
+void TVerLote::atualizarlistagem(std::string_view lote) {
+  // The listing's lines end at a CR LF, or a lone CR, as the editor's pieces
+  // end at a break. The lines alike at the start and at the end of the old
+  // listing and of the new one stay as they are; only those between them
+  // are replaced.
+  const lumivara::Folha& folha = listagem->folha();
+  const std::size_t velhos = folha.pedacos();
+  constexpr auto npos = std::string_view::npos;
+  const auto depoisdaquebra = [&lote](std::size_t cr, std::size_t fim) {
+    return cr + 1 + (cr + 1 < fim && lote[cr + 1] == '\n' ? 1 : 0);
+  };
+  // Alike at the start: p lines, the new listing's line p starting at s. The
+  // last line of either is left to the end.
+  std::size_t p = 0, s = 0;
+  while (p + 1 < velhos) {
+    const std::size_t cr = lote.find('\r', s);
+    if (cr == npos || lote.substr(s, cr - s) != folha.pedaco(p)) break;
+    s = depoisdaquebra(cr, lote.size());
+    ++p;
+  }
+  // Alike at the end: q lines, the first of them starting at inicio.
+  std::size_t q = 0, inicio = lote.size(), fim = lote.size();
+  for (bool mais = true; mais && q < velhos - p;) {
+    const std::size_t cr = fim == 0 ? npos : lote.rfind('\r', fim - 1);
+    std::size_t comeco = s;
+    if (cr == npos || cr < s)
+      mais = false;  // the new line p: no line of the new listing is left before it
+    else
+      comeco = depoisdaquebra(cr, fim);
+    if (lote.substr(comeco, fim - comeco) != folha.pedaco(velhos - 1 - q)) break;
+    ++q;
+    inicio = comeco;
+    fim = cr;
+  }
+  // Nothing alike but the empty line after the last break: loaded whole, as
+  // a document is opened (one copy and one scan), when that reads the same
+  // lines: it stops at a Ctrl-Z, and ends every text with a break.
+  if (p == 0 && q <= 1 && lote.ends_with("\r\n") && lote.find('\x1A') == npos) {
+    listagem->carregar(std::string(lote));
+    return;
+  }
+  // The lines between, each followed by its break but the text's last.
+  std::string meio;
+  meio.reserve(inicio - s);
+  for (std::size_t i = s; i < inicio;) {
+    const std::size_t cr = std::min(lote.find('\r', i), inicio);
+    meio.append(lote.substr(i, cr - i));
+    if (cr == inicio) break;
+    meio += lumivara::Folha::kQuebra;
+    i = depoisdaquebra(cr, inicio);
+  }
+  const lumivara::Posicao ate = q > 0 ? lumivara::Posicao{velhos - q, 0} : folha.fim();
+  listagem->reescrever({p, 0}, ate, meio);
 }
 
 void TVerLote::desatualizar() {

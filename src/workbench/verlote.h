@@ -11,10 +11,9 @@
 // point at lines of an older text. Esc closes the window.
 //
 // A long program makes a long listing: the view shows it in the workbench's
-// own editor, read-only, which takes the bytes as they are (one copy and one
-// scan, as opening a document), and a new listing is built on a thread of
-// its own (construir), so that neither showing nor building it holds the
-// window.
+// own editor, read-only; a new listing replaces only the lines that differ
+// from those shown, and is built on a thread of its own (construir), so that
+// neither showing nor building it holds the window.
 #pragma once
 
 #include <QPointer>
@@ -85,6 +84,8 @@ class TVerLote : public QWidget {
   void cursornalistagem();
   void marcar(lumivara::LinhasDoLote linhas);
 
+  // Shows lote, replacing only the lines that differ from those shown.
+  void atualizarlistagem(std::string_view lote);
   // Takes the result of the build under way, when it is the latest.
   void terminar(std::uint64_t numero);
 

@@ -19,6 +19,8 @@
 #include "apoio.h"
 #include "editor/quadro.h"
 #include "editor/texto.h"
+#include "translator/mapadolote.h"
+#include "translator/tradutor.h"
 #include "workbench/principal.h"
 #include "workbench/verlote.h"
 
@@ -249,6 +251,50 @@ TEST_F(VerLote, FalhaNaAtualizacao) {
   QTRY_VERIFY(v()->atualizado());
   EXPECT_FALSE(v()->falha->isVisible());
   EXPECT_TRUE(lote().contains(QStringLiteral(" COPY A.TXT  B.TXT")));
+}
+
+// A new listing replaces only the lines that differ from those shown: the
+// reader's cursor on a line that stays is where it was, and nothing of it can
+// be undone.
+TEST(ListagemDoLote, SoOQueMudouETrocado) {
+  struct Caso {
+    const char* nome;
+    const char *antes, *depois;
+  };
+  const Caso kCasos[] = {
+      {"igual", "A\r\nB\r\nC\r\n", "A\r\nB\r\nC\r\n"},
+      {"uma linha no meio", "A\r\nB\r\nC\r\n", "A\r\nX\r\nC\r\n"},
+      {"linhas a mais", "A\r\nB\r\nC\r\n", "A\r\nB\r\nX\r\nY\r\nC\r\n"},
+      {"linhas a menos", "A\r\nB\r\nX\r\nY\r\nC\r\n", "A\r\nB\r\nC\r\n"},
+      {"no fim", "A\r\nB\r\nC\r\n", "A\r\nB\r\nC\r\nD\r\n"},
+      {"linha que só cresce", "A\r\nB\r\nC\r\n", "A\r\nB\r\nCC\r\n"},
+      {"sem quebra no fim", "A\r\nB\r\nC\r\n", "A\r\nB\r\nC"},
+      {"LF dentro da linha e CR sozinho", "A\r\nB\r\nC\r\n", "A\r\nB\r\nC\nD\rE\r\n"},
+      {"tudo outro", "A\r\nB\r\nC\r\n", "D\r\nE\r\n"},
+  };
+  for (const Caso& c : kCasos) {
+    SCOPED_TRACE(c.nome);
+    TVerLote vista;
+    const lumivara::Tradutor tradutor;
+    const lumivara::MapaDoLote mapa(tradutor);
+    vista.mostrar(c.antes, lumivara::PaginaDoLote::Windows1252, mapa);
+    vista.listagem->selecionar({1, 1}, {1, 1});
+    vista.mostrar(c.depois, lumivara::PaginaDoLote::Windows1252, mapa);
+    // As the editor would load the same bytes, lone CRs as breaks.
+    Quadro carregado;
+    std::string comoarquivo(c.depois);
+    for (std::size_t i = 0; i < comoarquivo.size(); ++i)
+      if (comoarquivo[i] == '\r' && (i + 1 == comoarquivo.size() || comoarquivo[i + 1] != '\n'))
+        comoarquivo.insert(i + 1, "\n");
+    carregado.carregar(comoarquivo);
+    QString esperado = carregado.toPlainText();
+    if (!std::string_view(c.depois).ends_with('\n')) esperado.chop(1);
+    EXPECT_EQ(vista.listagem->toPlainText(), esperado);
+    if (std::string_view(c.depois).starts_with("A\r\nB")) {
+      EXPECT_EQ(vista.listagem->cursor(), (Posicao{1, 1}));
+    }
+    EXPECT_FALSE(vista.listagem->folha().podedesfazer());
+  }
 }
 
 // Builds asked for while one is under way: the one under way and all but
