@@ -22,7 +22,7 @@ namespace lumivara {
 namespace {
 
 // DOSBox with nothing it does not need: no sound, no devices, the fastest
-// CPU, and the US keyboard (code page 437), as F5's DOSBox starts.
+// CPU, and the US keyboard (code page 437, until a KEYB), as F5's DOSBox starts.
 constexpr std::string_view kConfiguracao = R"([sdl]
 fullscreen=false
 output=surface
@@ -122,19 +122,19 @@ std::vector<std::string> ExecutorDosBox::preparar(const Rodada& rodada, const st
   gravarconteudo(y / "TECLAS.BIN", teclasparacaptura(rodada.teclas));
   gravarconteudo(rodada.pasta / "dosbox.conf", kConfiguracao);
   const std::string c = (rodada.pasta / "c").string();
-  return {dosbox,
-          "-conf",
-          (rodada.pasta / "dosbox.conf").string(),
-          "-c",
-          "MOUNT C \"" + c + "\"",
-          "-c",
-          "MOUNT Y \"" + y.string() + "\"",
-          "-c",
-          "C:",
-          "-c",
-          "Y:\\CAPTURA.COM " + rodada.comando,
-          "-c",
-          "EXIT"};
+  std::vector<std::string> argv = {dosbox,
+                                   "-conf",
+                                   (rodada.pasta / "dosbox.conf").string(),
+                                   "-c",
+                                   "MOUNT C \"" + c + "\"",
+                                   "-c",
+                                   "MOUNT Y \"" + y.string() + "\"",
+                                   "-c",
+                                   "C:"};
+  // As F5 starts the DOS when the batch file is written in 850.
+  if (rodada.em850) argv.insert(argv.end(), {"-c", "KEYB BR 850"});
+  argv.insert(argv.end(), {"-c", "Y:\\CAPTURA.COM " + rodada.comando, "-c", "EXIT"});
+  return argv;
 }
 
 ResultadoDaRodada ExecutorDosBox::rodar(const Rodada& rodada) {
@@ -247,6 +247,7 @@ ResultadoDaRodada ExecutorDosBox::rodar(const Rodada& rodada) {
   }
   resultado.segundos = std::chrono::duration<double>(Cronometro::now() - inicio).count();
   resultado.tela = leitor.tela();
+  if (rodada.em850) de850(resultado.tela);
   if (fim != Fim::NaoRodou) {
     resultado.tela.fim = fim;
   } else if (!leitor.terminou()) {

@@ -27,7 +27,8 @@ struct Rodada {
   std::filesystem::path pasta;  // the run's own folder; drive C is pasta/"c"
   std::string comando;          // "NOME.BAT arguments", run from C:\ (Windows-1252)
   std::vector<Tecla> teclas;
-  double prazo = 10;  // seconds
+  double prazo = 10;   // seconds
+  bool em850 = false;  // the DOS runs with code page 850 and the Brazilian keyboard
 };
 
 struct ResultadoDaRodada {

@@ -185,14 +185,17 @@ Fim fimdotexto(const std::string& texto) {
 
 }  // namespace
 
-std::string utf8paratela(std::string_view utf8) {
-  static const std::map<std::string, char> inverso = [] {
+std::string utf8paratela(std::string_view utf8, bool em850) {
+  static const auto inverter = [](bool em) {
     std::map<std::string, char> m;
     for (int b = 255; b >= 0; --b)
-      m[telaparautf8(std::string(1, static_cast<char>(b)))] = static_cast<char>(b);
+      m[telaparautf8(std::string(1, static_cast<char>(b)), em)] = static_cast<char>(b);
     m[" "] = ' ';
     return m;
-  }();
+  };
+  static const std::map<std::string, char> em437 = inverter(false);
+  static const std::map<std::string, char> nos850 = inverter(true);
+  const std::map<std::string, char>& inverso = em850 ? nos850 : em437;
   std::string s;
   std::size_t i = 0;
   while (i < utf8.size()) {
@@ -253,7 +256,9 @@ Juntado juntar(const std::vector<std::string>& relatorios, const std::vector<std
         rc.passou = c["passou"].logico;
         rc.pontos = c["pontos"].numero;
         for (const Valor& f : c["falhas"].lista) rc.falhas.push_back(cp(f));
-        for (const Valor& l : c["tela"].lista) rc.tela.linhas.push_back(utf8paratela(l.texto));
+        rc.tela.em850 = c["pagina"].numero == 850;
+        for (const Valor& l : c["tela"].lista)
+          rc.tela.linhas.push_back(utf8paratela(l.texto, rc.tela.em850));
         for (const Valor& l : c["limpezas"].lista)
           rc.tela.limpezas.push_back(static_cast<std::size_t>(l.numero));
         rc.tela.fim = fimdotexto(c["fim"].texto);

@@ -34,6 +34,6 @@ Juntado juntar(const std::vector<std::string>& relatorios, const std::vector<std
 
 // A screen line of a report back as the bytes DOS showed (the inverse of
 // telaparautf8).
-std::string utf8paratela(std::string_view utf8);
+std::string utf8paratela(std::string_view utf8, bool em850 = false);
 
 }  // namespace lumivara

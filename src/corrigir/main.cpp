@@ -49,6 +49,10 @@ constexpr std::string_view kDescricao =
     "      --sem-semelhanca\n"
     "                     não procura programas quase iguais\n"
     "      --parte K/N    corrige só a parte K de N da turma\n"
+    "      --pagina-dos 850\n"
+    "                     escreve os arquivos de lote na página 850 e roda o DOS\n"
+    "                     com KEYB BR 850, como o F5 com Acentos para o DOS\n"
+    "                     (padrão: Windows-1252 e o teclado americano)\n"
     "      --juntar       junta os relatórios --json das partes e faz os relatórios\n"
     "                     da turma inteira\n"
     "      --modelo       mostra um arquivo de casos comentado\n"
@@ -136,7 +140,8 @@ enum class Acao {
   Json,
   Html,
   Tarefas,
-  Parte
+  Parte,
+  Pagina
 };
 
 struct Opcao {
@@ -151,7 +156,7 @@ constexpr std::array kOpcoes{
     Opcao{"--vpl", false, Acao::Vpl},       Opcao{"--sem-semelhanca", false, Acao::SemSemelhanca},
     Opcao{"--csv", true, Acao::Csv},        Opcao{"--json", true, Acao::Json},
     Opcao{"--html", true, Acao::Html},      Opcao{"-j", true, Acao::Tarefas},
-    Opcao{"--parte", true, Acao::Parte},
+    Opcao{"--parte", true, Acao::Parte},    Opcao{"--pagina-dos", true, Acao::Pagina},
 };
 
 // Applies one option; a usage error's message, or empty. The options that
@@ -184,6 +189,10 @@ std::string aplicar(Acao acao, const char* v, Pedido& p, bool& pronto) {
       p.opcoes.tarefas = static_cast<std::size_t>(j);
       break;
     }
+    case Acao::Pagina:
+      if (std::string_view(v) != "850") return "--pagina-dos só aceita 850: "_cp + std::string(v);
+      p.opcoes.pagina = PaginaDoLote::Dos850;
+      break;
     case Acao::Parte: {
       unsigned long k = 0, n = 0;
       char resto = 0;

@@ -82,7 +82,7 @@ std::string linhasdatela(const Tela& t) {
       s += "\xE2\x80\x94 tela limpa \xE2\x80\x94\n";
       ++limpeza;
     }
-    s += telaparautf8(t.linhas[i]) + "\n";
+    s += telaparautf8(t.linhas[i], t.em850) + "\n";
   }
   return s;
 }
@@ -246,12 +246,13 @@ std::string relatoriojson(const Correcao& correcao, const Casos& casos) {
       s += std::string(c ? "," : "") + "\n       {\"caso\": " + json(u8(casos.casos[c].titulo)) +
            ", \"passou\": " + (r.passou ? "true" : "false") + ", \"pontos\": " + numero(r.pontos) +
            ", \"fim\": " + json(descricaodofim(r.tela.fim)) +
-           ", \"perdeu\": " + (r.tela.perdeu ? "true" : "false") + ", \"falhas\": [";
+           ", \"perdeu\": " + (r.tela.perdeu ? "true" : "false") +
+           ", \"pagina\": " + (r.tela.em850 ? "850" : "437") + ", \"falhas\": [";
       for (std::size_t f = 0; f < r.falhas.size(); ++f)
         s += std::string(f ? ", " : "") + json(u8(r.falhas[f]));
       s += "], \"tela\": [";
       for (std::size_t l = 0; l < r.tela.linhas.size(); ++l) {
-        s += std::string(l ? ", " : "") + json(telaparautf8(r.tela.linhas[l]));
+        s += std::string(l ? ", " : "") + json(telaparautf8(r.tela.linhas[l], r.tela.em850));
       }
       s += "], \"limpezas\": [";
       for (std::size_t l = 0; l < r.tela.limpezas.size(); ++l) {

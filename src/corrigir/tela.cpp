@@ -5,6 +5,9 @@
 #include <fstream>
 #include <sstream>
 
+#include "util/cp1252.h"
+#include "util/cp850.h"
+
 namespace lumivara {
 namespace {
 
@@ -165,9 +168,31 @@ std::string lertextonamemoria(pid_t pid) {
   return texto;
 }
 
-std::string telaparautf8(std::string_view linha) {
+void de850(Tela& tela) {
+  static const std::array<char, 256> tabela = [] {
+    std::array<char, 256> t{};
+    for (unsigned b = 0; b < 256; ++b) t[b] = b < 0x80 ? static_cast<char>(b) : '?';
+    for (unsigned b = 0x80; b < 256; ++b) {
+      if (!temcodigo850(static_cast<unsigned char>(b))) continue;
+      char c = static_cast<char>(b);
+      paracp850(std::span<char>(&c, 1));
+      t[static_cast<unsigned char>(c)] = static_cast<char>(b);
+    }
+    return t;
+  }();
+  for (std::string& l : tela.linhas) {
+    for (char& c : l) c = tabela[static_cast<unsigned char>(c)];
+  }
+  tela.em850 = true;
+}
+
+std::string telaparautf8(std::string_view linha, bool em850) {
   std::string s;
   for (char c : linha) {
+    if (em850 && static_cast<unsigned char>(c) >= 0x80) {
+      acrescentarutf8(s, std::string_view(&c, 1));
+      continue;
+    }
     const char32_t u = kGlifos437[static_cast<unsigned char>(c)];
     if (u < 0x80) {
       s += static_cast<char>(u);

@@ -27,6 +27,9 @@ struct Tela {
   std::vector<std::size_t> limpezas;  // before which line the screen was cleared
   Fim fim = Fim::NaoRodou;
   bool perdeu = false;  // more rows came between two records than the screen holds
+  // The DOS ran with code page 850, and linhas hold the Windows-1252 bytes of
+  // the letters it drew (de850) rather than the codes themselves.
+  bool em850 = false;
 };
 
 // Reads a capture log into lines. A log cut in the middle of a record (the
@@ -61,7 +64,12 @@ class LeitorDaTela {
 // found in its memory by the capture's signature; empty when not found.
 std::string lertextonamemoria(pid_t pid);
 
-// One screen line as UTF-8, each byte as its code page 437 glyph.
-std::string telaparautf8(std::string_view linha);
+// One screen line as UTF-8, each byte as its code page 437 glyph, or, for a
+// screen in code page 850, the letters from 80 on as the Windows-1252 ones.
+std::string telaparautf8(std::string_view linha, bool em850 = false);
+
+// The screen's 850 codes as the Windows-1252 bytes written as them, '?' for
+// a code none is; what the rest of the grader reads in both code pages.
+void de850(Tela& tela);
 
 }  // namespace lumivara

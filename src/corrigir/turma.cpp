@@ -75,7 +75,7 @@ class LeitorConfinado : public Leitor {
 };
 
 // The listing of a program, or the reason there is none, in r.
-std::string traduzir(ResultadoDoAluno& r, const Casos& casos) {
+std::string traduzir(ResultadoDoAluno& r, const Casos& casos, PaginaDoLote pagina) {
   std::string ajuda;
   try {
     r.programa = lerconteudo(r.entrega.programa);
@@ -103,9 +103,10 @@ std::string traduzir(ResultadoDoAluno& r, const Casos& casos) {
   const Linhas linhas = Linhas::detexto(r.programa);
   const Linhas linhasdaajuda = Linhas::detexto(ajuda);
   LeitorConfinado leitordiag(pasta, arquivosdoscasos);
-  r.diagnosticos = diagnosticar(linhas, linhasdaajuda, &leitordiag, PaginaDoLote::Windows1252);
+  r.diagnosticos = diagnosticar(linhas, linhasdaajuda, &leitordiag, pagina);
   LeitorConfinado leitor(pasta, arquivosdoscasos);
   Tradutor tradutor(relogiodosistema(), &leitor);
+  tradutor.definirpagina(pagina);
   try {
     tradutor.compilarprojeto(linhas, linhasdaajuda, kPrefixoExecutar);
   } catch (const Erro& e) {
@@ -340,7 +341,7 @@ Correcao corrigir(const std::vector<Entrega>& entregas, const Casos& casos, Exec
     ResultadoDoAluno r;
     r.entrega = e;
     r.lote = nomedolote(e.nome);
-    listagens.push_back(traduzir(r, casos));
+    listagens.push_back(traduzir(r, casos, opcoes.pagina));
     if (r.erro.empty()) r.casos.resize(casos.casos.size());
     correcao.alunos.push_back(std::move(r));
   }
@@ -383,6 +384,7 @@ Correcao corrigir(const std::vector<Entrega>& entregas, const Casos& casos, Exec
       rodada.comando = aluno.lote + (caso.argumentos.empty() ? "" : " " + caso.argumentos);
       rodada.teclas = caso.teclas;
       rodada.prazo = caso.prazo;
+      rodada.em850 = opcoes.pagina == PaginaDoLote::Dos850;
       ResultadoDoCaso resultado;
       std::string aviso;
       try {

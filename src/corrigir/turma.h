@@ -79,6 +79,7 @@ struct Opcoes {
   std::size_t tarefas = 1;         // runs at the same time
   std::filesystem::path trabalho;  // where the runs' folders go
   bool semelhanca = true;
+  PaginaDoLote pagina = PaginaDoLote::Windows1252;  // the batch files' code page and the DOS's
   double semelhancaminima = 0.9;
   std::function<void(const Progresso&)> progresso;
 };

@@ -31,7 +31,7 @@ class Captura : public ::testing::Test {
 
   // Runs a batch file of lines (joined by CR LF) with the keys named.
   ResultadoDaRodada rodar(const Linhas& lote, std::vector<std::string> teclas = {},
-                          double prazo = 60) {
+                          double prazo = 60, bool em850 = false) {
     std::ofstream arquivo(pasta_ / "c" / "TESTE.BAT", std::ios::binary);
     for (const auto& l : lote) arquivo << l << "\r\n";
     arquivo.close();
@@ -40,6 +40,7 @@ class Captura : public ::testing::Test {
     r.comando = "TESTE.BAT";
     for (const auto& t : teclas) r.teclas.push_back(*tecladenome(t));
     r.prazo = prazo;
+    r.em850 = em850;
     ExecutorDosBox dosbox;
     return dosbox.rodar(r);
   }
@@ -84,6 +85,16 @@ TEST_F(Captura, TheBatchFileCannotReachTheLog) {
     EXPECT_EQ(r.tela.linhas, (Linhas{"antes", "Press any key to continue.", "depois",
                                      "Press any key to continue.", "fim"}));
   }
+}
+
+// In code page 850 the screen gives back the letters the program wrote, and
+// the keyboard's message does not show.
+TEST_F(Captura, ARunIn850GivesTheProgramsLetters) {
+  const auto r = rodar({"@ECHO OFF", "ECHO Op\x87\xC6o", "PAUSE"}, {"ENTER"}, 60, true);
+  ASSERT_EQ(r.falha, "");
+  EXPECT_EQ(r.tela.fim, Fim::Terminou);
+  EXPECT_TRUE(r.tela.em850);
+  EXPECT_EQ(r.tela.linhas, (Linhas{"Op\xE7\xE3o", "Press any key to continue."}));
 }
 
 TEST_F(Captura, EndsAtOnceWhenAKeyIsMissing) {

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "corrigir/juntar.h"
+
 namespace lumivara {
 namespace {
 
@@ -118,6 +120,23 @@ TEST(LeitorDaTela, MemoryOfAStoppedRunAddsItsRows) {
 TEST(TelaParaUtf8, ShowsTheGlyphsOfCodePage437) {
   EXPECT_EQ(telaparautf8("Você"_cp), "VocΩ");  // the byte of ê is Ω on the screen
   EXPECT_EQ(telaparautf8("\x87\xA0\x01"), "\xC3\xA7\xC3\xA1\xE2\x98\xBA");
+}
+
+// A screen in code page 850 is read back as the letters the program wrote,
+// shown as DOS drew them, and a merged report gives the same bytes again.
+TEST(TelaParaUtf8, AScreenIn850ShowsItsLetters) {
+  Tela tela;
+  // "Opção, Ã, ß ─" as DOS 850 codes: ç 87, ã C6, Ã C7, ß E1; C4 is a line
+  // no Windows-1252 byte is written as.
+  tela.linhas = {"Op\x87\xC6o, \xC7, \xE1 \xC4"};
+  de850(tela);
+  EXPECT_TRUE(tela.em850);
+  ASSERT_EQ(tela.linhas, (std::vector<std::string>{"Op\xE7\xE3o, \xC3, \xDF ?"}));
+  const std::string utf8 = telaparautf8(tela.linhas[0], true);
+  EXPECT_EQ(utf8, "Op\xC3\xA7\xC3\xA3o, \xC3\x83, \xC3\x9F ?");
+  EXPECT_EQ(utf8paratela(utf8, true), tela.linhas[0]);
+  // The control bytes keep their glyphs, as in 437.
+  EXPECT_EQ(telaparautf8("\x01", true), "\xE2\x98\xBA");
 }
 
 }  // namespace
