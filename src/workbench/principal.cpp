@@ -235,6 +235,10 @@ TForm1::TForm1(QWidget* parent)
       lumivara::pastadeexemplos(lumivara::caminhodeqt(QCoreApplication::applicationDirPath()));
 
   criarmenu();
+  // DOS shows Windows-1252's accents as other letters; code page 850 is what
+  // the Windows console of a Brazilian PC uses too.
+  Acentos1->setChecked(true);
+  tradutor.definirpagina(lumivara::PaginaDoLote::Dos850);
   programa->installEventFilter(this);
   ajuda->installEventFilter(this);
   revisao_ = new Revisao(

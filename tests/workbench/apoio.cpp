@@ -251,6 +251,9 @@ void TesteBancada::SetUp() {
   qputenv("LUMIVARA_EXECUTOR", QFile::encodeName(comando));
   bancada = iniciar();
   janela = bancada->Form1.get();
+  // The tests compare batch files in Windows-1252, the translator's own
+  // bytes; the workbench's default, code page 850, has a test of its own.
+  if (janela->Acentos1->isChecked()) janela->Acentos1->trigger();
   r = std::make_unique<Respondedor>(janela);
   ativar(janela);
 }

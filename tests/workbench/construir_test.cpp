@@ -222,6 +222,31 @@ TEST_F(Construir, FalhaNaAjudaNaoMoveOCursor) {
 // "Acentos para o DOS (CP 850)" switches the builds of the run between the
 // code pages, both build commands alike; F5's run window starts the file for
 // the page it was built in, and LUMIVARA_EXECUTOR still gets the file alone.
+// As the workbench starts, with no option touched, F5 and Fazer arquivo
+// executável write code page 850 and F5 starts DOSBox with the Brazilian
+// keyboard in that page.
+TEST_F(Construir, AcentosParaODosDePadrao) {
+  r.reset();
+  bancada.reset();
+  bancada = iniciar();
+  janela = bancada->Form1.get();
+  r = std::make_unique<teste::Respondedor>(janela);
+  teste::ativar(janela);
+  EXPECT_TRUE(janela->Acentos1->isChecked());
+  definir(janela->programa, QStringLiteral(u"MOSTRAR Olá, você"));
+  r->fazer([&](QWidget*) {
+    EXPECT_EQ(form2()->OleContainer1->pagina(), lumivara::PaginaDoLote::Dos850);
+    form2()->close();
+  });
+  acionar(janela->Executar1);
+  EXPECT_NE(ler(projeto()).find(" ECHO Ol\xA0, voc\x88\r\n"), std::string::npos);
+  EXPECT_TRUE(lumivara::argumentosdodosbox(projeto(), form2()->OleContainer1->pagina())
+                  .contains(QStringLiteral("KEYB BR 850")));
+  r->arquivo(windows() / "prog");
+  acionar(janela->Fazerarquivoexecutvel1);
+  EXPECT_NE(ler(windows() / "prog.bat").find(" ECHO Ol\xA0, voc\x88\r\n"), std::string::npos);
+}
+
 TEST_F(Construir, AcentosParaODos) {
   definir(janela->programa, QStringLiteral(u"MOSTRAR Olá"));
   ASSERT_TRUE(janela->Acentos1->isCheckable());
