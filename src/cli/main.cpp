@@ -148,13 +148,23 @@ struct Tarefa {
 };
 
 // Reads a whole text as the system's text, to be split into lines as opening
-// it in the workbench would; "-" is standard input.
-std::string lertexto(std::string_view nome, std::optional<Codificacao> codificacao) {
+// it in the workbench would; "-" is standard input. A Ctrl-Z that more bytes
+// follow ends the text there, as it always did, and becomes an aviso in
+// cortes, since a save of the text would drop them.
+std::string lertexto(std::string_view nome, std::optional<Codificacao> codificacao, bool naajuda,
+                     std::vector<Diagnostico>& cortes) {
   std::string dados;
   if (nome == entradapadrao) {
     lerdescritor(STDIN_FILENO, dados);
   } else {
     lerconteudo(std::filesystem::path(nome), dados);
+  }
+  if (const std::optional<CorteNoCtrlZ> corte = cortenoctrlz(dados)) {
+    cortes.push_back({naajuda, corte->linha, corte->coluna, 1, Gravidade::Aviso, "ctrl-z",
+                      texto({"o texto acaba neste Ctrl-Z (o byte 1A, o antigo fim de arquivo): "
+                             "os ",
+                             std::to_string(corte->depois),
+                             " bytes que vêm depois dele não são lidos nem traduzidos"_cp})});
   }
   decodificar(dados, codificacao);
   return dados;
@@ -295,11 +305,12 @@ int executar(const Tarefa& tarefa) {
   std::string textodoprograma;
   std::string textodaajuda;
   std::string_view lendo = programa;
+  std::vector<Diagnostico> cortes;
   try {
-    textodoprograma = lertexto(programa, tarefa.codificacao);
+    textodoprograma = lertexto(programa, tarefa.codificacao, false, cortes);
     if (tarefa.ajuda) {
       lendo = *tarefa.ajuda;
-      textodaajuda = lertexto(*tarefa.ajuda, tarefa.codificacao);
+      textodaajuda = lertexto(*tarefa.ajuda, tarefa.codificacao, true, cortes);
     }
   } catch (const ErroFormato& erro) {
     avisar(texto({lendo, ":", std::to_string(erro.linha()), ":", std::to_string(erro.coluna()),
@@ -335,9 +346,18 @@ int executar(const Tarefa& tarefa) {
     falhou = lugardafalha(erro);
     avisar(falha(falhou->naajuda ? nomedaajuda : programa, *falhou, erro));
   }
-  const std::vector<Diagnostico> diagnosticos = futuro.valid() ? futuro.get()
-                                                : falhou       ? verificar()
-                                                               : std::vector<Diagnostico>{};
+  std::vector<Diagnostico> diagnosticos = futuro.valid() ? futuro.get()
+                                          : falhou       ? verificar()
+                                                         : std::vector<Diagnostico>{};
+  // Each text's cut in its place among that text's diagnostics.
+  for (const Diagnostico& corte : cortes) {
+    const auto depois = std::find_if(diagnosticos.begin(), diagnosticos.end(), [&](const auto& d) {
+      return d.naajuda > corte.naajuda ||
+             (d.naajuda == corte.naajuda &&
+              (d.linha > corte.linha || (d.linha == corte.linha && d.coluna > corte.coluna)));
+    });
+    diagnosticos.insert(depois, corte);
+  }
 
   // A failure's explanation right under its line, then the others in the
   // order of the lines.

@@ -18,6 +18,7 @@ namespace {
 
 constexpr char kCR = '\r';
 constexpr char kLF = '\n';
+constexpr std::string_view kMarca = "\xEF\xBB\xBF";  // UTF-8's byte-order mark
 
 // The first byte of t from i on that is above 7F, or with ctrlz also a
 // Ctrl-Z; t.size() when there is none. A large ASCII text is scanned whole,
@@ -130,10 +131,41 @@ std::string hexadecimal(unsigned valor, int digitos) {
 }  // namespace
 
 Formato detectarformato(std::string_view bytes) noexcept {
+  if (bytes.starts_with(kMarca)) return {Codificacao::Utf8, detectarfim(bytes.substr(3)), true};
   return {detectarcodificacao(bytes), detectarfim(bytes)};
 }
 
+std::string_view inicio(const Formato& formato) noexcept { return formato.marca ? kMarca : ""; }
+
+std::optional<CorteNoCtrlZ> cortenoctrlz(std::string_view bytes) noexcept {
+  const std::size_t z = bytes.find(kCtrlZ);
+  if (z == std::string_view::npos || z + 1 == bytes.size()) return std::nullopt;
+  const Formato formato = detectarformato(bytes);
+  std::string_view antes = bytes.substr(0, z);
+  if (formato.marca) antes.remove_prefix(kMarca.size());
+  // The line starts after the last line end: an LF in an LF file, else a CR
+  // and the LF that may follow it.
+  const char fim = formato.fimdelinha == FimDeLinha::Lf ? kLF : kCR;
+  const auto linha = 1 + static_cast<std::size_t>(std::count(antes.begin(), antes.end(), fim));
+  std::size_t comeco = antes.rfind(fim);
+  comeco = comeco == std::string_view::npos ? 0 : comeco + 1;
+  if (fim == kCR && comeco < antes.size() && antes[comeco] == kLF) ++comeco;
+  std::size_t coluna = 1;
+  for (std::size_t i = comeco; i < antes.size(); ++i) {
+    const auto b = static_cast<unsigned char>(antes[i]);
+    if (formato.codificacao == Codificacao::Cp1252 || (b & 0xC0) != 0x80) ++coluna;
+  }
+  return CorteNoCtrlZ{linha, coluna, bytes.size() - z - 1};
+}
+
 Formato decodificar(std::string& bytes, std::optional<Codificacao> codificacao) {
+  // The mark is UTF-8's own: a text read as Windows-1252 keeps its bytes.
+  if (codificacao != Codificacao::Cp1252 && std::string_view(bytes).starts_with(kMarca)) {
+    bytes.erase(0, kMarca.size());
+    Formato formato = decodificar(bytes, Codificacao::Utf8);
+    formato.marca = true;
+    return formato;
+  }
   const Formato formato{codificacao ? *codificacao : detectarcodificacao(bytes),
                         detectarfim(bytes)};
   const bool lf = formato.fimdelinha == FimDeLinha::Lf;

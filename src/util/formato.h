@@ -8,8 +8,9 @@
 // The line end is LF when the text has an LF and no CR at all; otherwise it
 // is CR LF, read as lerlinhas reads it (a lone LF stays a character of its
 // line). The encoding is UTF-8 when the text is valid UTF-8 with at least one
-// multi-byte sequence; otherwise Windows-1252, so that a pure ASCII text stays
-// Windows-1252. The text is what comes before the first Ctrl-Z.
+// multi-byte sequence, or starts with the byte-order mark; otherwise
+// Windows-1252, so that a pure ASCII text stays Windows-1252. The text is what
+// comes before the first Ctrl-Z.
 #pragma once
 
 #include <cstddef>
@@ -27,8 +28,29 @@ enum class FimDeLinha { CrLf, Lf };
 struct Formato {
   Codificacao codificacao = Codificacao::Cp1252;
   FimDeLinha fimdelinha = FimDeLinha::CrLf;
+  // UTF-8 that began with a byte-order mark (EF BB BF), which some Windows
+  // editors write: read without it, written back with it.
+  bool marca = false;
   bool operator==(const Formato&) const = default;
 };
+
+// The bytes before the first line of a file of formato: the byte-order mark,
+// or none.
+std::string_view inicio(const Formato& formato) noexcept;
+
+// Where a file's text ends at a Ctrl-Z that more bytes follow, which reading
+// leaves out: the Ctrl-Z's line and column (from 1, the column in characters,
+// as ErroFormato counts them) and how many bytes follow it.
+struct CorteNoCtrlZ {
+  std::size_t linha;
+  std::size_t coluna;
+  std::size_t depois;
+};
+
+// The cut of a file's bytes at its first Ctrl-Z; nothing when there is no
+// Ctrl-Z, or it is the last byte (the old end-of-file mark, which loses
+// nothing).
+std::optional<CorteNoCtrlZ> cortenoctrlz(std::string_view bytes) noexcept;
 
 // The format of a file's bytes.
 Formato detectarformato(std::string_view bytes) noexcept;

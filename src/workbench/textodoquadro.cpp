@@ -75,7 +75,16 @@ void gravareditor(const Quadro& editor, const std::filesystem::path& arquivo,
       arquivo,
       [linhas, &formato](const Linhaproduzida& linha) {
         std::string memoria;
-        for (std::string_view l : linhas) linha(codificar(l, formato, memoria));
+        std::string primeira;
+        bool comeco = true;
+        for (std::string_view l : linhas) {
+          std::string_view bytes = codificar(l, formato, memoria);
+          if (std::exchange(comeco, false) && !inicio(formato).empty()) {
+            primeira = std::string(inicio(formato)).append(bytes);
+            bytes = primeira;
+          }
+          linha(bytes);
+        }
       },
       fimdelinha(formato));
 }

@@ -285,7 +285,12 @@ TEST_F(Cli, EntradaPadraoSegueAsRegrasDosArquivos) {
     EXPECT_EQ(dearquivo.status, 0);
     EXPECT_EQ(daentrada.status, 0);
     EXPECT_EQ(daentrada.saida, dearquivo.saida);
-    EXPECT_EQ(daentrada.erros, "");
+    // The same avisos (a Ctrl-Z that cuts the text), named "-".
+    std::string erros = dearquivo.erros;
+    for (std::size_t i = 0; (i = erros.find("e.lum:", i)) != std::string::npos;) {
+      erros.replace(i, 5, "-");
+    }
+    EXPECT_EQ(daentrada.erros, erros);
   }
 }
 
@@ -603,6 +608,47 @@ TEST_F(Cli, ListagemNuncaSubstituiAsFontes) {
   // Another file, even a .bat made from the program, is written as always.
   EXPECT_EQ(executar({"-o", "prog.bat", "prog.lum"}).status, 0);
   EXPECT_EQ(ler("prog.bat"), semajuda);
+}
+
+// Reading still stops at a Ctrl-Z, but one that more bytes follow is an
+// aviso at its line and column, with how many bytes are left out; the old
+// end-of-file mark, the last byte, is none.
+TEST_F(Cli, CtrlZQueCortaOTextoEAviso) {
+  criar("z.lum", "MOSTRAR a\r\n\x1AMOSTRAR depois, perdido\r\n");
+  criar("z.aju",
+        "Uso: z\r\nab\x1A"
+        "cd");
+  criar("fim.lum", "MOSTRAR a\r\n\x1A");
+  const std::string programa =
+      "z.lum:2:1: aviso: o texto acaba neste Ctrl-Z (o byte 1A, o antigo fim de arquivo): os 25 "
+      "bytes que vem depois dele nao sao lidos nem traduzidos [ctrl-z]\n";
+  struct Caso {
+    std::vector<std::string> argumentos;
+    int status;
+    std::string erros;
+  };
+  const Caso casos[] = {
+      {{"-o", "Z.BAT", "z.lum"}, 0, programa},
+      {{"-o", "Z.BAT", "-a", "z.aju", "z.lum"},
+       0,
+       programa +
+           "z.aju:2:3: aviso: o texto acaba neste Ctrl-Z (o byte 1A, o antigo fim de "
+           "arquivo): os 2 bytes que vem depois dele nao sao lidos nem traduzidos [ctrl-z]\n"},
+      {{"-o", "Z.BAT", "--sem-avisos", "z.lum"}, 0, ""},
+      {{"-o", "Z.BAT", "--avisos-como-erros", "z.lum"}, 1, programa},
+      {{"-o", "Z.BAT", "fim.lum"}, 0, ""},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(::testing::PrintToString(c.argumentos));
+    const Resultado r = executar(c.argumentos);
+    EXPECT_EQ(r.status, c.status);
+    EXPECT_EQ(r.erros, c.erros);
+  }
+  Resultado r = executar({"-"}, "MOSTRAR a\r\n\x1Axyz");
+  EXPECT_EQ(r.status, 0);
+  EXPECT_TRUE(r.erros.starts_with("-:2:1: aviso: ")) << r.erros;
+  EXPECT_EQ(r.saida, semajuda.substr(0, semajuda.find(" ECHO Bom dia")) + " ECHO a\r\n" +
+                         semajuda.substr(semajuda.find(":fimlumivara")));
 }
 
 TEST_F(Cli, SaidaEmDispositivos) {

@@ -138,6 +138,67 @@ TEST(Formato, Windows1252ComCrLfFicaComoEsta) {
 
 // A character without a Windows-1252 byte, or bytes that are no UTF-8 when
 // UTF-8 is asked for: where, counted as a user counts in the file.
+// A UTF-8 file that starts with a byte-order mark is read as UTF-8 without
+// it, and its format keeps the mark for the save; read as Windows-1252, its
+// bytes stay.
+TEST(Formato, MarcaDeOrdemDosBytes) {
+  const std::string marca = "\xEF\xBB\xBF";
+  struct Caso {
+    std::string bytes;
+    std::optional<Codificacao> pedida;
+    std::string texto;
+    Formato formato;
+  };
+  const Caso casos[] = {
+      {marca + "MOSTRAR Olá\n", {}, "MOSTRAR Olá\r"_cp, {Codificacao::Utf8, FimDeLinha::Lf, true}},
+      {marca + "MOSTRAR a\r\n", {}, "MOSTRAR a\r\n", {Codificacao::Utf8, FimDeLinha::CrLf, true}},
+      {marca, {}, "", {Codificacao::Utf8, FimDeLinha::CrLf, true}},
+      {marca + "a\r\n", Codificacao::Utf8, "a\r\n", {Codificacao::Utf8, FimDeLinha::CrLf, true}},
+      {marca + "a\r\n", Codificacao::Cp1252, marca + "a\r\n", kCp1252CrLf},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.bytes);
+    std::string bytes = c.bytes;
+    EXPECT_EQ(decodificar(bytes, c.pedida), c.formato);
+    EXPECT_EQ(bytes, c.texto);
+    if (!c.pedida) {
+      EXPECT_EQ(detectarformato(c.bytes), c.formato);
+    }
+  }
+  EXPECT_EQ(inicio({Codificacao::Utf8, FimDeLinha::Lf, true}), marca);
+  EXPECT_EQ(inicio(kUtf8Lf), "");
+}
+
+// Where the text stops at a Ctrl-Z that more bytes follow, counted as the
+// errors count: lines by the file's own line end, columns in characters.
+TEST(Formato, CorteNoCtrlZ) {
+  struct Caso {
+    std::string bytes;
+    std::optional<CorteNoCtrlZ> corte;
+  };
+  const Caso casos[] = {
+      {"MOSTRAR a\r\n\x1AMOSTRAR depois\r\n", CorteNoCtrlZ{2, 1, 16}},
+      {"MOSTRAR a\r\nab\x1A"
+       "cd",
+       CorteNoCtrlZ{2, 3, 2}},
+      {"a\rb\rc\x1A\x1A", CorteNoCtrlZ{3, 2, 1}},
+      {"um\ndois\x1Ax", CorteNoCtrlZ{2, 5, 1}},       // LF lines
+      {"Olá é\x1Axy", CorteNoCtrlZ{1, 6, 2}},         // UTF-8: characters, not bytes
+      {"\xEF\xBB\xBF\x1Axy", CorteNoCtrlZ{1, 1, 2}},  // the mark is no character
+      {"MOSTRAR a\r\n\x1A", std::nullopt},            // the old end-of-file mark
+      {"MOSTRAR a\r\n", std::nullopt},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.bytes);
+    const std::optional<CorteNoCtrlZ> corte = cortenoctrlz(c.bytes);
+    ASSERT_EQ(corte.has_value(), c.corte.has_value());
+    if (!corte) continue;
+    EXPECT_EQ(corte->linha, c.corte->linha);
+    EXPECT_EQ(corte->coluna, c.corte->coluna);
+    EXPECT_EQ(corte->depois, c.corte->depois);
+  }
+}
+
 TEST(Formato, ErrosDizemLinhaEColuna) {
   struct Caso {
     const char* descricao;
@@ -169,12 +230,13 @@ TEST(Formato, ErrosDizemLinhaEColuna) {
        1,
        1,
        "Caractere (U+0080) sem código no Windows-1252"_cp},
-      {"a byte-order mark",
-       "\xEF\xBB\xBFMOSTRAR\n",
+      // Only at the very start is it the file's mark.
+      {"a byte-order mark inside the text",
+       "MOSTRAR \xEF\xBB\xBF\n",
        {},
        0xFEFF,
        1,
-       1,
+       9,
        "Caractere (U+FEFF) sem código no Windows-1252"_cp},
       {"far into a long text",
        longe + "\n" + longe + "\xC3\xA9\xE2\x86\x92",

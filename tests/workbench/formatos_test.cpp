@@ -134,6 +134,24 @@ TEST_F(Formatos, SalvoNoFormatoEmQueFoiAberto) {
   EXPECT_EQ(salvar(janela->Salvarcomo1, "programa"), arquivo(kPrograma, kSistema));
 }
 
+// A UTF-8 file that starts with a byte-order mark opens as UTF-8 without it,
+// and is saved with it again, unchanged or changed.
+TEST_F(Formatos, MarcaDeOrdemDosBytesFicaAoSalvar) {
+  const std::string marca = "\xEF\xBB\xBF";
+  for (const Versao& v : {kVersoes[2], kVersoes[3]}) {
+    SCOPED_TRACE(v.nome);
+    const std::string programa = marca + arquivo(kPrograma, v);
+    escrever(windows() / "marca.lum", programa);
+    abrir(janela->Abrir1, windows() / "marca.lum");
+    EXPECT_TRUE(r->erros().isEmpty()) << r->erros().join(u'\n').toStdString();
+    EXPECT_EQ(texto(janela->programa), QString::fromStdString(arquivo(kPrograma, kUtf8Lf)));
+    EXPECT_TRUE(salvar(janela->Salvarcomo1, "copia") == programa);
+    definir(janela->programa, QStringLiteral(u"MOSTRAR é\nFIM"));
+    EXPECT_EQ(salvar(janela->Salvarcomo1, "mudado"), marca + arquivo({"MOSTRAR \xE9", "FIM"}, v));
+    for (const char* nome : {"copia.lum", "mudado.lum"}) std::filesystem::remove(windows() / nome);
+  }
+}
+
 // A text that Novo empties, and a text typed from start-up, are the system's:
 // Windows-1252 with CR LF, whatever the program opened before was.
 TEST_F(Formatos, TextoNovoEmWindows1252ComCrLf) {
