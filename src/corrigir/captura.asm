@@ -18,7 +18,13 @@
 ; It takes the keys of the case from Y:\TECLAS.BIN (words: scan code and
 ; character, as INT 16h gives them), hands them out in order, and when a key
 ; is asked for and none is left it logs that and halts, for the host to end
-; DOSBox at once. It runs its command tail as Z:\COMMAND.COM /C tail.
+; DOSBox at once.
+;
+; It is run twice, around the batch file, which DOSBox's own shell runs by
+; CALL as it runs any other line of its start: the first time it stays
+; resident with its hooks; the second time it finds that copy by its
+; signature and has it log the end and take its hooks away. (A batch file
+; run through COMMAND /C stops at the end of the first one it CALLs.)
 ;
 ; Log records (created as Y:\TELA.LOG, which the host moves away before the
 ; command starts), flushed to the host after each one by a seek:
@@ -34,23 +40,22 @@ LINHAS equ 204                  ; rows of the tall screen: 204 * 160 <= 32 KiB
 
 inicio:
   mov sp, pilha_fim
-  mov bx, (fim - inicio + 100h + 15) / 16
-  mov ah, 4Ah                   ; give back the memory COMMAND.COM will need
+  ; a copy already resident: this is the end of the batch file
+  mov ax, 3516h
   int 21h
-  mov [psp], cs
-
-  ; the tail for COMMAND.COM: " /C" and ours
-  mov si, 81h
-  mov cl, [80h]
-  xor ch, ch
-  mov di, cauda + 5
+  mov si, assinatura
+  mov di, si
+  mov cx, 16
   cld
-  rep movsb
-  mov al, 0Dh
-  stosb
-  mov ax, di
-  sub ax, cauda + 2
-  mov [cauda], al
+  repe cmpsb
+  jne .instalar
+  mov ah, 4Dh
+  int 21h
+  mov ah, FIM_DO_LOTE
+  int 16h
+  jmp sair
+.instalar:
+  mov [psp], cs
 
   ; the keys
   mov ax, 3D00h
@@ -106,35 +111,27 @@ inicio:
   mov dx, int16
   int 21h
   call alta
-
-  mov word [bloco+2], cauda
-  mov [bloco+4], cs
-  mov word [bloco+6], fcb
-  mov [bloco+8], cs
-  mov word [bloco+10], fcb
-  mov [bloco+12], cs
-  push cs
-  pop es
-  mov bx, bloco
-  mov dx, comando
-  mov ax, 4B00h
+  mov dx, (residente - inicio + 100h + 15) / 16
+  mov ax, 3100h
   int 21h
-  cli
-  mov ax, cs
-  mov ds, ax
-  mov es, ax
-  mov ss, ax
-  mov sp, pilha_fim
-  sti
+sair:
+  mov ax, 4C00h
+  int 21h
 
+; The end of the batch file, in the resident copy, AL its return code: logs
+; the rows left and the end, gives the vectors back and closes the log.
+terminar:
+  push ax
+  push bx
+  push dx
+  push ds
   call colher
-  mov ah, 4Dh
-  int 21h
+  push cs
+  pop ds
   mov [reg_fim+1], al
   mov cx, 2
   mov dx, reg_fim
   call gravar
-
   push ds
   lds dx, [velho10]
   mov ax, 2510h
@@ -145,12 +142,23 @@ inicio:
   mov ax, 2516h
   int 21h
   pop ds
+  mov ah, 51h
+  int 21h
+  push bx
+  mov bx, [psp]
+  mov ah, 50h
+  int 21h
   mov ah, 3Eh
   mov bx, [log]
   int 21h
-sair:
-  mov ax, 4C00h
+  pop bx
+  mov ah, 50h
   int 21h
+  pop ds
+  pop dx
+  pop bx
+  pop ax
+  iret
 
 ; The tall screen, empty, with the signature below it and the cursor home.
 alta:
@@ -321,6 +329,8 @@ int10:
   iret
 
 int16:
+  cmp ah, FIM_DO_LOTE
+  je terminar
   cmp ah, 0
   je .ler
   cmp ah, 10h
@@ -369,6 +379,7 @@ int16:
   iret
 
 MAXTECLAS equ 256
+FIM_DO_LOTE equ 0EEh            ; our own INT 16h function: the batch file ended
 assinatura: db 'Lumivara:tela:01'
 psp: dw 0
 psp_antes: dw 0
@@ -382,12 +393,9 @@ reg1: db 0
 reg_fim: db 'F', 0
 nome_teclas: db 'Y:\TECLAS.BIN', 0
 nome_log: db 'Y:\TELA.LOG', 0
-comando: db 'Z:\COMMAND.COM', 0
-fcb: times 16 db 0
-bloco: times 14 db 0
-cauda: db 0, ' /C '
-  times 130 db 0
 teclas: times MAXTECLAS * 2 db 0
+residente:
+; Only for the start; not kept resident.
 pilha: times 512 db 0
 pilha_fim:
 fim:

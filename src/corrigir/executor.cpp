@@ -120,6 +120,7 @@ std::vector<std::string> ExecutorDosBox::preparar(const Rodada& rodada, const st
   std::filesystem::remove(y / "TELA.LOG");
   gravarconteudo(y / "CAPTURA.COM", programadecaptura());
   gravarconteudo(y / "TECLAS.BIN", teclasparacaptura(rodada.teclas));
+  gravarconteudo(y / "RODAR.BAT", "@" + rodada.comando + "\r\n");
   gravarconteudo(rodada.pasta / "dosbox.conf", kConfiguracao);
   const std::string c = (rodada.pasta / "c").string();
   std::vector<std::string> argv = {dosbox,
@@ -133,7 +134,13 @@ std::vector<std::string> ExecutorDosBox::preparar(const Rodada& rodada, const st
                                    "C:"};
   // As F5 starts the DOS when the batch file is written in 850.
   if (rodada.em850) argv.insert(argv.end(), {"-c", "KEYB BR 850"});
-  argv.insert(argv.end(), {"-c", "Y:\\CAPTURA.COM " + rodada.comando, "-c", "EXIT"});
+  // The batch file runs as F5 runs it, from a line of the shell's start,
+  // where a CALL inside it comes back; the capture is resident around it.
+  // Echo is off, so that the screen starts with what the batch file shows.
+  // It is called through a batch file of ours that goes on to it, because a
+  // CALL with "/?" among its arguments would show CALL's own help.
+  argv.insert(argv.end(), {"-c", "@ECHO OFF", "-c", "Y:\\CAPTURA.COM", "-c", "CALL Y:\\RODAR.BAT",
+                           "-c", "Y:\\CAPTURA.COM", "-c", "EXIT"});
   return argv;
 }
 

@@ -1,6 +1,6 @@
 // Runs one case of one program: the batch file on drive C of its own folder,
-// in DOSBox 0.74 without window or sound, with the capture of captura.asm in
-// front of it, and gives back what the screen showed (tela.h). A run ends
+// in DOSBox 0.74 without window or sound, with the capture of captura.asm
+// resident around it, and gives back what the screen showed (tela.h). A run ends
 // when the batch file ends, at once when it asks for a key the case does not
 // give, or at the time limit, when DOSBox is stopped, its screen read from
 // its memory, and it is killed by its PID (it ignores SIGTERM).

@@ -97,6 +97,18 @@ TEST_F(Captura, ARunIn850GivesTheProgramsLetters) {
   EXPECT_EQ(r.tela.linhas, (Linhas{"Op\xE7\xE3o", "Press any key to continue."}));
 }
 
+// A batch file that CALLs another goes on after it, as under F5, and what
+// both showed is kept to the end.
+TEST_F(Captura, ACallComesBack) {
+  std::ofstream outro(pasta_ / "c" / "OUTRO.BAT", std::ios::binary);
+  outro << "@ECHO OFF\r\nECHO no outro\r\nPAUSE\r\n";
+  outro.close();
+  const auto r = rodar({"@ECHO OFF", "ECHO antes", "CALL OUTRO.BAT", "ECHO depois"}, {"ENTER"});
+  ASSERT_EQ(r.falha, "");
+  EXPECT_EQ(r.tela.fim, Fim::Terminou);
+  EXPECT_EQ(r.tela.linhas, (Linhas{"antes", "no outro", "Press any key to continue.", "depois"}));
+}
+
 TEST_F(Captura, EndsAtOnceWhenAKeyIsMissing) {
   const auto r = rodar({"@ECHO OFF", "ECHO Escolha", "CHOICE /C:12", "ECHO depois"}, {}, 60);
   EXPECT_EQ(r.tela.fim, Fim::EsperouTecla);
