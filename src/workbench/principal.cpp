@@ -320,6 +320,16 @@ bool TForm1::eventFilter(QObject* objeto, QEvent* evento) {
       return true;
     }
   }
+  // An Alt chord that opened no menu is a missed command, not text: it must
+  // not type its letter. AltGr's characters come without Alt, or as Ctrl+Alt
+  // where the system reports AltGr so.
+  if (evento->type() == QEvent::KeyPress) {
+    const auto* tecla = static_cast<QKeyEvent*>(evento);
+    const Qt::KeyboardModifiers m = tecla->modifiers();
+    if (m.testFlag(Qt::AltModifier) && !m.testFlag(Qt::ControlModifier) &&
+        !tecla->text().isEmpty() && tecla->text().at(0).isPrint())
+      return true;
+  }
   return QMainWindow::eventFilter(objeto, evento);
 }
 

@@ -11,6 +11,7 @@
 #include <QContextMenuEvent>
 #include <QDialogButtonBox>
 #include <QGroupBox>
+#include <QKeyEvent>
 #include <QLocale>
 #include <QMenu>
 #include <QMenuBar>
@@ -299,6 +300,29 @@ TEST_F(Principal, AltComLetraAbreOMenu) {
     QTest::keyClick(janela->menuBar(), Qt::Key_Escape);
     teste::ativar(janela);
     EXPECT_TRUE(editor->toPlainText().isEmpty());
+  }
+}
+
+// Alt with a letter of no menu types nothing into either editor, from the
+// letters on and without Shift; AltGr's characters (Ctrl+Alt where the
+// system reports it so) still type.
+TEST_F(Principal, AltSemMenuNaoDigita) {
+  for (Quadro* editor : {janela->programa, janela->ajuda}) {
+    SCOPED_TRACE(editor->objectName().toStdString());
+    definir(editor, QStringLiteral("MOSTRAR a"));
+    editor->setFocus();
+    editor->selecionar({0, 9}, {0, 9});
+    for (const Qt::Key tecla : {Qt::Key_S, Qt::Key_N, Qt::Key_X, Qt::Key_F, Qt::Key_1})
+      for (const Qt::KeyboardModifiers m :
+           {Qt::KeyboardModifiers(Qt::AltModifier), Qt::AltModifier | Qt::ShiftModifier})
+        QTest::keyClick(editor, tecla, m);
+    EXPECT_EQ(editor->toPlainText(), QStringLiteral("MOSTRAR a"));
+    QTest::keyClick(editor, Qt::Key_B);
+    EXPECT_EQ(editor->toPlainText(), QStringLiteral("MOSTRAR ab"));
+    QKeyEvent altgr(QEvent::KeyPress, Qt::Key_6, Qt::ControlModifier | Qt::AltModifier,
+                    QStringLiteral(u"¬"));
+    QApplication::sendEvent(editor, &altgr);
+    EXPECT_EQ(editor->toPlainText(), QStringLiteral(u"MOSTRAR ab¬"));
   }
 }
 
