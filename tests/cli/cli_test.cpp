@@ -24,6 +24,7 @@
 #include "lote.h"
 #include "util/cp1252.h"
 #include "util/literal1252.h"
+#include "versoes.h"
 
 using lumivara::operator""_cp;
 
@@ -298,30 +299,18 @@ TEST_F(Cli, EntradaPadraoSegueAsRegrasDosArquivos) {
 // same batch file as in Windows-1252 with CR LF, and so do the other two
 // mixes, from a file or from standard input.
 TEST_F(Cli, QuatroFormatosDaoOMesmoArquivoDeLote) {
-  struct Versao {
-    const char* nome;
-    bool utf8;
-    const char* fim;
-  };
-  const Versao versoes[] = {{"Windows-1252, CR LF", false, "\r\n"},
-                            {"Windows-1252, LF", false, "\n"},
-                            {"UTF-8, CR LF", true, "\r\n"},
-                            {"UTF-8, LF", true, "\n"}};
-  const auto escrever = [](std::vector<std::string> linhas, const Versao& v) {
-    std::string bytes;
-    for (const std::string& l : linhas) bytes += (v.utf8 ? lumivara::cp1252parautf8(l) : l) + v.fim;
-    return bytes;
-  };
+  using lumivara::teste::arquivo;
+  using lumivara::teste::Versao;
   const std::vector<std::string> programa = {"OPÇÕES SN MENU"_cp,    "OPÇÃO: 2"_cp,
                                              "VÁPARA FIM"_cp,        "FIMDAOPÇÃO 2"_cp,
                                              "FIMDASOPÇÕES"_cp,      "MOSTRAR Ol\xE1, \x80 5",
                                              "COMANDO_DE_LOTE: :FIM"};
   const std::vector<std::string> ajuda = {"MENU - opções"_cp, "", "Uso: MENU"};
   std::string esperado;
-  for (const Versao& v : versoes) {
+  for (const Versao& v : lumivara::teste::kVersoes) {
     SCOPED_TRACE(v.nome);
-    criar("menu.lum", escrever(programa, v));
-    criar("menu.aju", escrever(ajuda, v));
+    criar("menu.lum", arquivo(programa, v));
+    criar("menu.aju", arquivo(ajuda, v));
     Resultado r = executar({"-a", "menu.aju", "menu.lum"});
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(r.erros, "");
@@ -333,7 +322,7 @@ TEST_F(Cli, QuatroFormatosDaoOMesmoArquivoDeLote) {
       EXPECT_NE(esperado.find("ECHO MENU - opções\r\n"_cp), std::string::npos) << esperado;
     }
     EXPECT_EQ(r.saida, esperado);
-    Resultado daentrada = executar({"-a", "menu.aju", "-"}, escrever(programa, v));
+    Resultado daentrada = executar({"-a", "menu.aju", "-"}, arquivo(programa, v));
     EXPECT_EQ(daentrada.saida, esperado);
   }
 }

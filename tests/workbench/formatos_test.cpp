@@ -17,6 +17,7 @@
 #include "editor/quadro.h"
 #include "util/cp1252.h"
 #include "util/literal1252.h"
+#include "versoes.h"
 #include "workbench/executar.h"
 #include "workbench/pastas.h"
 #include "workbench/principal.h"
@@ -28,26 +29,12 @@ namespace {
 using teste::escrever;
 using teste::ler;
 
-struct Versao {
-  const char* nome;
-  bool utf8;
-  const char* fim;
-};
+using lumivara::teste::arquivo;
+using lumivara::teste::kVersoes;
+using lumivara::teste::Versao;
 
-const Versao kVersoes[] = {{"Windows-1252, CR LF", false, "\r\n"},
-                           {"Windows-1252, LF", false, "\n"},
-                           {"UTF-8, CR LF", true, "\r\n"},
-                           {"UTF-8, LF", true, "\n"}};
 const Versao& kUtf8Lf = kVersoes[3];
 const Versao& kSistema = kVersoes[0];
-
-// Lines of Windows-1252 text as a file in versao.
-std::string arquivo(const std::vector<std::string>& linhas, const Versao& versao) {
-  std::string bytes;
-  for (const std::string& l : linhas)
-    bytes += (versao.utf8 ? lumivara::cp1252parautf8(l) : l) + versao.fim;
-  return bytes;
-}
 
 const std::vector<std::string> kPrograma = {"OPÇÕES SN MENU"_cp,    "OPÇÃO: 2"_cp,
                                             "VÁPARA FIM"_cp,        "FIMDAOPÇÃO 2"_cp,
