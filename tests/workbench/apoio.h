@@ -123,7 +123,8 @@ std::string ler(const std::filesystem::path& arquivo);
 void escrever(const std::filesystem::path& arquivo, std::string_view bytes);
 
 // The workbench as start-up leaves it, but for Acentos para o DOS unchecked,
-// with drive C: and the home folder in a fresh temporary folder and a stand-in for DOSBox that records the file it is given.
+// with drive C: and the home folder in a fresh temporary folder and a stand-in for DOSBox that
+// records the file it is given.
 class TesteBancada : public ::testing::Test {
  protected:
   void SetUp() override;

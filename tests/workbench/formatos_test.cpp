@@ -134,7 +134,7 @@ TEST_F(Formatos, MarcaDeOrdemDosBytesFicaAoSalvar) {
     EXPECT_EQ(texto(janela->programa), QString::fromStdString(arquivo(kPrograma, kUtf8Lf)));
     EXPECT_TRUE(salvar(janela->Salvarcomo1, "copia") == programa);
     definir(janela->programa, QStringLiteral(u"MOSTRAR é\nFIM"));
-    EXPECT_EQ(salvar(janela->Salvarcomo1, "mudado"), marca + arquivo({"MOSTRAR \xE9", "FIM"}, v));
+    EXPECT_EQ(salvar(janela->Salvarcomo1, "mudado"), marca + arquivo({"MOSTRAR é"_cp, "FIM"}, v));
     for (const char* nome : {"copia.lum", "mudado.lum"}) std::filesystem::remove(windows() / nome);
   }
 }
