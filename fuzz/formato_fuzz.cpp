@@ -4,7 +4,8 @@
 // the codec), or fail where that reading first meets a character it cannot
 // hold, at the same line and column. The lines written back in the format
 // found must read back as the same lines in the same format. Once more with
-// UTF-8 asked for, so that bytes that are no UTF-8 are met too.
+// UTF-8 asked for, so that bytes that are no UTF-8 are met too. A leading
+// byte-order mark is left out of the text and written back before it.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -86,7 +87,9 @@ void conferir(std::string_view bytes, std::optional<Codificacao> pedida) {
   Formato formato = lumivara::detectarformato(bytes);
   if (pedida) formato.codificacao = *pedida;
   std::optional<Falha> falha;
-  const std::vector<std::string> esperadas = referencia(bytes, formato, falha);
+  // A byte-order mark is no text.
+  const std::string_view semmarca = formato.marca ? bytes.substr(3) : bytes;
+  const std::vector<std::string> esperadas = referencia(semmarca, formato, falha);
 
   std::string texto(bytes);
   try {
@@ -103,7 +106,7 @@ void conferir(std::string_view bytes, std::optional<Codificacao> pedida) {
   if (lidas != esperadas) falhar("linhas");
 
   // Written back in its format, the text reads back the same.
-  std::string arquivo, memoria;
+  std::string arquivo(lumivara::inicio(formato)), memoria;
   for (const std::string& l : lidas) {
     arquivo += lumivara::codificar(l, formato, memoria);
     arquivo += lumivara::fimdelinha(formato);

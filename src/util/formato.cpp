@@ -159,15 +159,16 @@ std::optional<CorteNoCtrlZ> cortenoctrlz(std::string_view bytes) noexcept {
 }
 
 Formato decodificar(std::string& bytes, std::optional<Codificacao> codificacao) {
-  // The mark is UTF-8's own: a text read as Windows-1252 keeps its bytes.
-  if (codificacao != Codificacao::Cp1252 && std::string_view(bytes).starts_with(kMarca)) {
+  // The mark is UTF-8's own: a text read as Windows-1252 keeps its bytes. Only
+  // the first is the mark; one after it is a character of the text.
+  const bool marca =
+      codificacao != Codificacao::Cp1252 && std::string_view(bytes).starts_with(kMarca);
+  if (marca) {
     bytes.erase(0, kMarca.size());
-    Formato formato = decodificar(bytes, Codificacao::Utf8);
-    formato.marca = true;
-    return formato;
+    codificacao = Codificacao::Utf8;
   }
-  const Formato formato{codificacao ? *codificacao : detectarcodificacao(bytes),
-                        detectarfim(bytes)};
+  const Formato formato{codificacao ? *codificacao : detectarcodificacao(bytes), detectarfim(bytes),
+                        marca};
   const bool lf = formato.fimdelinha == FimDeLinha::Lf;
   if (formato.codificacao == Codificacao::Utf8) {
     deutf8(bytes, lf);

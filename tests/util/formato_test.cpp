@@ -230,7 +230,15 @@ TEST(Formato, ErrosDizemLinhaEColuna) {
        1,
        1,
        "Caractere (U+0080) sem código no Windows-1252"_cp},
-      // Only at the very start is it the file's mark.
+      // Only at the very start is it the file's mark; a second is text.
+      {"a second byte-order mark",
+       "\xEF\xBB\xBF\xEF\xBB\xBF"
+       "a\n",
+       {},
+       0xFEFF,
+       1,
+       1,
+       "Caractere (U+FEFF) sem código no Windows-1252"_cp},
       {"a byte-order mark inside the text",
        "MOSTRAR \xEF\xBB\xBF\n",
        {},
