@@ -39,6 +39,7 @@
 #include "workbench/ajuda.h"
 #include "workbench/aparencia.h"
 #include "workbench/caixadeerro.h"
+#include "workbench/conferir.h"
 #include "workbench/executar.h"
 #include "workbench/exemplos.h"
 #include "workbench/pastas.h"
@@ -130,6 +131,7 @@ constexpr Item kItens[] = {
     {&TForm1::Projeto1, &TForm1::Acentos1, u"Acentos para o &DOS (CP 850)", "Ctrl+D",
      &TForm1::Acentos1Click, false, true},
     {&TForm1::Projeto1, &TForm1::Verlote1, u"Ver arquivo de l&ote", "F8", &TForm1::Verlote1Click},
+    {&TForm1::Projeto1, &TForm1::Conferir1, u"&Conferir com casos...", "", &TForm1::Conferir1Click},
     {&TForm1::Ajuda1, &TForm1::Ajuda2, u"&Ajuda", "F1", &TForm1::Ajuda2Click},
     {&TForm1::Ajuda1, &TForm1::Sobre1, u"&Sobre", "", &TForm1::Sobre1Click},
 };
@@ -892,4 +894,31 @@ void TForm1::Ajuda2Click() {
 
 void TForm1::Sobre1Click() {
   if (aboutbox_) aboutbox_->exec();
+}
+
+void TForm1::Conferir1Click() {
+  auto* janela = findChild<TConferir*>(QStringLiteral("conferir"), Qt::FindDirectChildrenOnly);
+  if (!janela) {
+    janela = new TConferir(this);
+    janela->entregue = [this] {
+      Entregue e;
+      const auto texto = [](const Quadro& q) {
+        std::string t;
+        const lumivara::Folha& f = q.folha();
+        for (std::size_t i = 0; i < f.pedacos(); ++i) t.append(f.pedaco(i)).append("\r\n");
+        return t;
+      };
+      e.programa = texto(*programa);
+      e.ajuda = texto(*ajuda);
+      if (!doprograma_.arquivo.empty()) {
+        e.nome = doprograma_.arquivo.filename().string();
+        e.pasta = doprograma_.arquivo.parent_path();
+      }
+      e.pagina = tradutor.pagina();
+      return e;
+    };
+  }
+  janela->show();
+  janela->raise();
+  janela->activateWindow();
 }

@@ -109,6 +109,7 @@ class TForm1 : public QMainWindow {
   QAction* Verificar1;
   QAction* Acentos1;
   QAction* Verlote1;
+  QAction* Conferir1;
   QAction* Ajuda2;
   QAction* Sobre1;
 
@@ -148,6 +149,8 @@ class TForm1 : public QMainWindow {
   // Shows in verlote() the listing F5 would build now, without writing it
   // and without changing what "Tamanho do projeto..." counts.
   void Verlote1Click();
+  // Runs the editors' program against a cases file in a window of its own.
+  void Conferir1Click();
   // Opens an example program and its help text beside it, after the save
   // question, as "&Abrir..." and "&Abrir ajuda..." would.
   void abrirexemplo(const std::filesystem::path& arquivo);

@@ -95,6 +95,7 @@ TEST_F(Principal, TabelaDoMenu) {
       {u"&Projeto", u"&Verificar", "F7"},
       {u"&Projeto", u"Acentos para o &DOS (CP 850)", "Ctrl+D"},
       {u"&Projeto", u"Ver arquivo de l&ote", "F8"},
+      {u"&Projeto", u"&Conferir com casos...", ""},
       {u"&Ajuda", u"&Ajuda", "F1"},
       {u"&Ajuda", u"&Sobre", ""},
   };
