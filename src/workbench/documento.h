@@ -13,6 +13,7 @@
 
 #include "util/formato.h"
 #include "workbench/dialogodearquivo.h"
+#include "workbench/textodoquadro.h"
 
 class Quadro;
 
@@ -41,6 +42,8 @@ struct Documento {
   // The file the text was last opened from or saved to; empty after "&Novo"
   // and at start-up. Its dialogs offer it, so that a save goes back there.
   std::filesystem::path arquivo;
+  // What saving the text back over arquivo changes there.
+  MudancasAoSalvar mudancas;
   // Built by the window when first asked for; they live as long as it.
   DialogoDeArquivo* abrir = nullptr;
   DialogoDeArquivo* salvar = nullptr;

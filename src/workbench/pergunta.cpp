@@ -48,4 +48,23 @@ bool confirmarsubstituicao(QWidget* dono, const QString& titulo, const QString& 
   return caixa.exec() == QMessageBox::Yes;
 }
 
+bool confirmarmudancas(QWidget* dono, const QString& texto, const QString& mudancas) {
+  QMessageBox caixa(QMessageBox::Warning, QStringLiteral("Pergunta"), texto,
+                    QMessageBox::Yes | QMessageBox::No, dono);
+  caixa.setObjectName(QStringLiteral("mudancas"));
+  caixa.setInformativeText(mudancas);
+  portugues(caixa);
+  caixa.setDefaultButton(QMessageBox::No);
+  caixa.setEscapeButton(QMessageBox::No);
+  return caixa.exec() == QMessageBox::Yes;
+}
+
+void avisarmudancas(QWidget* dono, const QString& texto, const QString& mudancas) {
+  QMessageBox caixa(QMessageBox::Information, QStringLiteral("Aviso"), texto, QMessageBox::Ok,
+                    dono);
+  caixa.setObjectName(QStringLiteral("aviso"));
+  caixa.setInformativeText(mudancas);
+  caixa.exec();
+}
+
 }  // namespace lumivara

@@ -19,4 +19,13 @@ int perguntar(QWidget* dono, const QString& texto, const QString& nome);
 // does: its title, a warning, Sim and Não with Não the default. True for Sim.
 bool confirmarsubstituicao(QWidget* dono, const QString& titulo, const QString& arquivo);
 
+// Asks before a save that changes more of a file than its text shows (see
+// MudancasAoSalvar): caption "Pergunta", a warning, the changes under texto,
+// Sim and Não with Não the default. True for Sim.
+bool confirmarmudancas(QWidget* dono, const QString& texto, const QString& mudancas);
+
+// Tells, once a file is open, what saving it back would change: an
+// information box "aviso" with OK, the changes under texto.
+void avisarmudancas(QWidget* dono, const QString& texto, const QString& mudancas);
+
 }  // namespace lumivara

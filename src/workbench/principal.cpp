@@ -5,6 +5,7 @@
 #include <QCloseEvent>
 #include <QDir>
 #include <QEvent>
+#include <QFileInfo>
 #include <QFont>
 #include <QGroupBox>
 #include <QKeyEvent>
@@ -418,8 +419,18 @@ int TForm1::perguntar(const lumivara::Documento* documento) {
                              QStringLiteral("pergunta"));
 }
 
-void TForm1::gravar(lumivara::Documento& documento, const QString& nome) {
+bool TForm1::gravar(lumivara::Documento& documento, const QString& nome) {
   const std::filesystem::path arquivo = lumivara::caminhodeqt(nome);
+  std::error_code erro;
+  if (!documento.mudancas.nenhuma() && !documento.arquivo.empty() &&
+      std::filesystem::equivalent(documento.arquivo, arquivo, erro) &&
+      !lumivara::confirmarmudancas(
+          this,
+          QStringLiteral(u"Salvar grava %1 diferente do que ele era, além do que você mudou. "
+                         u"Deseja salvar assim mesmo?")
+              .arg(QFileInfo(nome).fileName()),
+          documento.mudancas.descrever()))
+    return false;
   lumivara::noarquivo(nome, [&] {
     protegerexemplos(arquivo);
     lumivara::exigirarquivocomum(arquivo);
@@ -427,7 +438,9 @@ void TForm1::gravar(lumivara::Documento& documento, const QString& nome) {
   });
   documento.modificado = false;
   documento.arquivo = arquivo;
+  documento.mudancas = {};  // the file holds the text as it is now
   if (&documento == &doprograma_) lembrarprograma(arquivo);
+  return true;
 }
 
 bool TForm1::salvardapergunta(lumivara::Documento* documento) {
@@ -445,8 +458,7 @@ bool TForm1::salvardapergunta(lumivara::Documento* documento) {
                                         : escolhido + kExtensoesSorteadas[lumivara::sortearbit()];
           });
   if (!nome) return false;
-  gravar(doprograma_, *nome);
-  return true;
+  return gravar(doprograma_, *nome);
 }
 
 void TForm1::esvaziar(lumivara::Documento& documento) {
@@ -454,6 +466,7 @@ void TForm1::esvaziar(lumivara::Documento& documento) {
   documento.modificado = false;
   documento.formato = {};
   documento.arquivo.clear();
+  documento.mudancas = {};
   if (&documento == &doprograma_) atualizartitulo();
 }
 
@@ -487,10 +500,11 @@ void TForm1::carregar(Quadro* editor, const std::filesystem::path& arquivo) {
 }
 
 void TForm1::carregar(lumivara::Documento& documento, const std::filesystem::path& arquivo) {
+  lumivara::MudancasAoSalvar mudancas;
   lumivara::noarquivo(lumivara::qtdecaminho(arquivo), [&] {
     lumivara::exigirarquivocomum(arquivo);  // refused: the editor keeps its text
     try {
-      lumivara::carregareditor(*documento.editor, arquivo, documento.formato);
+      mudancas = lumivara::carregareditor(*documento.editor, arquivo, documento.formato);
     } catch (const lumivara::ErroFormato&) {
       throw;  // refused: the editor keeps its text, changed or not
     } catch (...) {
@@ -498,13 +512,22 @@ void TForm1::carregar(lumivara::Documento& documento, const std::filesystem::pat
       // should not put back over it unasked.
       documento.modificado = false;
       documento.arquivo.clear();
+      documento.mudancas = {};
       if (&documento == &doprograma_) atualizartitulo();
       throw;
     }
   });
   documento.modificado = false;
   documento.arquivo = arquivo;
+  documento.mudancas = mudancas;
   if (&documento == &doprograma_) lembrarprograma(arquivo);
+  if (!mudancas.nenhuma())
+    lumivara::avisarmudancas(
+        this,
+        QStringLiteral(u"%1 abriu, mas salvar o texto por cima dele não o grava de volta byte "
+                       u"a byte:")
+            .arg(QFileInfo(lumivara::qtdecaminho(arquivo)).fileName()),
+        mudancas.descrever());
 }
 
 void TForm1::Abrir1Click() { abrirdocumento(doprograma_); }
@@ -522,8 +545,7 @@ bool TForm1::salvarcomo(lumivara::Documento& documento) {
                        : escolhido + QString::fromLatin1(extensao);
           });
   if (!nome) return false;
-  gravar(documento, *nome);
-  return true;
+  return gravar(documento, *nome);
 }
 
 void TForm1::Salvarcomo1Click() { salvarcomo(doprograma_); }

@@ -194,8 +194,10 @@ class TForm1 : public QMainWindow {
   void esvaziar(lumivara::Documento& documento);
   // false when the dialog was cancelled.
   bool salvarcomo(lumivara::Documento& documento);
-  // Writes documento to nome; its text is then saved.
-  void gravar(lumivara::Documento& documento, const QString& nome);
+  // Writes documento to nome; its text is then saved. Over the file it was
+  // read from, when that changes more than the text, asks first: false when
+  // the answer was not to save.
+  bool gravar(lumivara::Documento& documento, const QString& nome);
   // The question on closing with changed text; true when the window may close.
   bool podefechar();
   // Moves the focus to the other editor.

@@ -3,12 +3,14 @@
 #include <sys/stat.h>
 
 #include <QString>
+#include <QStringList>
 
 #include <string>
 #include <utility>
 
 #include "editor/quadro.h"
 #include "util/arquivo.h"
+#include "util/buscacr.h"
 #include "util/formato.h"
 #include "util/gravacao.h"
 #include "workbench/caixadeerro.h"
@@ -53,7 +55,70 @@ void exigirarquivocomum(const std::filesystem::path& arquivo) {
                             .arg(oque));
 }
 
-void carregareditor(Quadro& editor, const std::filesystem::path& arquivo, Formato& formato) {
+QString MudancasAoSalvar::descrever() const {
+  QStringList frases;
+  if (linhadoctrlz > 0)
+    frases << QStringLiteral(
+                  u"Na linha %1, coluna %2, há um Ctrl-Z (o byte 26): o texto termina "
+                  u"nele, e os %3 bytes depois dele não foram abertos e não voltam ao "
+                  u"arquivo.")
+                  .arg(linhadoctrlz)
+                  .arg(colunadoctrlz)
+                  .arg(depoisdoctrlz);
+  if (crssozinhos > 0)
+    frases << QStringLiteral(
+                  u"%1 CR sem LF depois (o primeiro no fim da linha %2) terminam "
+                  u"linhas e são gravados como CR LF.")
+                  .arg(crssozinhos)
+                  .arg(linhadoprimeirocr);
+  if (semfimdelinha)
+    frases << QStringLiteral(u"A última linha não termina com uma quebra de linha, e ganha uma.");
+  return frases.join(u'\n');
+}
+
+namespace {
+
+// What a save changes in bytes, the whole file read before its text is
+// turned into the system's; tamanho is the file's size.
+MudancasAoSalvar mudancas(std::string_view bytes, std::uint64_t tamanho) {
+  MudancasAoSalvar m;
+  const std::size_t z = bytes.find('\x1A');
+  const std::string_view texto = bytes.substr(0, z);
+  if (z != std::string_view::npos) {
+    m.depoisdoctrlz = tamanho > z ? tamanho - z - 1 : 0;
+    m.linhadoctrlz = 1;  // counted with the line ends below
+  }
+  // The text's line ends as lerlinhas reads them: a CR, with the LF after it
+  // if there is one. A text with LFs and no CR at all ends its lines with LF.
+  std::size_t linhas = 0;
+  std::size_t iniciodalinha = 0;
+  BuscaCR busca(texto.data(), texto.data() + texto.size());
+  for (const char* cr; (cr = busca.proximo()) != nullptr;) {
+    const std::size_t i = static_cast<std::size_t>(cr - texto.data());
+    ++linhas;
+    if (i + 1 >= texto.size() || texto[i + 1] != '\n') {
+      if (m.crssozinhos++ == 0) m.linhadoprimeirocr = linhas;
+      iniciodalinha = i + 1;
+    } else {
+      iniciodalinha = i + 2;
+    }
+  }
+  const bool lf = linhas == 0 && texto.find('\n') != std::string_view::npos;
+  if (lf) {
+    for (std::size_t i = 0; (i = texto.find('\n', i)) != std::string_view::npos; ++i) {
+      ++linhas;
+      iniciodalinha = i + 1;
+    }
+  }
+  m.semfimdelinha = !texto.empty() && iniciodalinha < texto.size();
+  if (m.linhadoctrlz > 0) m.linhadoctrlz = linhas + 1;
+  return m;
+}
+
+}  // namespace
+
+MudancasAoSalvar carregareditor(Quadro& editor, const std::filesystem::path& arquivo,
+                                Formato& formato) {
   std::string bytes;
   try {
     lerconteudo(arquivo, bytes);
@@ -63,9 +128,21 @@ void carregareditor(Quadro& editor, const std::filesystem::path& arquivo, Format
     if (!bytes.empty()) editor.carregar(std::move(bytes));
     throw;
   }
+  std::error_code erro;
+  const std::uintmax_t tamanho = std::filesystem::file_size(arquivo, erro);
+  MudancasAoSalvar m = mudancas(bytes, erro ? bytes.size() : tamanho);
   const Formato lido = decodificar(bytes);
+  if (m.linhadoctrlz > 0) {
+    // In characters, as the editor shows the line the Ctrl-Z ends.
+    const std::string_view texto = textoantesdoctrlz(bytes);
+    const std::size_t cr = texto.rfind('\r');
+    std::size_t inicio = cr == std::string_view::npos ? 0 : cr + 1;
+    if (inicio < texto.size() && texto[inicio] == '\n') ++inicio;
+    m.colunadoctrlz = texto.size() - inicio + 1;
+  }
   editor.carregar(std::move(bytes));
   formato = lido;
+  return m;
 }
 
 void gravareditor(const Quadro& editor, const std::filesystem::path& arquivo,

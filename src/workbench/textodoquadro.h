@@ -4,7 +4,10 @@
 // back in its own format (see util/formato.h), which the editor's owner keeps.
 #pragma once
 
+#include <QString>
+
 #include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <span>
 #include <string_view>
@@ -25,12 +28,31 @@ std::size_t contarlinhas(const Quadro& editor);
 // FIFO waits for a writer, and reading a device may never end.
 void exigirarquivocomum(const std::filesystem::path& arquivo);
 
+// What a save of a text read from a file changes in that file's bytes, since
+// reading keeps the rules of lerlinhas: nothing from the first Ctrl-Z on, a
+// CR without LF ends a line (saved as CR LF), and the last line is saved with
+// a line end. An empty file counts as none of these.
+struct MudancasAoSalvar {
+  std::size_t linhadoctrlz = 0;  // 1-based; 0 when there is no Ctrl-Z
+  std::size_t colunadoctrlz = 0;
+  std::uint64_t depoisdoctrlz = 0;  // bytes of the file after the Ctrl-Z
+  std::size_t crssozinhos = 0;      // CRs without an LF after them
+  std::size_t linhadoprimeirocr = 0;
+  bool semfimdelinha = false;  // the text does not end with a line end
+
+  bool nenhuma() const { return linhadoctrlz == 0 && crssozinhos == 0 && !semfimdelinha; }
+  // One Portuguese sentence for each change, one a line.
+  QString descrever() const;
+};
+
 // Fills the editor with the lines of arquivo, converted from its format, read
 // by the rules of lerlinhas; formato becomes that format. When reading fails
 // the editor holds the lines read before the failure, as they are, and
 // formato is the system's own. A character without a Windows-1252 byte
-// (ErroFormato) leaves the editor and formato as they were.
-void carregareditor(Quadro& editor, const std::filesystem::path& arquivo, Formato& formato);
+// (ErroFormato) leaves the editor and formato as they were. Returns what a
+// save of the text back into arquivo would change.
+MudancasAoSalvar carregareditor(Quadro& editor, const std::filesystem::path& arquivo,
+                                Formato& formato);
 
 // Writes the editor's lines to arquivo in formato with the atomic whole-text
 // writer.

@@ -842,6 +842,7 @@ TEST_F(Documentos, TodosOsBytesSobrevivem) {
   const std::string arquivo = linha1 + "\r\n" + linha2 + "\r\nfim\nsem quebra";
   escrever(windows() / "bytes.lum", arquivo);
   r->arquivo(windows() / "bytes.lum");
+  r->botao(QMessageBox::Ok);  // the notice of the line end a save adds
   acionar(janela->Abrir1);
   const QString mostrado = texto(janela->programa);
   EXPECT_TRUE(mostrado.contains(QStringLiteral(u"fim\u240Asem quebra")));
@@ -852,6 +853,7 @@ TEST_F(Documentos, TodosOsBytesSobrevivem) {
 
   // The same through the help editor, and through a build's help section.
   r->arquivo(windows() / "bytes.lum");
+  r->botao(QMessageBox::Ok);
   acionar(janela->Abrir2);
   r->arquivo(windows() / "copia");
   acionar(janela->Salvarcomo2);
@@ -862,6 +864,104 @@ TEST_F(Documentos, TodosOsBytesSobrevivem) {
   const std::string lote = ler(projeto());
   EXPECT_NE(lote.find("ECHO " + linha2 + "\r\n"), std::string::npos);
   EXPECT_NE(lote.find("ECHO fim\nsem quebra\r\n"), std::string::npos);
+}
+
+// What a save would change in a file that was read by the rules of the
+// system's text files: the bytes from a Ctrl-Z on (where it stands, in
+// characters, and how many follow it), the CRs without LF, and a last line
+// without a line end.
+TEST_F(Documentos, MudancasAoSalvar) {
+  struct Caso {
+    std::string bytes;
+    std::size_t linhadoctrlz, colunadoctrlz, depoisdoctrlz, crssozinhos, linhadoprimeirocr;
+    bool semfimdelinha;
+  };
+  const Caso casos[] = {
+      {"MOSTRAR a\r\n\x1AMOSTRAR depois\r\nMOSTRAR mais\r\n", 2, 1, 30, 0, 0, false},
+      {"A\r\nBC\x1A", 2, 3, 0, 0, 0, true},
+      {"A\r\n\x1A\x1A\r\n", 2, 1, 3, 0, 0, false},
+      {"A\rB\r\nC\rD\r\n", 0, 0, 0, 2, 1, false},
+      {"A\r\nB\r", 0, 0, 0, 1, 2, false},
+      {"A\r\nB", 0, 0, 0, 0, 0, true},
+      {"A\r\nB\n", 0, 0, 0, 0, 0, true},  // a lone LF is a character of the line
+      {"A\nB", 0, 0, 0, 0, 0, true},
+      {"A\nB\n", 0, 0, 0, 0, 0, false},
+      {"Ol\xC3\xA1\n\xC3\xA7\xC3\xA3\x1A!", 2, 3, 1, 0, 0, true},  // UTF-8: in characters
+      {"\x80\x81\x1A", 1, 3, 0, 0, 0, true},                       // Windows-1252
+      {"A\r\nB\r\n", 0, 0, 0, 0, 0, false},
+      {"", 0, 0, 0, 0, 0, false},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(::testing::PrintToString(c.bytes));
+    escrever(temporaria() / "arquivo", c.bytes);
+    lumivara::Formato formato;
+    const lumivara::MudancasAoSalvar m =
+        lumivara::carregareditor(*janela->programa, temporaria() / "arquivo", formato);
+    EXPECT_EQ(m.linhadoctrlz, c.linhadoctrlz);
+    EXPECT_EQ(m.colunadoctrlz, c.colunadoctrlz);
+    EXPECT_EQ(m.depoisdoctrlz, c.depoisdoctrlz);
+    EXPECT_EQ(m.crssozinhos, c.crssozinhos);
+    EXPECT_EQ(m.linhadoprimeirocr, c.linhadoprimeirocr);
+    EXPECT_EQ(m.semfimdelinha, c.semfimdelinha);
+    EXPECT_EQ(m.nenhuma(), c.linhadoctrlz == 0 && c.crssozinhos == 0 && !c.semfimdelinha);
+  }
+}
+
+// A file whose save would change more than its text: the notice once it is
+// open; then a save over that same file asks first, and Não leaves it as it
+// was; a save into another file, or over it once saved, asks nothing.
+TEST_F(Documentos, CtrlZAvisadoAoAbrirEAntesDeSalvar) {
+  const std::string bytes = "MOSTRAR a\r\n\x1AMOSTRAR depois do fim\r\n";
+  for (const bool ajuda : {false, true}) {
+    SCOPED_TRACE(ajuda ? "ajuda" : "programa");
+    const std::filesystem::path arquivo = windows() / (ajuda ? "cortado.aju" : "cortado.lum");
+    escrever(arquivo, bytes);
+    r->vistos.clear();
+    r->arquivo(arquivo);
+    r->botao(QMessageBox::Ok);
+    acionar(ajuda ? janela->Abrir2 : janela->Abrir1);
+    ASSERT_EQ(r->objetos().last(), QStringLiteral("aviso"));
+    EXPECT_EQ(r->vistos.back().informativo,
+              QStringLiteral(u"Na linha 2, coluna 1, há um Ctrl-Z (o byte 26): o texto termina "
+                             u"nele, e os 23 bytes depois dele não foram abertos e não voltam ao "
+                             u"arquivo."));
+    QAction* salvar = ajuda ? janela->Salvarcomo2 : janela->Salvarcomo1;
+
+    r->vistos.clear();
+    r->arquivo(arquivo);
+    r->botao(QMessageBox::Yes);  // replace it
+    r->botao(QMessageBox::No);   // but not so
+    acionar(salvar);
+    EXPECT_EQ(r->objetos().last(), QStringLiteral("mudancas"));
+    EXPECT_EQ(r->vistos.back().padrao, QMessageBox::No);
+    EXPECT_EQ(ler(arquivo), bytes);
+
+    r->vistos.clear();
+    r->arquivo(windows() / "outro");
+    acionar(salvar);
+    EXPECT_EQ(r->objetos().size(), 1);
+    EXPECT_EQ(ler(windows() / (ajuda ? "outro.aju" : "outro.lum")), "MOSTRAR a\r\n");
+
+    // Saved into another file, the text no longer stands for this one.
+    r->vistos.clear();
+    r->arquivo(arquivo);
+    r->botao(QMessageBox::Yes);
+    acionar(salvar);
+    EXPECT_EQ(r->objetos().size(), 2);
+    EXPECT_EQ(ler(arquivo), "MOSTRAR a\r\n");
+  }
+  // Sim writes the text as the editor holds it.
+  escrever(windows() / "sem quebra.lum", "MOSTRAR a");
+  r->arquivo(windows() / "sem quebra.lum");
+  r->botao(QMessageBox::Ok);
+  acionar(janela->Abrir1);
+  r->vistos.clear();
+  r->arquivo(windows() / "sem quebra.lum");
+  r->botao(QMessageBox::Yes);
+  r->botao(QMessageBox::Yes);
+  acionar(janela->Salvarcomo1);
+  EXPECT_EQ(r->objetos().last(), QStringLiteral("mudancas"));
+  EXPECT_EQ(ler(windows() / "sem quebra.lum"), "MOSTRAR a\r\n");
 }
 
 // Text with a character without a Windows-1252 byte never enters an editor,

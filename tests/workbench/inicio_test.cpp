@@ -233,13 +233,20 @@ TEST_F(Inicio, ArquivoIlegivel) {
 }
 
 // Start-up reads a file exactly as "&Abrir..." and "&Abrir ajuda..." read it,
-// odd bytes and line ends included.
+// odd bytes and line ends included, and tells as they do what a save would
+// change in it.
 TEST_F(Inicio, LeComoAbrir) {
   const std::string bytes = std::string("A\r\nB\nC\r\rD\x80\x81\xFF\r\n\r\nE") +
                             std::string("\x1A") + "depois do fim\r\n";
   const std::string programa = arquivo("estranho.lum", bytes);
   const std::string ajuda = arquivo("estranho.aju", bytes);
-  iniciarcom({programa, ajuda});
+  const auto avisos = [](teste::Respondedor& r) {
+    r.botao(QMessageBox::Ok);
+    r.botao(QMessageBox::Ok);
+  };
+  iniciarcom({programa, ajuda}, avisos);
+  EXPECT_EQ(vistos.size(), 2u);
+  for (const teste::Modal& m : vistos) EXPECT_EQ(m.objeto, QStringLiteral("aviso"));
   const std::vector<std::string> doinicio[] = {linhas(janela->programa), linhas(janela->ajuda)};
   ASSERT_FALSE(doinicio[0].empty());
 
@@ -247,10 +254,15 @@ TEST_F(Inicio, LeComoAbrir) {
   definir(janela->ajuda, QString());
   r->arquivo(QString::fromStdString(programa));
   r->botao(QMessageBox::No);
+  r->botao(QMessageBox::Ok);
   acionar(janela->Abrir1);
   r->arquivo(QString::fromStdString(ajuda));
   r->botao(QMessageBox::No);
+  r->botao(QMessageBox::Ok);
   acionar(janela->Abrir2);
+  EXPECT_EQ(r->objetos(), (QStringList{QStringLiteral("abrir"), QStringLiteral("pergunta"),
+                                       QStringLiteral("aviso"), QStringLiteral("abajuda"),
+                                       QStringLiteral("pergunta"), QStringLiteral("aviso")}));
   EXPECT_EQ(linhas(janela->programa), doinicio[0]);
   EXPECT_EQ(linhas(janela->ajuda), doinicio[1]);
 }
