@@ -25,6 +25,7 @@
 
 #include "translator/diagnosticos.h"
 #include "translator/leitordedisco.h"
+#include "translator/mapadolote.h"
 #include "translator/tradutor.h"
 #include "util/arquivo.h"
 #include "util/erro.h"
@@ -300,6 +301,39 @@ void relatar(std::span<const Diagnostico* const> diagnosticos, std::string_view 
   }
 }
 
+// A listing in Windows-1252 shows its accents as other letters on DOS's
+// screen. The first program line whose batch lines show such a letter with
+// ECHO gets one nota, pointing to --pagina-dos 850; empty when none does.
+std::string notadosacentos(const Tradutor& tradutor, const MapaDoLote& mapa, const Linhas& linhas,
+                           std::string_view programa) {
+  const Listagem& lote = tradutor.compilado();
+  std::size_t linha = 0, coluna = 0;
+  std::size_t k = 0;
+  linhas.percorrer([&](std::string_view texto) {
+    ++k;
+    if (linha != 0 || k > mapa.linhas()) return;
+    const LinhasDoLote deste = mapa.dalinha(k);
+    for (std::size_t i = deste.primeira; i < deste.fim && i < lote.size(); ++i) {
+      std::string_view l = lote[i];
+      l.remove_prefix(std::min(l.find_first_not_of(' '), l.size()));
+      if (l.size() < 5 || (l.substr(0, 5) != "ECHO " && l.substr(0, 5) != "echo ")) continue;
+      const auto acento = std::find_if(
+          l.begin(), l.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
+      if (acento == l.end()) continue;
+      const std::size_t onde = texto.find(*acento);
+      linha = k;
+      coluna = onde == std::string_view::npos ? 1 : onde + 1;
+      return;
+    }
+  });
+  if (linha == 0) return {};
+  return texto({programa, ":", std::to_string(linha), ":", std::to_string(coluna), ": nota: ",
+                paraoterminal("o DOS mostra os acentos deste texto como outras letras; com "
+                              "--pagina-dos 850 (e KEYB BR 850 no DOSBox) eles aparecem certos "
+                              "[acentos-no-dos]"_cp),
+                "\n"});
+}
+
 int executar(const Tarefa& tarefa) {
   const std::string_view programa = tarefa.operandos.front();
   std::string textodoprograma;
@@ -340,8 +374,9 @@ int executar(const Tarefa& tarefa) {
   if (!tarefa.semavisos) futuro = std::async(std::launch::async, verificar);
 
   std::optional<LugarDaFalha> falhou;
+  MapaDoLote mapa(tradutor);
   try {
-    tradutor.compilarprojeto(linhasdoprograma, linhasdaajuda, kPrefixoArquivoExecutavel);
+    tradutor.compilarprojeto(linhasdoprograma, linhasdaajuda, kPrefixoArquivoExecutavel, &mapa);
   } catch (const Erro& erro) {
     falhou = lugardafalha(erro);
     avisar(falha(falhou->naajuda ? nomedaajuda : programa, *falhou, erro));
@@ -376,6 +411,9 @@ int executar(const Tarefa& tarefa) {
     }
   }
   relatar(relatados, programa, nomedaajuda);
+  // A nota is advice, not a warning: --avisos-como-erros does not count it.
+  if (!falhou && !tarefa.semavisos && tarefa.pagina == PaginaDoLote::Windows1252)
+    avisar(notadosacentos(tradutor, mapa, linhasdoprograma, programa));
   if (falhou || (tarefa.avisoscomoerros && avisou)) return Falha;
 
   std::string_view listagem = tradutor.compilado().bytes();

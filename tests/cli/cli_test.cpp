@@ -298,6 +298,14 @@ TEST_F(Cli, EntradaPadraoSegueAsRegrasDosArquivos) {
 // A program and its help as a Linux editor writes them (UTF-8, LF) give the
 // same batch file as in Windows-1252 with CR LF, and so do the other two
 // mixes, from a file or from standard input.
+// The nota of a Windows-1252 listing whose shown text has an accent, at onde
+// ("prog.lum:5:11").
+std::string notadosacentos(const std::string& onde) {
+  return onde +
+         ": nota: o DOS mostra os acentos deste texto como outras letras; com "
+         "--pagina-dos 850 (e KEYB BR 850 no DOSBox) eles aparecem certos [acentos-no-dos]\n";
+}
+
 TEST_F(Cli, QuatroFormatosDaoOMesmoArquivoDeLote) {
   using lumivara::teste::arquivo;
   using lumivara::teste::Versao;
@@ -313,7 +321,7 @@ TEST_F(Cli, QuatroFormatosDaoOMesmoArquivoDeLote) {
     criar("menu.aju", arquivo(ajuda, v));
     Resultado r = executar({"-a", "menu.aju", "menu.lum"});
     EXPECT_EQ(r.status, 0);
-    EXPECT_EQ(r.erros, "");
+    EXPECT_EQ(r.erros, notadosacentos("menu.lum:6:11"));
     if (esperado.empty()) {
       esperado = r.saida;
       // The accented command words were recognised, the texts kept.
@@ -397,10 +405,10 @@ TEST_F(Cli, CodificacaoPedida) {
     return cabecalho + "ECHO ON\r\n ECHO " + eco + "\r\n:fimlumivara\r\n";
   };
   const Caso casos[] = {
-      {{"u.lum"}, 0, lote("Olá"_cp), ""},
-      {{"--codificacao", "auto", "u.lum"}, 0, lote("Olá"_cp), ""},
-      {{"--codificacao=cp1252", "u.lum"}, 0, lote("Olá"), ""},
-      {{"--codificacao", "utf-8", "u.lum"}, 0, lote("Olá"_cp), ""},
+      {{"u.lum"}, 0, lote("Olá"_cp), notadosacentos("u.lum:1:11")},
+      {{"--codificacao", "auto", "u.lum"}, 0, lote("Olá"_cp), notadosacentos("u.lum:1:11")},
+      {{"--codificacao=cp1252", "u.lum"}, 0, lote("Olá"), notadosacentos("u.lum:1:11")},
+      {{"--codificacao", "utf-8", "u.lum"}, 0, lote("Olá"_cp), notadosacentos("u.lum:1:11")},
       {{"--codificacao", "utf-8", "w.lum"},
        1,
        "",
@@ -870,6 +878,39 @@ TEST_F(Cli, PaginaDos850) {
             "troque-o por outro, ou crie o arquivo de lote sem a página 850 [sem-codigo-850]\n"
             "euro.aju:2:3: erro: O caractere \"\xE2\x80\x9D\" não tem código na página 850 do DOS: "
             "troque-o por outro, ou crie o arquivo de lote sem a página 850 [sem-codigo-850]\n");
+}
+
+}  // namespace
+
+namespace {
+
+// A listing in Windows-1252 gets one nota, at the first program line whose
+// shown text has an accent (not an accented command, not a comment's),
+// pointing to --pagina-dos 850. --avisos-como-erros does not count it;
+// --sem-avisos and --pagina-dos 850 leave it out.
+TEST_F(Cli, NotaDosAcentosNoDos) {
+  criar("acentos.lum",
+        "MOSTRAR Bom dia\r\nVÁPARA FIM\r\nMOSTRAR x | comentário\r\nCOMANDO_DE_LOTE: :FIM\r\n"
+        "MOSTRAR Olá, você\r\nMOSTRAR ação\r\n"_cp);
+  const std::string nota = notadosacentos("acentos.lum:5:11");
+  const struct {
+    std::vector<std::string> argumentos;
+    int status;
+    std::string erros;
+  } casos[] = {
+      {{"acentos.lum"}, 0, nota},
+      {{"--avisos-como-erros", "acentos.lum"}, 0, nota},
+      {{"--sem-avisos", "acentos.lum"}, 0, ""},
+      {{"--pagina-dos", "850", "acentos.lum"}, 0, ""},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.argumentos.front());
+    const Resultado r = executar(c.argumentos);
+    EXPECT_EQ(r.status, c.status);
+    EXPECT_EQ(r.erros, c.erros);
+  }
+  criar("sem.lum", "MOSTRAR Ola\r\nVÁPARA FIM\r\nCOMANDO_DE_LOTE: :FIM\r\n"_cp);
+  EXPECT_EQ(executar({"sem.lum"}).erros, "");
 }
 
 }  // namespace

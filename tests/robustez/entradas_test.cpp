@@ -484,7 +484,10 @@ TEST_F(Entradas, ProgramaGrandeEmUtf8ComLf) {
   const Resultado l = executar({"-o", "LINUX.BAT", "linux.lum"});
   ASSERT_EQ(w.status, 0) << w.erros;
   ASSERT_EQ(l.status, 0) << l.erros;
-  EXPECT_EQ(l.erros, "");
+  // Nothing but the one nota of the accents.
+  EXPECT_EQ(l.erros,
+            "linux.lum:1:26: nota: o DOS mostra os acentos deste texto como outras letras; com "
+            "--pagina-dos 850 (e KEYB BR 850 no DOSBox) eles aparecem certos [acentos-no-dos]\n");
   EXPECT_TRUE(ler(em("LINUX.BAT")) == ler(em("WINDOWS.BAT")));
 
   std::string longa;
@@ -513,10 +516,11 @@ TEST_F(Entradas, ForaDoWindows1252) {
                                 "\r\nTEXTO café.txt\r\nTEXTO caf\xE9.txt\r\n");
   const Resultado r = executar({"unicode.lum"});
   EXPECT_EQ(r.status, 0) << r.erros;
-  EXPECT_EQ(
-      r.erros,
-      "unicode.lum:3:7: aviso: TEXTO nao achou o arquivo cafA?.txt: a linha vai para o DOS "
-      "como esta, e o DOS nao conhece TEXTO (veja a secao 12 da ajuda). [texto-sem-arquivo]\n");
+  EXPECT_EQ(r.erros,
+            "unicode.lum:3:7: aviso: TEXTO nao achou o arquivo cafA?.txt: a linha vai para o DOS "
+            "como esta, e o DOS nao conhece TEXTO (veja a secao 12 da ajuda). [texto-sem-arquivo]\n"
+            "unicode.lum:1:11: nota: o DOS mostra os acentos deste texto como outras letras; com "
+            "--pagina-dos 850 (e KEYB BR 850 no DOSBox) eles aparecem certos [acentos-no-dos]\n");
   EXPECT_EQ(r.saida, cabecalho + " ECHO " + utf8 + "\r\n ECHO " + indefinidos +
                          "\r\n TEXTO café.txt\r\n"
                          "ECHO primeira\r\nECHO \xE9ltima\r\n  \r\n" +
