@@ -76,11 +76,24 @@ copiar(path.join(raiz, 'doc/ajuda-lumivara.txt'), 'ajuda-lumivara.txt');
 const pasta = path.join(raiz, 'exemplos');
 const nomes = fs.readdirSync(pasta).sort();
 const textos = nomes.filter((n) => /\.txt$/i.test(n));
-const indice = nomes.filter((n) => /\.(lum|clu)$/i.test(n)).map((programa) => {
+// LEIAME.md lists each example as a row of a table, | `nome.lum` | what it
+// shows | ...: the menu gives them in its order, with what each shows, and
+// the others after them by name, as the desktop's.
+const leiame = new Map();
+for (const linha of fs.readFileSync(path.join(pasta, 'LEIAME.md'), 'utf8').split('\n')) {
+  const m = /^\|\s*`([^`]+\.lum)`\s*\|((?:[^|\\]|\\.)*)\|/i.exec(linha);
+  if (m) leiame.set(m[1], m[2].trim().replaceAll('\\|', '|').replaceAll('`', ''));
+}
+const ordem = (n) => {
+  const i = [...leiame.keys()].indexOf(n);
+  return i < 0 ? leiame.size : i;
+};
+const indice = nomes.filter((n) => /\.(lum|clu)$/i.test(n)).sort((a, b) => ordem(a) - ordem(b)).map((programa) => {
   const bytes = fs.readFileSync(path.join(pasta, programa)).toString('latin1').toLowerCase();
   const ajuda = programa.replace(/\.[^.]+$/, '.aju');
   return {
     programa,
+    titulo: leiame.get(programa) ?? '',
     ajuda: nomes.includes(ajuda) ? ajuda : null,
     apoios: textos.filter((t) => bytes.includes(t.toLowerCase())),
   };

@@ -444,7 +444,7 @@ describe('a página', () => {
     for (const [exemplo, teclas, saida] of casos) {
       await p.focus('xpath/.//div[@class="menu"]/button[text()="Exemplos"]');
       await p.keyboard.press('ArrowDown');
-      while (await p.evaluate(() => document.activeElement.textContent) !== exemplo) {
+      while (await p.evaluate(() => document.activeElement.querySelector('span')?.textContent) !== exemplo) {
         await p.keyboard.press('ArrowDown');
       }
       const {feita} = await esperartraducao(p);
@@ -1045,6 +1045,22 @@ describe('a página se lê', () => {
     });
     const c = await contraste(anel, 'outlineColor');
     assert.ok(c >= 3, `o anel do foco no cabeçalho tem contraste ${c.toFixed(2)}:1`);
+    await pg.fechar();
+  });
+
+  // As on the desktop, in the order of exemplos/LEIAME.md and with what each shows.
+  test('o menu Exemplos diz o que cada exemplo mostra', async () => {
+    const pg = await abrirpagina();
+    const {p} = pg;
+    await p.click('xpath/.//div[@class="menu"]/button[text()="Exemplos"]');
+    const itens = await p.$$eval('.menu ul[aria-label="Exemplos"] button', (bs) =>
+      bs.map((b) => [b.querySelector('span').textContent, b.querySelector('.descricao')?.textContent ?? '']));
+    const leiame = fs.readFileSync(path.join(raiz, 'exemplos/LEIAME.md'), 'utf8');
+    assert.deepEqual(itens[0], ['saudacao.lum', 'Saudações na tela; comentários com |']);
+    for (const [nome, descricao] of itens) {
+      assert.ok(descricao !== '' && leiame.includes(`| \`${nome}\` |`), `${nome}: "${descricao}"`);
+    }
+    assert.deepEqual(itens.map(([n]) => n), [...leiame.matchAll(/^\| `([^`]+\.lum)`/gm)].map((m) => m[1]));
     await pg.fechar();
   });
 });

@@ -582,7 +582,7 @@ async function carregarexemplos() {
     exemplos = [];
   }
   for (const exemplo of exemplos) {
-    menus.acrescentar('Exemplos', [exemplo.programa, '', () => abrirexemplo(exemplo)]);
+    menus.acrescentar('Exemplos', [exemplo.programa, '', () => abrirexemplo(exemplo), null, exemplo.titulo]);
   }
 }
 

@@ -4,8 +4,9 @@
 // keyboard moves as in a desktop menu: the arrows within a menu and to the
 // next, Home and End, Escape back to the menu's button, Tab out.
 
-// [menu, [[item, key, action, marcado] or null for a line]]: see criarmenus;
-// an item with marcado (a function) is checkable, checked when it gives true.
+// [menu, [[item, key, action, marcado, descricao] or null for a line]]: see
+// criarmenus; an item with marcado (a function) is checkable, checked when it
+// gives true; one with descricao shows it under its name.
 
 function fecharmenus(pai, exceto) {
   for (const m of pai.querySelectorAll('.menu')) {
@@ -83,7 +84,7 @@ function criarmenu(pai, nome, itens, atalhos) {
       lista.append(li);
       return;
     }
-    const [rotulo, tecla, acao, marcado] = item;
+    const [rotulo, tecla, acao, marcado, descricao] = item;
     const b = document.createElement('button');
     b.type = 'button';
     b.setAttribute('role', marcado ? 'menuitemcheckbox' : 'menuitem');
@@ -92,6 +93,12 @@ function criarmenu(pai, nome, itens, atalhos) {
     const texto = document.createElement('span');
     texto.textContent = rotulo;
     b.append(texto);
+    if (descricao) {
+      const d = document.createElement('small');
+      d.className = 'descricao';
+      d.textContent = descricao;
+      b.append(d);
+    }
     if (tecla) {
       const k = document.createElement('kbd');
       k.textContent = tecla;
