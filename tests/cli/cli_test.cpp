@@ -49,9 +49,37 @@ struct Resultado {
   std::string erros;
 };
 
+// The program for a run as nobody, who may not reach the build tree (a
+// checkout under /root): a copy of it in a folder of its own that everybody
+// reads, made once and removed when the tests end.
+const std::string& programaparatodos() {
+  struct Copia {
+    fs::path pasta;
+    std::string programa;
+    Copia() {
+      std::string modelo = ::testing::TempDir() + "lumivara-cli-XXXXXX";
+      if (mkdtemp(modelo.data()) == nullptr) return;
+      pasta = modelo;
+      chmod(pasta.c_str(), 0755);
+      const fs::path destino = pasta / "lumivara-compilar";
+      std::error_code erro;
+      fs::copy_file(LUMIVARA_COMPILAR, destino, erro);
+      if (!erro) chmod(destino.c_str(), 0755);
+      programa = destino.native();
+    }
+    ~Copia() {
+      std::error_code erro;
+      if (!pasta.empty()) fs::remove_all(pasta, erro);
+    }
+  };
+  static const Copia copia;
+  return copia.programa;
+}
+
 // Runs the program in pasta, feeding entrada and collecting both outputs
 // at the same time, so that no pipe fills up.
 Resultado executar(const fs::path& pasta, const Chamada& c) {
+  const std::string programa = c.comonobody ? programaparatodos() : LUMIVARA_COMPILAR;
   std::vector<std::string> textos = c.argumentos;
   textos.insert(textos.begin(), "lumivara-compilar");
   std::vector<char*> argv;
@@ -80,7 +108,7 @@ Resultado executar(const fs::path& pasta, const Chamada& c) {
     }
     if (c.comonobody && (setgroups(0, nullptr) != 0 || setgid(65534) != 0 || setuid(65534) != 0))
       _exit(125);
-    execve(LUMIVARA_COMPILAR, argv.data(), envp.data());
+    execve(programa.c_str(), argv.data(), envp.data());
     _exit(127);
   }
   close(entrada[0]);

@@ -49,10 +49,13 @@ class Confinado : public ::testing::Test {
     fs::create_directory(pasta_ / "c");
     fs::create_directory(pasta_ / "fora");
     escrever(pasta_ / "fora" / "vitima.txt", "original\n");
-    // A folder the run is given to read: visible, read-only, wherever the
-    // tests run (a build tree under /tmp or /home is hidden otherwise).
-    perto_ = fs::current_path() / fs::path(pasta_).filename();
-    fs::create_directory(perto_);
+    // A folder the run is given to read: visible, read-only, though it lies
+    // in a hidden folder. Not in the build tree, which nobody may not reach
+    // (a checkout under /root).
+    std::string outro = ::testing::TempDir() + "lumivara-perto-XXXXXX";
+    ASSERT_NE(::mkdtemp(outro.data()), nullptr);
+    perto_ = outro;
+    ASSERT_EQ(::chmod(perto_.c_str(), 0755), 0);
     escrever(perto_ / "vitima.txt", "original\n");
   }
   void TearDown() override {

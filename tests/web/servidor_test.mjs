@@ -54,7 +54,12 @@ before(async () => {
   fs.chmodSync(path.join(site, 'fechado.txt'), 0);
   execFileSync('mkfifo', [path.join(site, 'cano')]);
 
-  const codigo = `import {servir} from ${JSON.stringify(servidorjs)};
+  // nobody may not reach the checkout (under /root, say): the server runs
+  // from a copy beside the site.
+  const copia = path.join(pasta, 'servidor.mjs');
+  fs.copyFileSync(servidorjs, copia);
+  fs.chmodSync(copia, 0o644);
+  const codigo = `import {servir} from ${JSON.stringify(copia)};
     const s = await servir(${JSON.stringify(site)});
     console.log(s.address().port);`;
   const comonobody = process.getuid?.() === 0 ? {uid: NOBODY, gid: NOBODY} : {};
