@@ -101,6 +101,14 @@ void descrever(QString& mensagem, QStringList& detalhes) {
     } catch (...) {
       mensagem = QString::fromLatin1(e.what());
     }
+    // What it means in Portuguese, on the line below the fixed message: the
+    // error's own second line, or the one the table gives its kind.
+    if (const qsizetype quebra = mensagem.indexOf(u'\n'); quebra >= 0) {
+      detalhes << mensagem.mid(quebra + 1);
+      mensagem.truncate(quebra);
+    } else if (const std::string_view e1252 = explicacao(e); !e1252.empty()) {
+      detalhes << qtdecp1252(e1252);
+    }
     if (e.linha() > 0) detalhes << QStringLiteral("Linha %1").arg(e.linha());
   } catch (const std::exception& e) {
     mensagem = QString::fromLocal8Bit(e.what());

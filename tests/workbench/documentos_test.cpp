@@ -687,9 +687,13 @@ TEST_F(Documentos, FalhaNomeiaOArquivo) {
     ASSERT_EQ(r->erros().size(), 1);
     const teste::Modal& erro = r->vistos.back();
     EXPECT_EQ(erro.texto, QString::fromUtf16(c.mensagem));
+    // Under the message, what it means in Portuguese, then the file.
+    const QStringList linhas = erro.informativo.split(u'\n');
+    ASSERT_EQ(linhas.size(), 2) << erro.informativo.toStdString();
+    EXPECT_FALSE(linhas[0].isEmpty());
     bool nomeado = false;
     for (const std::filesystem::path& a : c.arquivos)
-      nomeado = nomeado || erro.informativo == QString::fromStdString(a.string());
+      nomeado = nomeado || linhas[1] == QString::fromStdString(a.string());
     EXPECT_TRUE(nomeado) << erro.informativo.toStdString();
   }
 }

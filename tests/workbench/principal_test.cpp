@@ -657,7 +657,8 @@ TEST_F(Principal, CaixaDeErro) {
   EXPECT_EQ(erro.icone, QMessageBox::Critical);
   EXPECT_EQ(erro.botoes, QMessageBox::Ok);
   EXPECT_EQ(erro.texto, QStringLiteral("File not found."));
-  EXPECT_EQ(erro.informativo, QString::fromStdString((windows() / "nada.lum").string()));
+  EXPECT_EQ(erro.informativo, QStringLiteral(u"O arquivo não existe: confira o nome e a pasta.\n") +
+                                  QString::fromStdString((windows() / "nada.lum").string()));
 
   // A translation failure keeps its message, names the line under it and
   // explains the line below that.
