@@ -13,12 +13,15 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
 #include <filesystem>
 #include <map>
+#include <stdexcept>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "comum.h"
@@ -433,14 +436,31 @@ int main(int argc, char** argv) {
     while (form1.verlote()->construindo()) QCoreApplication::processEvents();
     QCoreApplication::processEvents();
   };
+  // Waits out the typing pause and the batch build that follows it, hidden
+  // or shown, so that its listing is the one of the texts as they are.
+  const auto depoisdapausa = [&] {
+    const auto limite = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (!form1.verlote()->atualizado() || form1.verlote()->construindo()) {
+      if (std::chrono::steady_clock::now() > limite)
+        throw std::runtime_error("o lote não ficou pronto depois da pausa");
+      QCoreApplication::processEvents();
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    QCoreApplication::processEvents();
+  };
   registrar(
       "f8_200k",
       [&](benchmark::State& s) {
         comprograma();
         for (auto _ : s) {
-          // Opened anew: the view empty, as before its first F8.
+          // Opened anew, as a user's F8 comes: the view hidden and empty,
+          // keys typed in the program and undone, then the typing pause.
           form1.verlote()->hide();
           form1.verlote()->listagem->clear();
+          form1.programa->selecionar({5, 3}, {5, 3});
+          rajada(*form1.programa);
+          desfazer(*form1.programa);
+          depoisdapausa();
           aguardar(revisoes);
           cronometrar(s, [&] {
             form1.Verlote1Click();
@@ -513,7 +533,8 @@ int main(int argc, char** argv) {
           form1.programa->viewport()->repaint();
           cronometrar(s, [&] { rajada(*form1.programa); });
           desfazer(*form1.programa);
-          // Hidden, the view builds nothing when the pause ends.
+          // The pause's build ends here, not inside the next measure.
+          depoisdapausa();
           form1.verlote()->hide();
         }
       },

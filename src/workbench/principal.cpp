@@ -227,10 +227,9 @@ TForm1::TForm1(QWidget* parent)
   atualizarlote_ = new QTimer(this);
   atualizarlote_->setSingleShot(true);
   atualizarlote_->setInterval(kPausaDoLote);
-  connect(atualizarlote_, &QTimer::timeout, this, [this] {
-    if (verlote_ && verlote_->isVisible())
-      lumivara::executarcomando([this] { construirlote(false); });
-  });
+  // Hidden too: F8 after a pause then shows a listing already built.
+  connect(atualizarlote_, &QTimer::timeout, this,
+          [this] { lumivara::executarcomando([this] { construirlote(false); }); });
   connect(programa, &Quadro::textChanged, this, &TForm1::lotemudou);
   connect(ajuda, &Quadro::textChanged, this, &TForm1::lotemudou);
   connect(programa, &Quadro::cursorPositionChanged, this, &TForm1::ligarprograma);
@@ -561,6 +560,7 @@ bool TForm1::compilar(std::string_view prefixodata) {
   });
   // The editors cannot change during the build: it runs no event loop.
   lumivara::Progresso progresso(*this, *programa->viewport(), *ajuda->viewport());
+  ++construcoes_;  // what a build carries over may change what F8 shows
   try {
     tradutor.compilarprojeto(lumivara::linhasdoeditor(*programa), lumivara::linhasdoeditor(*ajuda),
                              prefixodata, &progresso);
@@ -737,7 +737,9 @@ TVerLote* TForm1::verlote() {
 }
 
 void TForm1::Verlote1Click() {
-  construirlote(true);
+  // A failed listing is built again, so that its error box shows.
+  if (!verlote_ || !verlote_->atualizado() || !loteemdia_ || loteconstrucao_ != construcoes_)
+    construirlote(true);
   TVerLote* janela = verlote();
   janela->show();
   janela->raise();
@@ -746,6 +748,7 @@ void TForm1::Verlote1Click() {
 
 void TForm1::construirlote(bool comcaixa) {
   atualizarlote_->stop();
+  loteemdia_ = false;
   if (!comcaixa) {
     construirlotealheio();
     return;
@@ -806,6 +809,7 @@ void TForm1::construirlotealheio() {
   auto doprograma = std::make_shared<const Copia>(*programa);
   auto daajuda = std::make_shared<const Copia>(*ajuda);
   const std::uint64_t versaodoprograma = programa->versao(), versaodaajuda = ajuda->versao();
+  const std::uint64_t construcao = construcoes_;
   verlote()->construir(
       [copia, leitordacopia, doprograma, daajuda] {
         copia->definirleitor(leitordacopia.get());
@@ -824,7 +828,7 @@ void TForm1::construirlotealheio() {
         construido.mapa = mapa;
         return construido;
       },
-      [this, versaodoprograma, versaodaajuda](TVerLote::Construido& construido) {
+      [this, versaodoprograma, versaodaajuda, construcao](TVerLote::Construido& construido) {
         // The texts changed while it was built: the pause brings another.
         if (programa->versao() != versaodoprograma || ajuda->versao() != versaodaajuda) return;
         QString falha;
@@ -840,14 +844,15 @@ void TForm1::construirlotealheio() {
           }
         }
         verlote()->mostrar(construido.bytes, construido.pagina, *construido.mapa, falha);
+        loteemdia_ = falha.isEmpty();
+        loteconstrucao_ = construcao;
         ligarprograma();
       });
 }
 
 void TForm1::lotemudou() {
-  if (!verlote_) return;
-  verlote_->desatualizar();
-  if (verlote_->isVisible()) atualizarlote_->start();
+  if (verlote_) verlote_->desatualizar();
+  atualizarlote_->start();
 }
 
 void TForm1::ligarprograma() {

@@ -17,6 +17,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string_view>
@@ -247,6 +248,9 @@ class TForm1 : public QMainWindow {
   Ttam* tam_ = nullptr;
   TVerificacao* verificacao_ = nullptr;
   TVerLote* verlote_ = nullptr;
-  QTimer* atualizarlote_;        // the pause in typing after which the batch view is built again
-  QList<QKeySequence> atalhos_;  // the menu's shortcuts, which the editors let through
+  QTimer* atualizarlote_;          // the pause in typing after which the batch view is built again
+  std::uint64_t construcoes_ = 0;  // builds of tradutor itself, which carry state over
+  std::uint64_t loteconstrucao_ = 0;  // construcoes_ when the view's listing was taken
+  bool loteemdia_ = false;            // the view's listing came from a pause's build that succeeded
+  QList<QKeySequence> atalhos_;       // the menu's shortcuts, which the editors let through
 };

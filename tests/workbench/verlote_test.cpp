@@ -324,3 +324,37 @@ TEST(ConstrucaoDoLote, SoAUltimaChega) {
 }
 
 }  // namespace
+
+// The pause after typing builds the listing with the view hidden too, so that
+// F8 shows it at once; a failed one is built again by F8, for its error box.
+TEST_F(VerLote, ProntoAntesDoF8) {
+  definir(janela->programa, kPrograma);
+  janela->programa->selecionar({3, 11}, {3, 11});
+  janela->programa->setFocus();
+  QTest::keyClick(janela->programa, Qt::Key_Return);
+  QTest::keyClicks(janela->programa, QStringLiteral("MOSTRAR Novo"));
+  QTRY_VERIFY(v()->atualizado() && !v()->construindo());
+  EXPECT_FALSE(v()->isVisible());
+  EXPECT_TRUE(lote().contains(QStringLiteral(" ECHO Novo")));
+  teclar(janela->programa, Qt::Key_F8);
+  EXPECT_TRUE(v()->isVisible());
+  EXPECT_TRUE(lote().contains(QStringLiteral(" ECHO Novo")));
+  janela->programa->selecionar({0, 0}, {0, 0});
+  EXPECT_EQ(v()->destacadas(), (LinhasDoLote{linhade(QStringLiteral(" ECHO Oi")),
+                                             linhade(QStringLiteral(" ECHO Oi")) + 1}));
+
+  v()->hide();
+  janela->programa->selecionar({4, 12}, {4, 12});
+  janela->programa->setFocus();
+  QTest::keyClick(janela->programa, Qt::Key_Return);
+  QTest::keyClicks(janela->programa, QStringLiteral("COPIAR A.TXT"));
+  QTRY_VERIFY(v()->atualizado() && !v()->construindo());
+  EXPECT_TRUE(r->vistos.empty());
+  r->fazer([](QWidget* caixa) { caixa->close(); });
+  teclar(janela->programa, Qt::Key_F8);
+  ASSERT_EQ(r->vistos.size(), 1u);
+  EXPECT_EQ(r->vistos.back().objeto, QStringLiteral("erro"));
+  EXPECT_EQ(r->vistos.back().informativo,
+            QStringLiteral("Linha 6\nCOPIAR precisa da origem e do destino: falta a palavra 2 "
+                           "(o destino)"));
+}
