@@ -91,9 +91,9 @@ constexpr std::array kChaves{
     NomeDeChave{"tempo", Chave::Tempo, false, true},
 };
 
-class Leitura {
+class LeituraDosCasos {
  public:
-  explicit Leitura(const std::filesystem::path& pasta) : pasta_(pasta) {}
+  explicit LeituraDosCasos(const std::filesystem::path& pasta) : pasta_(pasta) {}
 
   void linha(std::string_view texto, std::size_t n);
   Casos fim();
@@ -137,7 +137,7 @@ class Leitura {
   std::size_t linhadobloco_ = 0;
 };
 
-double Leitura::numero(std::string_view valor, double maximo) {
+double LeituraDosCasos::numero(std::string_view valor, double maximo) {
   std::string s(valor);
   for (char& c : s) c = c == ',' ? '.' : c;
   double d = 0;
@@ -149,7 +149,7 @@ double Leitura::numero(std::string_view valor, double maximo) {
   return d;
 }
 
-std::vector<Tecla> Leitura::teclas(std::string_view valor) {
+std::vector<Tecla> LeituraDosCasos::teclas(std::string_view valor) {
   std::vector<Tecla> t;
   std::size_t i = 0;
   while (i < valor.size()) {
@@ -185,7 +185,7 @@ std::vector<Tecla> Leitura::teclas(std::string_view valor) {
 
 // The value of a "mostra", "ou" or "depois": none when a block of lines
 // follows.
-std::optional<Esperado> Leitura::esperado(std::string_view valor) {
+std::optional<Esperado> LeituraDosCasos::esperado(std::string_view valor) {
   Esperado e;
   e.linha = n_;
   if (valor.empty()) return std::nullopt;
@@ -216,7 +216,7 @@ std::optional<Esperado> Leitura::esperado(std::string_view valor) {
   return e;
 }
 
-void Leitura::fecharbloco() {
+void LeituraDosCasos::fecharbloco() {
   if (bloco_ != nullptr && bloco_->linhas.empty()) {
     throw ErroNosCasos(
         linhadobloco_, 1,
@@ -225,7 +225,7 @@ void Leitura::fecharbloco() {
   bloco_ = nullptr;
 }
 
-void Leitura::linha(std::string_view texto, std::size_t n) {
+void LeituraDosCasos::linha(std::string_view texto, std::size_t n) {
   texto_ = texto;
   n_ = n;
   const std::string_view conteudo = aparar(texto);
@@ -387,7 +387,7 @@ void Leitura::linha(std::string_view texto, std::size_t n) {
   }
 }
 
-Casos Leitura::fim() {
+Casos LeituraDosCasos::fim() {
   fecharbloco();
   if (casos_.casos.empty())
     throw ErroNosCasos(n_ == 0 ? 1 : n_, 1, "nenhum caso: comece um com \"caso = Título\""_cp);
@@ -470,7 +470,7 @@ std::string caminhodos(std::string_view nome) {
 }
 
 Casos lercasos(std::string_view texto, const std::filesystem::path& pasta) {
-  Leitura leitura(pasta);
+  LeituraDosCasos leitura(pasta);
   std::size_t n = 0;
   separarlinhas(texto, [&](std::string_view linha) { leitura.linha(linha, ++n); });
   return leitura.fim();

@@ -30,9 +30,9 @@ struct Valor {
   }
 };
 
-class Leitura {
+class LeituraDoJson {
  public:
-  Leitura(std::string_view texto, const std::string& nome) : t_(texto), nome_(nome) {}
+  LeituraDoJson(std::string_view texto, const std::string& nome) : t_(texto), nome_(nome) {}
   Valor documento() {
     Valor v = valor(0);
     brancos();
@@ -213,7 +213,7 @@ Juntado juntar(const std::vector<std::string>& relatorios, const std::vector<std
   Juntado j;
   std::vector<std::string> titulos;
   for (std::size_t r = 0; r < relatorios.size(); ++r) {
-    const Valor doc = Leitura(relatorios[r], nomes[r]).documento();
+    const Valor doc = LeituraDoJson(relatorios[r], nomes[r]).documento();
     if (doc.tipo != Valor::Tipo::Objeto || doc["alunos"].tipo != Valor::Tipo::Lista) {
       throw ErroAoJuntar(nomes[r] + ": não é um relatório JSON do lumivara-corrigir"_cp);
     }

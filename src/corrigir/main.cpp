@@ -95,7 +95,7 @@ bool gravarrelatorio(const std::string& destino, const std::string& texto) {
 class Barra {
  public:
   Barra() : terminal_(::isatty(STDERR_FILENO) == 1) {}
-  void operator()(const Progresso& p) {
+  void operator()(const Andamento& p) {
     std::lock_guard guarda(trava_);
     if (!terminal_) {
       if (p.feitos == ultimo_) return;
@@ -120,7 +120,7 @@ class Barra {
 };
 
 // What the command line asks for.
-struct Pedido {
+struct PedidoDeCorrecao {
   std::vector<std::string> operandos;
   std::string csv, json, html;
   bool vpl = false;
@@ -144,24 +144,30 @@ enum class Acao {
   Pagina
 };
 
-struct Opcao {
+struct OpcaoDoCorretor {
   std::string_view nome;
   bool argumento;
   Acao acao;
 };
 
 constexpr std::array kOpcoes{
-    Opcao{"--help", false, Acao::Help},     Opcao{"--version", false, Acao::Versao},
-    Opcao{"--modelo", false, Acao::Modelo}, Opcao{"--juntar", false, Acao::Juntar},
-    Opcao{"--vpl", false, Acao::Vpl},       Opcao{"--sem-semelhanca", false, Acao::SemSemelhanca},
-    Opcao{"--csv", true, Acao::Csv},        Opcao{"--json", true, Acao::Json},
-    Opcao{"--html", true, Acao::Html},      Opcao{"-j", true, Acao::Tarefas},
-    Opcao{"--parte", true, Acao::Parte},    Opcao{"--pagina-dos", true, Acao::Pagina},
+    OpcaoDoCorretor{"--help", false, Acao::Help},
+    OpcaoDoCorretor{"--version", false, Acao::Versao},
+    OpcaoDoCorretor{"--modelo", false, Acao::Modelo},
+    OpcaoDoCorretor{"--juntar", false, Acao::Juntar},
+    OpcaoDoCorretor{"--vpl", false, Acao::Vpl},
+    OpcaoDoCorretor{"--sem-semelhanca", false, Acao::SemSemelhanca},
+    OpcaoDoCorretor{"--csv", true, Acao::Csv},
+    OpcaoDoCorretor{"--json", true, Acao::Json},
+    OpcaoDoCorretor{"--html", true, Acao::Html},
+    OpcaoDoCorretor{"-j", true, Acao::Tarefas},
+    OpcaoDoCorretor{"--parte", true, Acao::Parte},
+    OpcaoDoCorretor{"--pagina-dos", true, Acao::Pagina},
 };
 
 // Applies one option; a usage error's message, or empty. The options that
 // only print something print it and set pronto.
-std::string aplicar(Acao acao, const char* v, Pedido& p, bool& pronto) {
+std::string aplicar(Acao acao, const char* v, PedidoDeCorrecao& p, bool& pronto) {
   switch (acao) {
     case Acao::Help:
       escrever(STDOUT_FILENO, paraoterminal(std::string(kUso) + "\n" + std::string(kDescricao)));
@@ -208,7 +214,7 @@ std::string aplicar(Acao acao, const char* v, Pedido& p, bool& pronto) {
 }
 
 int principal(int argc, char** argv) {
-  Pedido pedido;
+  PedidoDeCorrecao pedido;
   pedido.opcoes.tarefas = std::max(1u, std::thread::hardware_concurrency());
   for (int i = 1; i < argc; ++i) {
     const std::string_view a = argv[i];
@@ -216,8 +222,8 @@ int principal(int argc, char** argv) {
       pedido.operandos.emplace_back(a);
       continue;
     }
-    const auto* o =
-        std::find_if(kOpcoes.begin(), kOpcoes.end(), [&](const Opcao& x) { return x.nome == a; });
+    const auto* o = std::find_if(kOpcoes.begin(), kOpcoes.end(),
+                                 [&](const OpcaoDoCorretor& x) { return x.nome == a; });
     if (o == kOpcoes.end()) return errodeuso("opção desconhecida: "_cp + std::string(a));
     const char* v = nullptr;
     if (o->argumento) {
@@ -290,7 +296,7 @@ int principal(int argc, char** argv) {
       return errodeuso("não foi possível criar a pasta das rodadas em /tmp"_cp);
     opcoes.trabalho = modelo;
     Barra barra;
-    if (!vpl) opcoes.progresso = [&](const Progresso& p) { barra(p); };
+    if (!vpl) opcoes.progresso = [&](const Andamento& p) { barra(p); };
     const char* dosbox = std::getenv("LUMIVARA_DOSBOX");
     ExecutorDosBox executor(dosbox != nullptr ? dosbox : "dosbox");
     correcao = corrigir(entregas, casos, executor, opcoes);

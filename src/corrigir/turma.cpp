@@ -346,11 +346,11 @@ Correcao corrigir(const std::vector<Entrega>& entregas, const Casos& casos, Exec
     correcao.alunos.push_back(std::move(r));
   }
 
-  struct Tarefa {
+  struct RodadaDoCaso {
     std::size_t aluno;
     std::size_t caso;
   };
-  std::vector<Tarefa> tarefas;
+  std::vector<RodadaDoCaso> tarefas;
   std::vector<std::size_t> restantes(entregas.size(), 0);
   for (std::size_t a = 0; a < correcao.alunos.size(); ++a) {
     if (!correcao.alunos[a].erro.empty()) continue;
@@ -359,7 +359,7 @@ Correcao corrigir(const std::vector<Entrega>& entregas, const Casos& casos, Exec
   }
 
   std::mutex trava;
-  Progresso progresso;
+  Andamento progresso;
   progresso.total = entregas.size();
   std::vector<bool> falhou(entregas.size(), false);
   for (std::size_t a = 0; a < correcao.alunos.size(); ++a) {
@@ -375,7 +375,7 @@ Correcao corrigir(const std::vector<Entrega>& entregas, const Casos& casos, Exec
     for (;;) {
       const std::size_t i = proxima++;
       if (i >= tarefas.size()) return;
-      const Tarefa t = tarefas[i];
+      const RodadaDoCaso t = tarefas[i];
       const Caso& caso = casos.casos[t.caso];
       ResultadoDoAluno& aluno = correcao.alunos[t.aluno];
       Rodada rodada;

@@ -69,7 +69,7 @@ struct Correcao {
   std::string aviso;  // why DOSBox ran unconfined, if it did (Windows-1252)
 };
 
-struct Progresso {
+struct Andamento {
   std::size_t feitos = 0;  // programs with every case run
   std::size_t total = 0;
   std::size_t falhas = 0;  // programs with a case failed so far
@@ -81,7 +81,7 @@ struct Opcoes {
   bool semelhanca = true;
   PaginaDoLote pagina = PaginaDoLote::Windows1252;  // the batch files' code page and the DOS's
   double semelhancaminima = 0.9;
-  std::function<void(const Progresso&)> progresso;
+  std::function<void(const Andamento&)> progresso;
 };
 
 // Grades every program with every case; executor runs the batch files.

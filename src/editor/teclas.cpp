@@ -12,13 +12,13 @@ namespace {
 
 using Tipo = AcaoDeTecla::Tipo;
 
-struct Tecla {
+struct TeclaDoQuadro {
   QKeySequence::StandardKey tecla;
   AcaoDeTecla acao;
 };
 
 // The editing keys, matched in order against the platform's key bindings.
-const Tecla kTeclas[] = {
+const TeclaDoQuadro kTeclas[] = {
     {QKeySequence::MoveToNextChar, {Tipo::Mover, Mover::CharSeguinte}},
     {QKeySequence::MoveToPreviousChar, {Tipo::Mover, Mover::CharAnterior}},
     {QKeySequence::MoveToNextWord, {Tipo::Mover, Mover::PalavraSeguinte}},
@@ -90,7 +90,7 @@ bool quebra(const QKeyEvent& tecla) {
 
 AcaoDeTecla acaodatecla(const QKeyEvent& tecla) {
   if (refaz(tecla)) return {Tipo::Refazer};
-  for (const Tecla& t : kTeclas)
+  for (const TeclaDoQuadro& t : kTeclas)
     if (tecla.matches(t.tecla)) return t.acao;
   if (quebra(tecla)) return {Tipo::Quebra};
   switch (tecla.key()) {
@@ -108,7 +108,7 @@ bool teclapropria(const QKeyEvent& tecla) {
   const bool soalt = (m & Qt::AltModifier) && !(m & Qt::ControlModifier);
   return tabulacao(tecla) || (digitavel(tecla) && !soalt) || refaz(tecla) ||
          std::any_of(std::begin(kTeclas), std::end(kTeclas),
-                     [&tecla](const Tecla& t) { return tecla.matches(t.tecla); }) ||
+                     [&tecla](const TeclaDoQuadro& t) { return tecla.matches(t.tecla); }) ||
          quebra(tecla);
 }
 

@@ -493,12 +493,12 @@ class Analise {
     Lugar abertura;
     std::size_t fechadona = 0;  // line of its /BLOCO, 0 while open
   };
-  struct Menu {
+  struct MenuDeOpcoes {
     std::string nome;
     Lugar lugar;  // the name on its OPÇÕES line
     std::size_t fechadona = 0;
   };
-  struct Opcao {
+  struct OpcaoAberta {
     std::string numero;
     Lugar lugar;
   };
@@ -574,13 +574,13 @@ class Analise {
   std::vector<Pulo> pulos_;
   std::vector<Bloco> blocos_;
   std::unordered_map<std::string, std::size_t> indicedebloco_;  // upper-case name
-  std::vector<Menu> menus_;
+  std::vector<MenuDeOpcoes> menus_;
   bool menuaberto_ = false;
   std::string nomedasopcoes_;           // as the translator keeps it
   Lugar lugardonome_;                   // of the OPÇÕES name in nomedasopcoes_
   std::optional<Lugar> nomesemcodigo_;  // a character of it 850 lacks, until used
   unsigned char bytesemcodigo_ = 0;
-  std::optional<Opcao> opcaoaberta_;
+  std::optional<OpcaoAberta> opcaoaberta_;
   std::optional<long long> ultimaopcao_;  // of the open menu
   // The smallest number of the "$SE $ESCOLHA n" tests that jumped away since
   // the last choice or label, and where it was.
@@ -1074,7 +1074,7 @@ void Analise::opcoes(std::size_t k) {
     opcaoaberta_.reset();
   }
   if (menuaberto_) {
-    const Menu& m = menus_.back();
+    const MenuDeOpcoes& m = menus_.back();
     aviso(m.lugar, "menu-sem-fim",
           juntar({"O menu "_cp, m.nome,
                   " não termina com FIMDASOPÇÕES antes do próximo OPÇÕES: o pulo do fim de "
@@ -1090,7 +1090,7 @@ void Analise::opcoes(std::size_t k) {
     nomesemcodigo_ = Lugar{k, lugardonome_.coluna + semcodigo, 1};
     bytesemcodigo_ = static_cast<unsigned char>(nomedasopcoes_[semcodigo]);
   }
-  for (const Menu& m : menus_) {
+  for (const MenuDeOpcoes& m : menus_) {
     if (maiusculas(m.nome) != maiusculas(nomedasopcoes_)) continue;
     aviso(lugardonome_, "menu-repetido",
           juntar({"Já há um menu "_cp, nomedasopcoes_, " na linha ", numero(m.lugar.linha),
@@ -1132,7 +1132,7 @@ void Analise::opcao(std::size_t k) {
                   opcaoaberta_->numero, " antes da próxima OPÇÃO:"_cp}) +
               secao("9"));
   }
-  opcaoaberta_ = Opcao{numerodaopcao, l};
+  opcaoaberta_ = OpcaoAberta{numerodaopcao, l};
   if (!opcoesdomenu_.insert(numerodaopcao).second) {
     aviso(l, "opcao-repetida",
           juntar({"A opção "_cp, numerodaopcao, " já apareceu neste menu"_cp}) + secao("9"));
@@ -1262,7 +1262,7 @@ std::vector<Diagnostico> Analise::fim() {
               secao("9"));
   }
   if (menuaberto_) {
-    const Menu& m = menus_.back();
+    const MenuDeOpcoes& m = menus_.back();
     aviso(
         m.lugar, "menu-sem-fim",
         juntar({"O menu "_cp, m.nome,

@@ -56,13 +56,13 @@ namespace {
 
 // An errno's own explanation, or, with numero 0, a code's, for an error made
 // from the code or whose errno has none of its own.
-struct Explicacao {
+struct ExplicacaoDoCodigo {
   int numero;
   int codigo;
   std::string_view texto;
 };
 
-constexpr Explicacao kExplicacoes[] = {
+constexpr ExplicacaoDoCodigo kExplicacoes[] = {
     {EISDIR, 0, "O nome é de uma pasta, não de um arquivo: dê o nome de um arquivo."_cp},
     {EROFS, 0, "O disco só pode ser lido: grave em outra pasta ou em outro disco."_cp},
     {ENOSPC, 0,
@@ -106,13 +106,13 @@ std::string_view explicacao(const Erro& erro) {
   }
   const auto* es = dynamic_cast<const ErroES*>(&erro);
   if (es == nullptr) return {};
-  for (const Explicacao& e : kExplicacoes) {
+  for (const ExplicacaoDoCodigo& e : kExplicacoes) {
     if (es->numero() != 0 && e.numero == es->numero()) return e.texto;
   }
   // An errno passed through may equal a code of the table (EIO is 5) but
   // then shows "I/O error N", not the code's message.
   if (es->what() == ErroES::mensagem(es->codigo())) {
-    for (const Explicacao& e : kExplicacoes) {
+    for (const ExplicacaoDoCodigo& e : kExplicacoes) {
       if (e.numero == 0 && e.codigo == es->codigo()) return e.texto;
     }
   }

@@ -62,14 +62,14 @@ std::size_t cortectrlz(std::string_view texto) {
 
 // The file a name stands for once symbolic links are followed: the one to
 // replace, with the links kept.
-struct Destino {
+struct AlvoDaGravacao {
   std::filesystem::path caminho;
   bool existe = false;
   struct stat st {};
 };
 
-Destino resolver(const std::filesystem::path& nome) {
-  Destino d;
+AlvoDaGravacao resolver(const std::filesystem::path& nome) {
+  AlvoDaGravacao d;
   d.caminho = nome;
   for (int saltos = 0;; ++saltos) {
     if (::lstat(nativo(d.caminho), &d.st) != 0) {
@@ -153,7 +153,7 @@ bool podeescrever(const std::filesystem::path& nome, int& numero) {
 }
 
 // The failures writing d would meet before any byte is written.
-void verificar(const Destino& d) {
+void verificar(const AlvoDaGravacao& d) {
   int numero = 0;
   if (d.existe) {
     if (S_ISDIR(d.st.st_mode)) throw ErroES(CodigoES::AcessoNegado);
@@ -279,7 +279,7 @@ class Temporario {
 
 // Writes the content into a new file beside d and renames it over d. Returns
 // false, having changed nothing, when the unnamed way is not available here.
-bool gravaratomico(const Destino& d, const Produtor& produtor, bool semnome) {
+bool gravaratomico(const AlvoDaGravacao& d, const Produtor& produtor, bool semnome) {
   // An existing file's content is never readable by more people than before.
   const mode_t permissoes = d.existe ? 0600 : 0666;
   Temporario t;
@@ -320,28 +320,28 @@ namespace {
 // So is an existing file that the links reach under no name there is to
 // replace (an open file already deleted). Anything else is the file the
 // links lead to, to be replaced whole.
-Destino destinode(const std::filesystem::path& nome, bool& porelenome) {
+AlvoDaGravacao destinode(const std::filesystem::path& nome, bool& porelenome) {
   conferirligacoes(nome);
   struct stat st;
   porelenome = false;
   if (::stat(nativo(nome), &st) == 0 && !S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode)) {
     if (!direto(st)) throw ErroES(CodigoES::AcessoNegado);
     porelenome = true;
-    return Destino{nome, true, st};
+    return AlvoDaGravacao{nome, true, st};
   }
-  Destino d;
+  AlvoDaGravacao d;
   try {
     d = resolver(nome);
   } catch (const ErroES&) {
     // The links lead where only the kernel can follow them.
     if (::stat(nativo(nome), &st) != 0 || !S_ISREG(st.st_mode)) throw;
     porelenome = true;
-    return Destino{nome, true, st};
+    return AlvoDaGravacao{nome, true, st};
   }
   if (d.existe || ::stat(nativo(nome), &st) != 0) return d;
   // An existing file the links reach under no name that exists.
   porelenome = true;
-  return Destino{nome, true, st};
+  return AlvoDaGravacao{nome, true, st};
 }
 
 }  // namespace
@@ -350,7 +350,7 @@ namespace {
 
 void gravar(const std::filesystem::path& nome, const Produtor& produtor) {
   bool porelenome = false;
-  const Destino d = destinode(nome, porelenome);
+  const AlvoDaGravacao d = destinode(nome, porelenome);
   if (porelenome) {
     int numero = 0;
     if (!podeescrever(nome, numero)) falhar(numero);
@@ -452,7 +452,7 @@ void gravartexto(const std::filesystem::path& nome, std::span<const std::string>
 
 void verificargravacao(const std::filesystem::path& nome) {
   bool porelenome = false;
-  const Destino d = destinode(nome, porelenome);
+  const AlvoDaGravacao d = destinode(nome, porelenome);
   int numero = 0;
   if (!porelenome)
     verificar(d);

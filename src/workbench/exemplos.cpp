@@ -13,13 +13,13 @@ namespace lumivara {
 namespace {
 
 // LEIAME.md lists each example as a row of a table: | `nome.lum` | what it shows | ... |
-struct Linha {
+struct LinhaDoLeiame {
   QString arquivo;
   QString titulo;
 };
 
-std::vector<Linha> lerleiame(const std::filesystem::path& pasta) {
-  std::vector<Linha> linhas;
+std::vector<LinhaDoLeiame> lerleiame(const std::filesystem::path& pasta) {
+  std::vector<LinhaDoLeiame> linhas;
   QFile leiame(qtdecaminho(pasta / "LEIAME.md"));
   if (!leiame.open(QIODevice::ReadOnly)) return linhas;
   static const QRegularExpression linha(
@@ -65,10 +65,10 @@ std::vector<Exemplo> listarexemplos(const std::filesystem::path& pasta) {
     ajuda.replace_extension(".aju");
     exemplos.push_back({arquivo, ajuda, qtdecaminho(arquivo.stem()), {}});
   }
-  const std::vector<Linha> leiame = lerleiame(pasta);
+  const std::vector<LinhaDoLeiame> leiame = lerleiame(pasta);
   const auto posicao = [&leiame](const Exemplo& e) {
     const QString nome = qtdecaminho(e.programa.filename());
-    const auto i = std::find_if(leiame.begin(), leiame.end(), [&](const Linha& l) {
+    const auto i = std::find_if(leiame.begin(), leiame.end(), [&](const LinhaDoLeiame& l) {
       return l.arquivo.compare(nome, Qt::CaseInsensitive) == 0;
     });
     return i - leiame.begin();

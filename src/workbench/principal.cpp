@@ -81,12 +81,12 @@ constexpr lumivara::Filtro kFiltroLote{u"Arquivos de lote (*.bat)", "*.bat"};
 constexpr int kPausaDoLote = 500;
 
 // The four menus of the bar, in order.
-struct Menu {
+struct MenuDaJanela {
   QMenu* TForm1::*menu;
   const char16_t* legenda;
 };
 
-constexpr Menu kMenus[] = {
+constexpr MenuDaJanela kMenus[] = {
     {&TForm1::Arquivo1, u"&Arquivo"},
     {&TForm1::Editar1, u"&Editar"},
     {&TForm1::Projeto1, u"&Projeto"},
@@ -273,7 +273,7 @@ void TForm1::definirjanelas(TForm2* form2, TForm3* form3, TAboutBox* aboutbox, T
 
 void TForm1::criarmenu() {
   QMenuBar* barra = menuBar();
-  for (const Menu& m : kMenus) {
+  for (const MenuDaJanela& m : kMenus) {
     this->*m.menu = barra->addMenu(QString::fromUtf16(m.legenda));
   }
   for (const Item& i : kItens) {
@@ -782,10 +782,10 @@ QString TForm1::textodafalha(const lumivara::Erro& erro) {
 namespace {
 
 // An editor's lines copied into one block, for a build on another thread.
-struct Copia {
+struct CopiaDoEditor {
   std::string bytes;
   std::vector<std::string_view> linhas;
-  explicit Copia(const Quadro& editor) {
+  explicit CopiaDoEditor(const Quadro& editor) {
     const std::span<const std::string_view> vistas = lumivara::linhasdoeditor(editor);
     std::size_t tamanho = 0;
     for (std::string_view l : vistas) tamanho += l.size();
@@ -806,8 +806,8 @@ void TForm1::construirlotealheio() {
   // The texts and the translator as they are now; the build reads only these.
   auto copia = std::make_shared<lumivara::Tradutor>(tradutor);
   auto leitordacopia = std::make_shared<lumivara::LeitorDeDisco>(leitor);
-  auto doprograma = std::make_shared<const Copia>(*programa);
-  auto daajuda = std::make_shared<const Copia>(*ajuda);
+  auto doprograma = std::make_shared<const CopiaDoEditor>(*programa);
+  auto daajuda = std::make_shared<const CopiaDoEditor>(*ajuda);
   const std::uint64_t versaodoprograma = programa->versao(), versaodaajuda = ajuda->versao();
   const std::uint64_t construcao = construcoes_;
   verlote()->construir(
