@@ -1,5 +1,7 @@
 #include "workbench/principal.h"
 
+#include <sys/stat.h>
+
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
@@ -22,6 +24,7 @@
 #include <QTreeWidget>
 
 #include <algorithm>
+#include <cctype>
 #include <cstdint>
 #include <exception>
 #include <limits>
@@ -647,6 +650,7 @@ void TForm1::Fazerarquivoexecutvel1Click() {
   // file would, but an existing file keeps its content until the build is done.
   lumivara::noarquivo(*nome, [&] {
     protegerexemplos(destino);
+    recusarfonte(destino);
     lumivara::verificargravacao(destino);
   });
   if (!compilar(lumivara::kPrefixoArquivoExecutavel)) return;
@@ -907,6 +911,36 @@ void TForm1::protegerexemplos(const std::filesystem::path& destino) const {
   if (lumivara::napastadeexemplos(destino, pastadeexemplos))
     throw lumivara::ErroBancada(
         QStringLiteral(u"Os exemplos não podem ser alterados: salve o programa em outra pasta."));
+}
+
+namespace {
+
+// The file a name stands for, following links; nothing for no regular file.
+std::optional<std::pair<dev_t, ino_t>> identidade(const std::filesystem::path& nome) {
+  struct stat st;
+  if (nome.empty() || ::stat(nome.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return std::nullopt;
+  return std::pair{st.st_dev, st.st_ino};
+}
+
+}  // namespace
+
+void TForm1::recusarfonte(const std::filesystem::path& destino) const {
+  std::string extensao = destino.extension().string();
+  for (char& c : extensao) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  if (extensao == ".lum" || extensao == ".clu" || extensao == ".aju") {
+    throw lumivara::ErroBancada(
+        QStringLiteral(u"O arquivo de lote não pode ter o nome de um programa ou de uma ajuda "
+                       u"(.lum, .clu, .aju): nada foi gravado."));
+  }
+  const auto alvo = identidade(destino);
+  if (!alvo) return;
+  for (const auto* documento : {&doprograma_, &daajuda_}) {
+    if (identidade(documento->arquivo) != alvo) continue;
+    throw lumivara::ErroBancada(
+        documento == &doprograma_
+            ? QStringLiteral(u"O arquivo de lote substituiria o programa aberto: nada foi gravado.")
+            : QStringLiteral(u"O arquivo de lote substituiria a ajuda aberta: nada foi gravado."));
+  }
 }
 
 void TForm1::Acentos1Click() {

@@ -232,6 +232,9 @@ class TForm1 : public QMainWindow {
   void preencherexemplos();
   // Refuses a write into the examples folder.
   void protegerexemplos(const std::filesystem::path& destino) const;
+  // Refuses a batch file over the open program's or help's own file (by any
+  // name) or named as a program or a help is, before anything is written.
+  void recusarfonte(const std::filesystem::path& destino) const;
   // The program's file is now nome: TEXTO looks beside it.
   void lembrarprograma(const std::filesystem::path& arquivo);
   // The caption and cursors outside a build.

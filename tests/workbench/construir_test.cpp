@@ -554,6 +554,39 @@ TEST_F(Construir, FazerExecutavelEmPastaQueNaoExisteFalhaAntesDeCompilar) {
   EXPECT_TRUE(janela->arqexe()->selectedFiles().value(0).endsWith(QStringLiteral("nada/prog.bat")));
 }
 
+// A batch file never replaces its sources: the open program's file, under
+// its own name or another (a link), nor any file named as a document is.
+TEST_F(Construir, FazerExecutavelNaoSubstituiAsFontes) {
+  const std::filesystem::path fonte = temporaria() / "prog.lum";
+  escrever(fonte, "MOSTRAR Bom dia\r\n");
+  janela->carregar(janela->programa, fonte);
+  std::filesystem::create_symlink(fonte, temporaria() / "lote.bat");
+  escrever(temporaria() / "outra.aju", "Uso: X\r\n");
+  struct Caso {
+    std::filesystem::path nome;
+    QString motivo;
+  };
+  const Caso casos[] = {
+      {fonte, QStringLiteral(u"nome de um programa ou de uma ajuda")},
+      {temporaria() / "outra.aju", QStringLiteral(u"nome de um programa ou de uma ajuda")},
+      {temporaria() / "lote.bat", QStringLiteral(u"substituiria o programa aberto")},
+  };
+  for (const Caso& caso : casos) {
+    SCOPED_TRACE(caso.nome.string());
+    r->vistos.clear();
+    r->arquivo(caso.nome);
+    r->botao(QMessageBox::Yes);  // replace the existing file?
+    r->botao(QMessageBox::Ok);
+    acionar(janela->Fazerarquivoexecutvel1);
+    const QString vistos = r->erros().join(u'\n');
+    EXPECT_TRUE(vistos.contains(caso.motivo)) << vistos.toStdString();
+  }
+  EXPECT_EQ(ler(fonte), "MOSTRAR Bom dia\r\n");
+  EXPECT_EQ(ler(temporaria() / "outra.aju"), "Uso: X\r\n");
+  EXPECT_TRUE(std::filesystem::is_symlink(temporaria() / "lote.bat"));
+  EXPECT_TRUE(janela->tradutor.compilado().empty()) << "refused before the build";
+}
+
 }  // namespace
 
 namespace lumivara {
