@@ -11,24 +11,34 @@
 namespace lumivara {
 namespace {
 
+struct Membro;
+
 // JSON as the reports write it: objects, arrays, strings, numbers, true,
-// false and null.
+// false and null. An object's members are their own type, as a std::pair
+// of the incomplete Valor is not allowed (clang refuses it).
 struct Valor {
   enum class Tipo { Nulo, Logico, Numero, Texto, Lista, Objeto } tipo = Tipo::Nulo;
   bool logico = false;
   double numero = 0;
   std::string texto;
   std::vector<Valor> lista;
-  std::vector<std::pair<std::string, Valor>> objeto;
+  std::vector<Membro> objeto;
 
-  const Valor& operator[](std::string_view chave) const {
-    static const Valor nulo;
-    for (const auto& [k, v] : objeto) {
-      if (k == chave) return v;
-    }
-    return nulo;
-  }
+  const Valor& operator[](std::string_view chave) const;
 };
+
+struct Membro {
+  std::string chave;
+  Valor valor;
+};
+
+const Valor& Valor::operator[](std::string_view chave) const {
+  static const Valor nulo;
+  for (const auto& [k, v] : objeto) {
+    if (k == chave) return v;
+  }
+  return nulo;
+}
 
 class LeituraDoJson {
  public:
@@ -114,7 +124,7 @@ class LeituraDoJson {
           std::string chave = texto();
           brancos();
           if (!ler(":")) falha("falta \":\"");
-          v.objeto.emplace_back(std::move(chave), valor(fundo + 1));
+          v.objeto.push_back({std::move(chave), valor(fundo + 1)});
         } else {
           v.lista.push_back(valor(fundo + 1));
         }
