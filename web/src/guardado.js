@@ -57,6 +57,9 @@ export class Posse {
   async pedir(tomar = false) {
     for (let vez = 0; vez < 5 && !(await this.pedirumavez(tomar)); ++vez) {
       await new Promise((r) => setTimeout(r, 200));
+      // Taken meanwhile (Tomar o trabalho): asking again would find the
+      // lock held, by this very tab, and say it lost it.
+      if (this.dona) return;
     }
   }
 
@@ -67,6 +70,10 @@ export class Posse {
     }
     return new Promise((sabido) => {
       navigator.locks.request(TRAVA, tomar ? {steal: true} : {ifAvailable: true}, (trava) => {
+        if (trava === null && this.dona) {
+          sabido(true);  // the lock is this tab's, through another request
+          return null;
+        }
         this.trocar(trava !== null);
         sabido(trava !== null);
         // Held until the tab closes or another takes it.
