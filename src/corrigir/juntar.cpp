@@ -83,16 +83,7 @@ class LeituraDoJson {
           if (i_ + 4 > t_.size()) falha("escape incompleto");
           const unsigned long u = std::stoul(std::string(t_.substr(i_, 4)), nullptr, 16);
           i_ += 4;
-          if (u < 0x80) {
-            s += static_cast<char>(u);
-          } else if (u < 0x800) {
-            s += static_cast<char>(0xC0 | (u >> 6));
-            s += static_cast<char>(0x80 | (u & 0x3F));
-          } else {
-            s += static_cast<char>(0xE0 | (u >> 12));
-            s += static_cast<char>(0x80 | ((u >> 6) & 0x3F));
-            s += static_cast<char>(0x80 | (u & 0x3F));
-          }
+          poremutf8(s, static_cast<char32_t>(u));
           break;
         }
         default: s += c;

@@ -194,16 +194,7 @@ std::string telaparautf8(std::string_view linha, bool em850) {
       continue;
     }
     const char32_t u = kGlifos437[static_cast<unsigned char>(c)];
-    if (u < 0x80) {
-      s += static_cast<char>(u);
-    } else if (u < 0x800) {
-      s += static_cast<char>(0xC0 | (u >> 6));
-      s += static_cast<char>(0x80 | (u & 0x3F));
-    } else {
-      s += static_cast<char>(0xE0 | (u >> 12));
-      s += static_cast<char>(0x80 | ((u >> 6) & 0x3F));
-      s += static_cast<char>(0x80 | (u & 0x3F));
-    }
+    poremutf8(s, static_cast<char32_t>(u));
   }
   return s;
 }

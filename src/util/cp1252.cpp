@@ -63,21 +63,25 @@ std::string descrever(char32_t c, std::size_t posicao) {
          " has no Windows-1252 code";
 }
 
+}  // namespace
+
 void poremutf8(std::string& saida, char32_t c) {
   if (c < 0x80) {
     saida.push_back(static_cast<char>(c));
   } else if (c < 0x800) {
     saida.push_back(static_cast<char>(0xC0 | (c >> 6)));
     saida.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-  } else {
-    // The table holds nothing above the Basic Multilingual Plane.
+  } else if (c < 0x10000) {
     saida.push_back(static_cast<char>(0xE0 | (c >> 12)));
+    saida.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
+    saida.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+  } else if (c < 0x110000) {
+    saida.push_back(static_cast<char>(0xF0 | (c >> 18)));
+    saida.push_back(static_cast<char>(0x80 | ((c >> 12) & 0x3F)));
     saida.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
     saida.push_back(static_cast<char>(0x80 | (c & 0x3F)));
   }
 }
-
-}  // namespace
 
 ErroCodificacao::ErroCodificacao(char32_t caractere, std::size_t posicao)
     : Erro(descrever(caractere, posicao)), caractere_(caractere), posicao_(posicao) {}

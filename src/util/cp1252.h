@@ -44,6 +44,9 @@ class ErroCodificacao : public Erro {
 // U+10FFFF, cut short, a stray byte).
 std::size_t lerutf8(std::string_view texto, std::size_t i, char32_t& caractere) noexcept;
 
+// Appends the UTF-8 bytes of caractere to saida; nothing above U+10FFFF.
+void poremutf8(std::string& saida, char32_t caractere);
+
 // Throw ErroCodificacao for the first character without a byte. Invalid UTF-8
 // or an unpaired surrogate counts as such a character (U+FFFD).
 std::string utf8paracp1252(std::string_view texto);

@@ -210,23 +210,8 @@ std::string mensagemsemcodigoutf8(char32_t caractere, bool mostrar) {
   std::string texto = "Caractere ";
   if (mostrar) {
     // Code points of one to four UTF-8 bytes; anything else is never shown.
-    char32_t c = caractere;
     std::string glifo;
-    if (c < 0x80) {
-      glifo.push_back(static_cast<char>(c));
-    } else if (c < 0x800) {
-      glifo.push_back(static_cast<char>(0xC0 | (c >> 6)));
-      glifo.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-    } else if (c < 0x10000) {
-      glifo.push_back(static_cast<char>(0xE0 | (c >> 12)));
-      glifo.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-      glifo.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-    } else if (c < 0x110000) {
-      glifo.push_back(static_cast<char>(0xF0 | (c >> 18)));
-      glifo.push_back(static_cast<char>(0x80 | ((c >> 12) & 0x3F)));
-      glifo.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-      glifo.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-    }
+    poremutf8(glifo, caractere);
     if (!glifo.empty()) texto += "\"" + glifo + "\" ";
   }
   return texto + "(U+" + hexadecimal(static_cast<unsigned>(caractere), 4) +
