@@ -34,6 +34,7 @@
 #include <string_view>
 #include <vector>
 
+#include "editor/copiadaslinhas.h"
 #include "editor/quadro.h"
 #include "editor/texto.h"
 #include "translator/diagnosticos.h"
@@ -783,35 +784,12 @@ QString TForm1::textodafalha(const lumivara::Erro& erro) {
   return (QStringList{explicacao.mensagem} + explicacao.detalhes).join(u'\n');
 }
 
-namespace {
-
-// An editor's lines copied into one block, for a build on another thread.
-struct CopiaDoEditor {
-  std::string bytes;
-  std::vector<std::string_view> linhas;
-  explicit CopiaDoEditor(const Quadro& editor) {
-    const std::span<const std::string_view> vistas = lumivara::linhasdoeditor(editor);
-    std::size_t tamanho = 0;
-    for (std::string_view l : vistas) tamanho += l.size();
-    bytes.reserve(tamanho);
-    for (std::string_view l : vistas) bytes += l;
-    linhas.reserve(vistas.size());
-    std::size_t inicio = 0;
-    for (std::string_view l : vistas) {
-      linhas.emplace_back(bytes.data() + inicio, l.size());
-      inicio += l.size();
-    }
-  }
-};
-
-}  // namespace
-
 void TForm1::construirlotealheio() {
   // The texts and the translator as they are now; the build reads only these.
   auto copia = std::make_shared<lumivara::Tradutor>(tradutor);
   auto leitordacopia = std::make_shared<lumivara::LeitorDeDisco>(leitor);
-  auto doprograma = std::make_shared<const CopiaDoEditor>(*programa);
-  auto daajuda = std::make_shared<const CopiaDoEditor>(*ajuda);
+  auto doprograma = std::make_shared<const lumivara::CopiaDasLinhas>(programa->folha());
+  auto daajuda = std::make_shared<const lumivara::CopiaDasLinhas>(ajuda->folha());
   const std::uint64_t versaodoprograma = programa->versao(), versaodaajuda = ajuda->versao();
   const std::uint64_t construcao = construcoes_;
   verlote()->construir(
@@ -820,8 +798,7 @@ void TForm1::construirlotealheio() {
         TVerLote::Construido construido;
         lumivara::MapaDoLote mapa(*copia);
         try {
-          copia->compilarprojeto(std::span<const std::string_view>(doprograma->linhas),
-                                 std::span<const std::string_view>(daajuda->linhas),
+          copia->compilarprojeto(doprograma->linhas(), daajuda->linhas(),
                                  lumivara::kPrefixoExecutar, &mapa);
           construido.pagina = copia->pagina();
         } catch (const lumivara::Erro&) {

@@ -18,27 +18,6 @@
 #include "editor/texto.h"
 #include "translator/diagnosticos.h"
 
-void Revisao::Copia::copiar(const Quadro* editor) {
-  bytes.clear();
-  linhas.clear();
-  fins.clear();
-  versao = 0;
-  if (editor == nullptr) return;
-  versao = editor->versao();
-  std::size_t total = 0;
-  editor->folha().percorrerlinhas([&](std::string_view l) { total += l.size(); });
-  bytes.reserve(total);
-  editor->folha().percorrerlinhas([&](std::string_view l) {
-    bytes += l;
-    fins.push_back(bytes.size());
-  });
-  std::size_t de = 0;
-  for (const std::size_t ate : fins) {
-    linhas.emplace_back(bytes.data() + de, ate - de);
-    de = ate;
-  }
-}
-
 namespace {
 
 // The colour of each of the translator's kinds of word, once.
@@ -117,21 +96,22 @@ void Revisao::revisar() {
 }
 
 void Revisao::comecar() {
-  programa_copia_.copiar(programa_.data());
-  ajuda_copia_.copiar(ajuda_.data());
+  programa_copia_.copiar(programa_->folha());
+  if (ajuda_)
+    ajuda_copia_.copiar(ajuda_->folha());
+  else
+    ajuda_copia_.esvaziar();
   auto leitor = std::make_shared<lumivara::LeitorDeDisco>(*leitor_);
   passe_ = {};
-  passe_.programa = programa_copia_.versao;
-  passe_.ajuda = ajuda_copia_.versao;
+  passe_.programa = programa_->versao();
+  passe_.ajuda = ajuda_ ? ajuda_->versao() : 0;
   passe_.pasta = leitor_->pasta();
   passe_.pagina = pagina_ ? pagina_() : lumivara::PaginaDoLote::Windows1252;
   const std::uint64_t numero = ++passes_;
   trabalho_ = std::thread([this, leitor, numero, observador = observador_] {
     try {
-      passe_.diagnosticos =
-          lumivara::diagnosticar(std::span<const std::string_view>(programa_copia_.linhas),
-                                 std::span<const std::string_view>(ajuda_copia_.linhas),
-                                 leitor.get(), passe_.pagina, observador);
+      passe_.diagnosticos = lumivara::diagnosticar(programa_copia_.linhas(), ajuda_copia_.linhas(),
+                                                   leitor.get(), passe_.pagina, observador);
       // One QString per different message: a long program repeats a few.
       std::unordered_map<std::string, QString> mensagens;
       for (const lumivara::Diagnostico& d : passe_.diagnosticos) {

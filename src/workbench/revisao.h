@@ -28,6 +28,7 @@
 #include <thread>
 #include <vector>
 
+#include "editor/copiadaslinhas.h"
 #include "editor/diagrama.h"
 #include "editor/quadro.h"
 #include "translator/diagnosticos.h"
@@ -72,18 +73,6 @@ class Revisao : public QObject {
   void revisada();
 
  private:
-  // A text as a pass reads it, copied into one block: a copy of 200 000
-  // lines costs no allocation per line, and none at all once the blocks of
-  // an earlier pass are big enough. Only the pass's thread touches it while
-  // the pass runs.
-  struct Copia {
-    std::string bytes;
-    std::vector<std::string_view> linhas;
-    std::vector<std::size_t> fins;
-    std::uint64_t versao = 0;
-    void copiar(const Quadro* editor);
-  };
-
   // What a pass read and found. Only the pass's thread touches it while the
   // pass runs.
   struct Passe {
@@ -114,7 +103,9 @@ class Revisao : public QObject {
   QTimer pausa_;
   std::chrono::steady_clock::time_point ultimamudanca_;
   lumivara::Observador* observador_ = nullptr;
-  Copia programa_copia_, ajuda_copia_;
+  // The texts as the pass under way reads them; only its thread touches
+  // them while it runs.
+  lumivara::CopiaDasLinhas programa_copia_, ajuda_copia_;
   Passe passe_;                  // the pass under way
   std::optional<Passe> ultimo_;  // the latest pass that ended
   std::uint64_t passes_ = 0;     // passes started, so that a late notice of an ended one is dropped
