@@ -119,7 +119,7 @@ std::vector<std::string> ExecutorDosBox::preparar(const Rodada& rodada, const st
   std::filesystem::remove(rodada.pasta / "TELA.LOG");
   std::filesystem::remove(y / "TELA.LOG");
   gravarconteudo(y / "CAPTURA.COM", programadecaptura());
-  gravarconteudo(y / "TECLAS.BIN", teclasparacaptura(rodada.teclas));
+  gravarconteudo(y / "TECLAS.BIN", teclasparacaptura(rodada.teclas, rodada.em850));
   gravarconteudo(y / "RODAR.BAT", "@" + rodada.comando + "\r\n");
   gravarconteudo(rodada.pasta / "dosbox.conf", kConfiguracao);
   const std::string c = (rodada.pasta / "c").string();

@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "util/cp850.h"
 #include "util/literal1252.h"
 
 namespace lumivara {
@@ -61,10 +62,13 @@ std::optional<Tecla> tecladenome(std::string_view nome) {
   return std::nullopt;
 }
 
-std::string teclasparacaptura(const std::vector<Tecla>& teclas) {
+std::string teclasparacaptura(const std::vector<Tecla>& teclas, bool em850) {
   std::string bytes;
   for (const Tecla& t : teclas) {
-    bytes += static_cast<char>(t.codigo & 0xFF);
+    char c = static_cast<char>(t.codigo & 0xFF);
+    // A character without a code in 850 stays itself: no letter of 850 is it.
+    if (em850 && temcodigo850(static_cast<unsigned char>(c))) paracp850(std::span<char>(&c, 1));
+    bytes += c;
     bytes += static_cast<char>(t.codigo >> 8);
   }
   return bytes;

@@ -23,8 +23,11 @@ struct Tecla {
 // The key a name stands for (without regard to case), or none.
 std::optional<Tecla> tecladenome(std::string_view nome);
 
-// The keys as INT 16h words, little-endian, as the capture reads them.
-std::string teclasparacaptura(const std::vector<Tecla>& teclas);
+// The keys as INT 16h words, little-endian, as the capture reads them. With
+// em850 the DOS runs in code page 850, where the batch file's letters are
+// 850 codes: an accented character goes as its code there, as DOS's own
+// Brazilian keyboard gives it, so that a CHOICE over "ÇÃ" takes it.
+std::string teclasparacaptura(const std::vector<Tecla>& teclas, bool em850 = false);
 
 // "S ENTER" for the report.
 std::string nomesdasteclas(const std::vector<Tecla>& teclas);

@@ -97,6 +97,32 @@ TEST_F(Captura, ARunIn850GivesTheProgramsLetters) {
   EXPECT_EQ(r.tela.linhas, (Linhas{"Op\xE7\xE3o", "Press any key to continue."}));
 }
 
+// A case's accented keys reach a DOS in 850 as the letters of its batch
+// file, in either case, and a DOS in Windows-1252 as the
+// bytes of that code page.
+TEST_F(Captura, AccentedKeysAnswerChoiceInTheDosCodePage) {
+  struct Pagina {
+    bool em850;
+    const char* letras;  // Ç, Ã and ã in the batch file's code page
+  };
+  for (const Pagina& p : {Pagina{true, "\x80\xC7\xC6"}, Pagina{false, "\xC7\xC3\xE3"}}) {
+    SCOPED_TRACE(p.em850 ? "850" : "1252");
+    const std::string c(p.letras, 1), a(p.letras + 1, 1), minuscula(p.letras + 2, 1);
+    const auto r = rodar({"@ECHO OFF", "CHOICE /C:S" + c + a + " Qual", "IF ERRORLEVEL 3 ECHO A",
+                          "IF NOT ERRORLEVEL 3 ECHO outra", "CHOICE /S /C:" + c + minuscula,
+                          "IF ERRORLEVEL 2 ECHO a", "IF NOT ERRORLEVEL 2 ECHO outra"},
+                         {"\xC3", "\xE3"}, 60, p.em850);
+    ASSERT_EQ(r.falha, "");
+    EXPECT_EQ(r.tela.fim, Fim::Terminou);
+    // The screen as the grader reads it, the Windows-1252 letters either way;
+    // CHOICE shows the key taken, with no line break after it.
+    EXPECT_EQ(r.tela.linhas, (Linhas{"Qual [S,\xC7,\xC3]?\xC3"
+                                     "A",
+                                     "[\xC7,\xE3]?\xE3"
+                                     "a"}));
+  }
+}
+
 // A batch file that CALLs another goes on after it, as under F5, and what
 // both showed is kept to the end.
 TEST_F(Captura, ACallComesBack) {

@@ -214,6 +214,15 @@ TEST(Teclas, NamesCharactersAndTheirCodes) {
             "a\x1E");
 }
 
+// An accented key goes as its byte in the DOS's code page; one that 850
+// lacks, and the keys without a character, go as they are.
+TEST(Teclas, AccentedKeysGoInTheDosCodePage) {
+  const std::vector<Tecla> teclas{*tecladenome("\xC7"), *tecladenome("\xE3"), *tecladenome("\x80"),
+                                  *tecladenome("ENTER")};
+  EXPECT_EQ(teclasparacaptura(teclas, false), std::string("\xC7\0\xE3\0\x80\0\x0D\x1C", 8));
+  EXPECT_EQ(teclasparacaptura(teclas, true), std::string("\x80\0\xC6\0\x80\0\x0D\x1C", 8));
+}
+
 TEST(Turma, BatchNamesFitDos) {
   const std::pair<const char*, const char*> nomes[] = {
       {"mariaclara.lum", "MARIACLA.BAT"},
