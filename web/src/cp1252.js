@@ -21,8 +21,18 @@ export const CARACTERE = Array.from({length: 256}, (_, b) => {
 const DEBYTE = new Int16Array(65536).fill(-1);
 CARACTERE.forEach((c, b) => { DEBYTE[c.charCodeAt(0)] = b; });
 
-// The text the editors show for bytes of a line (no CR inside).
+// The text the editors show for bytes of a line (no CR inside). The
+// browser's own decoder of the code page gives the same characters (the
+// five undefined bytes as C1 controls) at native speed, as it runs on every
+// keystroke of a long program; only the LF mark is the editors' own. Where
+// a decoder reads the code page as ISO-8859-1 (Node's does), the table.
+const DECODIFICADOR = (() => {
+  const d = new TextDecoder('windows-1252');
+  return d.decode(Uint8Array.from({length: 32}, (_, i) => 0x80 + i)) === ALTOS ? d : null;
+})();
+
 export function paratexto(bytes) {
+  if (DECODIFICADOR) return DECODIFICADOR.decode(bytes).replaceAll('\n', MARCA_LF);
   let texto = '';
   for (let i = 0; i < bytes.length; i += 8192) {
     texto += String.fromCharCode.apply(null, Array.from(bytes.subarray(i, i + 8192), (b) =>
@@ -63,19 +73,30 @@ export function linhas(texto) {
 }
 
 // The Windows-1252 bytes of an editor's lines, each ended by fim (CR LF
-// unless told): the text of a document and of the translator's input.
+// unless told): the text of a document and of the translator's input. One
+// pass over the text, as it runs on every keystroke of a long program.
 export function parabytes(texto, fim = '\r\n') {
-  const partes = linhas(texto);
-  let total = 0;
-  for (const l of partes) total += l.length + fim.length;
-  const bytes = new Uint8Array(total);
+  let quebras = 0;
+  for (let i = texto.indexOf('\n'); i >= 0; i = texto.indexOf('\n', i + 1)) ++quebras;
+  // A last piece after the last '\n' is a line too, and gets its end.
+  const ultima = texto.length > 0 && !texto.endsWith('\n') ? 1 : 0;
+  const bytes = new Uint8Array(texto.length - quebras + (quebras + ultima) * fim.length);
+  const f0 = fim.charCodeAt(0);
+  const f1 = fim.length > 1 ? fim.charCodeAt(1) : -1;
   let n = 0;
-  for (const l of partes) {
-    for (let i = 0; i < l.length; ++i) {
-      const b = DEBYTE[l.charCodeAt(i)];
+  for (let i = 0; i < texto.length; ++i) {
+    const c = texto.charCodeAt(i);
+    if (c === 0x0A) {
+      bytes[n++] = f0;
+      if (f1 >= 0) bytes[n++] = f1;
+    } else {
+      const b = DEBYTE[c];
       bytes[n++] = b < 0 ? 0x3F : b;
     }
-    for (let i = 0; i < fim.length; ++i) bytes[n++] = fim.charCodeAt(i);
+  }
+  if (ultima) {
+    bytes[n++] = f0;
+    if (f1 >= 0) bytes[n++] = f1;
   }
   return bytes;
 }

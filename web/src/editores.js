@@ -177,23 +177,57 @@ export function criarvisao(pai, {rotulo, selecionar}) {
   });
 }
 
+// The text each view got from trocartexto, with the document it made: a
+// long listing is not read back out of the view on every keystroke.
+const textos = new WeakMap();
+
+// Characters after a changed line that must agree for the two texts to be
+// taken as in step again there.
+const REENCONTRO = 256;
+
 // Makes texto the text of view by changing only what differs between the
-// two (a keystroke changes a few lines of a long listing), keeping the
-// cursor where it can.
+// two, keeping the cursor where it can. A keystroke changes a few lines of
+// a long listing, and the clock in its header another line far above them:
+// each run of changed lines is a change of its own, found by taking the
+// texts as in step again after a changed line when what follows it agrees;
+// where it does not (lines came or went), one change runs to the common end.
 export function trocartexto(view, texto) {
-  const antigo = view.state.doc.toString();
+  const guardado = textos.get(view);
+  const antigo = guardado?.doc === view.state.doc ? guardado.texto : view.state.doc.toString();
   if (antigo === texto) return;
-  let inicio = 0;
   const menor = Math.min(antigo.length, texto.length);
-  while (inicio < menor && antigo.charCodeAt(inicio) === texto.charCodeAt(inicio)) ++inicio;
   let fim = 0;
-  while (fim < menor - inicio &&
-         antigo.charCodeAt(antigo.length - 1 - fim) === texto.charCodeAt(texto.length - 1 - fim)) {
+  while (fim < menor && antigo.charCodeAt(antigo.length - 1 - fim) === texto.charCodeAt(texto.length - 1 - fim)) {
     ++fim;
   }
-  view.dispatch({
-    changes: {from: inicio, to: antigo.length - fim, insert: texto.slice(inicio, texto.length - fim)},
-  });
+  const fimantigo = antigo.length - fim;
+  const fimnovo = texto.length - fim;
+  const mudancas = [];
+  let i = 0;
+  let j = 0;
+  for (;;) {
+    while (i < fimantigo && j < fimnovo && antigo.charCodeAt(i) === texto.charCodeAt(j)) {
+      ++i;
+      ++j;
+    }
+    if (i >= fimantigo && j >= fimnovo) break;
+    // The changed line ends at its line end in each text; past it, the texts
+    // may be in step again.
+    const a = antigo.indexOf('\n', i);
+    const n = texto.indexOf('\n', j);
+    const junto = a >= 0 && n >= 0 && a < fimantigo && n < fimnovo &&
+      fimantigo - a > REENCONTRO && fimnovo - n > REENCONTRO &&
+      antigo.startsWith(texto.slice(n, n + REENCONTRO), a);
+    if (!junto) {
+      mudancas.push({from: i, to: fimantigo, insert: texto.slice(j, fimnovo)});
+      break;
+    }
+    mudancas.push({from: i, to: a, insert: texto.slice(j, n)});
+    i = a;
+    j = n;
+  }
+  view.dispatch({changes: mudancas});
+  textos.set(view, {doc: view.state.doc, texto});
 }
 
 // Puts a text in an editor as a new document, with nothing to undo before

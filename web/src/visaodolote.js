@@ -11,11 +11,11 @@ import {marcarligadas, trocartexto} from './editores.js';
 // enough to take a burst of keys (a paste, a held key) as one change.
 const ESPERA = 10;
 
-// The listing's lines as the view shows them (a lone LF inside a line as ␊).
+// The listing's lines as the view shows them (a lone LF inside a line as ␊),
+// without its last line end.
 function textodolote(listagem) {
-  const linhas = paratexto(listagem).split('\r\u240A');
-  linhas.pop();
-  return linhas.join('\n');
+  const texto = paratexto(listagem).replaceAll('\r\u240A', '\n');
+  return texto.slice(0, Math.max(0, texto.lastIndexOf('\n')));
 }
 
 export class VisaoDoLote {
