@@ -3,7 +3,13 @@
 //      against the native lumivara-compilar on the same file (a process);
 //   2. the page ready to type in (and its translator loaded) after a load
 //      from 127.0.0.1, in headless Chromium;
-//   3. the batch view refreshed after a keystroke on a program of 5 000 lines.
+//   3. the batch view refreshed after a keystroke on a program of 5 000 lines;
+//  14. Executar of a program of 10 lines on a warm page, until its output is drawn;
+//  15. Parar of an endless loop, until the machine's worker is gone, the
+//      processor is given back and Executar runs again;
+//  16. with the processor slowed 4 times, a keystroke on a program of 50 000
+//      lines until the next frame, and
+//  17. until the batch view shows the new listing.
 // Each prints its figure beside its target; the script ends with 1 when one
 // misses it.
 //
@@ -24,6 +30,9 @@ const puppeteer = exigir('puppeteer-core');
 const [pagina, compilar] = process.argv.slice(2).map((p) => path.resolve(p));
 const CHROMIUM = process.env.CHROMIUM ?? '/usr/bin/chromium';
 const REPETICOES = 7;
+// FIGURAS=14,15 runs only those figures (the page's 2 and 3 go together).
+const FIGURAS = process.env.FIGURAS?.split(',').map(Number);
+const medir = (...n) => !FIGURAS || n.some((f) => FIGURAS.includes(f));
 
 // The lines of the benchmarks' generated program (bench/comum.cpp): every
 // command word, in turn.
@@ -151,64 +160,69 @@ async function pagina_() {
       '--disable-component-update', '--no-first-run', '--disable-sync'],
   });
   try {
-    // 2. From the start of the navigation to the editor taking keys, and to
-    // the translator loaded; each load in a fresh context (nothing cached).
-    const editor = [];
-    const completa = [];
-    for (let i = 0; i < REPETICOES; ++i) {
+    if (medir(2, 3)) {
+      // 2. From the start of the navigation to the editor taking keys, and to
+      // the translator loaded; each load in a fresh context (nothing cached).
+      const editor = [];
+      const completa = [];
+      for (let i = 0; i < REPETICOES; ++i) {
+        const contexto = await navegador.createBrowserContext();
+        const p = await contexto.newPage();
+        await p.setViewport({width: 1366, height: 768});
+        await p.goto(endereco);
+        await p.waitForSelector('body[data-pronto="tradutor"]');
+        const [e, c] = await p.evaluate(() => [lumivara.medidas.editor, lumivara.medidas.tradutor]);
+        editor.push(e);
+        completa.push(c);
+        await contexto.close();
+      }
+      figura('2 página pronta para digitar (editor com o foco)', ms(menor(editor)), 'meta: 1000 ms',
+             menor(editor) / 1000, 1);
+      figura('2 página com o tradutor carregado', ms(menor(completa)), 'meta: 1000 ms',
+             menor(completa) / 1000, 1);
+
+      // 3. A key typed in the middle of a program of 5 000 lines, until the
+      // batch view shows the new listing (the next frame after it changed).
       const contexto = await navegador.createBrowserContext();
       const p = await contexto.newPage();
       await p.setViewport({width: 1366, height: 768});
       await p.goto(endereco);
       await p.waitForSelector('body[data-pronto="tradutor"]');
-      const [e, c] = await p.evaluate(() => [lumivara.medidas.editor, lumivara.medidas.tradutor]);
-      editor.push(e);
-      completa.push(c);
+      const texto = programa(5000).toString('latin1').replaceAll('\r\n', '\n');
+      await p.evaluate((t) => lumivara.programa.dispatch({changes: {from: 0, insert: t}}), texto);
+      await p.waitForFunction(() => lumivara.lote.state.doc.lines > 5000);
+      await p.evaluate(() => {
+        const l = lumivara.programa.state.doc.line(2500);
+        lumivara.programa.dispatch({selection: {anchor: l.to}});
+        lumivara.programa.focus();
+      });
+      const tempos = [];
+      for (let i = 0; i < 21; ++i) {
+        await p.evaluate(() => {
+          window.medida = new Promise((resolver) => {
+            let inicio = 0;
+            document.addEventListener('keydown', (e) => { inicio = e.timeStamp; }, {capture: true, once: true});
+            const antes = document.body.dataset.traduzido;
+            const observador = new MutationObserver(() => {
+              if (document.body.dataset.traduzido === antes) return;
+              observador.disconnect();
+              requestAnimationFrame(() => resolver(performance.now() - inicio));
+            });
+            observador.observe(document.body, {attributes: true});
+          });
+        });
+        await p.keyboard.press(i % 2 ? 'Backspace' : 'X');
+        tempos.push(await p.evaluate(() => window.medida));
+        await new Promise((r) => setTimeout(r, 100));
+      }
+      const linhas = await p.evaluate(() => lumivara.lote.state.doc.lines);
+      figura(`3 visão do arquivo de lote depois de uma tecla, 5 000 linhas (${linhas} no lote; mediana de ${tempos.length}, a pior ${ms(Math.max(...tempos))})`,
+             ms(mediana(tempos)), 'meta: 50 ms', mediana(tempos) / 50, 1);
       await contexto.close();
     }
-    figura('2 página pronta para digitar (editor com o foco)', ms(menor(editor)), 'meta: 1000 ms',
-           menor(editor) / 1000, 1);
-    figura('2 página com o tradutor carregado', ms(menor(completa)), 'meta: 1000 ms',
-           menor(completa) / 1000, 1);
-
-    // 3. A key typed in the middle of a program of 5 000 lines, until the
-    // batch view shows the new listing (the next frame after it changed).
-    const contexto = await navegador.createBrowserContext();
-    const p = await contexto.newPage();
-    await p.setViewport({width: 1366, height: 768});
-    await p.goto(endereco);
-    await p.waitForSelector('body[data-pronto="tradutor"]');
-    const texto = programa(5000).toString('latin1').replaceAll('\r\n', '\n');
-    await p.evaluate((t) => lumivara.programa.dispatch({changes: {from: 0, insert: t}}), texto);
-    await p.waitForFunction(() => lumivara.lote.state.doc.lines > 5000);
-    await p.evaluate(() => {
-      const l = lumivara.programa.state.doc.line(2500);
-      lumivara.programa.dispatch({selection: {anchor: l.to}});
-      lumivara.programa.focus();
-    });
-    const tempos = [];
-    for (let i = 0; i < 21; ++i) {
-      await p.evaluate(() => {
-        window.medida = new Promise((resolver) => {
-          let inicio = 0;
-          document.addEventListener('keydown', (e) => { inicio = e.timeStamp; }, {capture: true, once: true});
-          const antes = document.body.dataset.traduzido;
-          const observador = new MutationObserver(() => {
-            if (document.body.dataset.traduzido === antes) return;
-            observador.disconnect();
-            requestAnimationFrame(() => resolver(performance.now() - inicio));
-          });
-          observador.observe(document.body, {attributes: true});
-        });
-      });
-      await p.keyboard.press(i % 2 ? 'Backspace' : 'X');
-      tempos.push(await p.evaluate(() => window.medida));
-      await new Promise((r) => setTimeout(r, 100));
-    }
-    const linhas = await p.evaluate(() => lumivara.lote.state.doc.lines);
-    figura(`3 visão do arquivo de lote depois de uma tecla, 5 000 linhas (${linhas} no lote; mediana de ${tempos.length}, a pior ${ms(Math.max(...tempos))})`,
-           ms(mediana(tempos)), 'meta: 50 ms', mediana(tempos) / 50, 1);
-    await contexto.close();
+    if (medir(14)) await executarquente(navegador, endereco);
+    if (medir(15)) await pararlaco(navegador, endereco);
+    if (medir(16, 17)) await teclalenta(navegador, endereco);
   } finally {
     await navegador.close();
     servidor.close();
@@ -216,7 +230,185 @@ async function pagina_() {
   }
 }
 
+// ---- 14 and 15. DOS in the page
+
+// A fresh context's page at 1366×768, its translator loaded, with texto (a
+// program) typed in; resolves once the batch view shows it.
+async function novapagina(navegador, endereco, texto = '') {
+  const contexto = await navegador.createBrowserContext();
+  const p = await contexto.newPage();
+  await p.setViewport({width: 1366, height: 768});
+  await p.goto(endereco);
+  await p.waitForSelector('body[data-pronto="tradutor"]');
+  if (texto) {
+    await p.evaluate((t) => lumivara.programa.dispatch({changes: {from: 0, insert: t}}), texto);
+    await p.waitForFunction(() => document.body.dataset.emdia === 'sim', {timeout: 300000});
+  }
+  return {contexto, p};
+}
+
+const esperar = (ms) => new Promise((r) => setTimeout(r, ms));
+
+// Seconds of processor the pages' renderer processes (their workers
+// included) have spent, from the browser's own account of its processes.
+async function processador(cdp) {
+  return (await cdp.send('SystemInfo.getProcessInfo')).processInfo
+    .filter((i) => i.type === 'renderer').reduce((a, i) => a + i.cpuTime, 0);
+}
+
+// Executar, until DOS is in estado; milliseconds from the click.
+async function executar(p, estado) {
+  const t0 = performance.now();
+  await p.evaluate(() => document.getElementById('executar').click());
+  await p.waitForFunction((e) => lumivara.dos.estado === e, {timeout: 60000, polling: 10}, estado);
+  return performance.now() - t0;
+}
+
+async function parar(p) {
+  await p.evaluate(() => document.getElementById('parar').click());
+  await p.waitForFunction(() => !lumivara.dos.rodando &&
+    document.getElementById('estado-dos').textContent.startsWith('O DOS parou'));
+}
+
+// 14. Executar of a program of 10 lines on a page that has run one before
+// (DOSBox's script and module loaded): from the click until the first frame
+// drawn after DOS read the batch file's end, which shows all its output, is
+// on the screen (the animation frame after it).
+async function executarquente(navegador, endereco) {
+  const linhas = Array.from({length: 10}, (_, i) => `MOSTRAR Linha ${i + 1} do programa de dez`);
+  const {contexto, p} = await novapagina(navegador, endereco, linhas.join('\n'));
+  await executar(p, 'fim');
+  await parar(p);
+  const tempos = [];
+  for (let i = 0; i < REPETICOES; ++i) {
+    await esperar(500);
+    tempos.push(await p.evaluate(() => new Promise((resolver, rejeitar) => {
+      const dos = lumivara.dos;
+      const quadro = dos.quadro;
+      const inicio = performance.now();
+      dos.quadro = function(...args) {
+        quadro.apply(this, args);
+        if (this.estado !== 'fim') return;
+        delete dos.quadro;
+        requestAnimationFrame(() => resolver(performance.now() - inicio));
+      };
+      document.getElementById('executar').click();
+      setTimeout(() => rejeitar(new Error('a saída do programa não apareceu em 30 s')), 30000);
+    })));
+    await parar(p);
+  }
+  await contexto.close();
+  figura(`14 Executar, programa de 10 linhas, página já usada: até a saída na tela (mediana de ${tempos.length}; a melhor ${ms(menor(tempos))}, a pior ${ms(Math.max(...tempos))})`,
+         ms(mediana(tempos)), 'meta: 300 ms', mediana(tempos) / 300, 1);
+}
+
+// 15. Parar of an endless loop that has run for a while: from the click
+// until the machine's worker is gone and the pages' processor falls idle
+// (the end of the last 100 ms in which they spent more than 0.3 s per
+// second); then Executar must run the program again.
+const VOLTA = 'COMANDO_DE_LOTE: :VOLTA\nMOSTRAR volta\nV\xC1PARA VOLTA';
+const OCIOSO = 0.3;
+async function pararlaco(navegador, endereco) {
+  const cdp = await navegador.target().createCDPSession();
+  const {contexto, p} = await novapagina(navegador, endereco, VOLTA);
+  const tempos = [];
+  const denovo = [];
+  let ocupado = Infinity;
+  await executar(p, 'rodando');
+  for (let i = 0; i < 5; ++i) {
+    await esperar(1500);
+    const c0 = await processador(cdp);
+    await esperar(500);
+    ocupado = Math.min(ocupado, ((await processador(cdp)) - c0) / 0.5);
+    let fim = Infinity;
+    const acabou = () => { fim = performance.now(); };
+    p.once('workerdestroyed', acabou);
+    const amostras = [[performance.now(), await processador(cdp)]];
+    const t0 = amostras[0][0];
+    await p.evaluate(() => document.getElementById('parar').click());
+    while (performance.now() - t0 < 3000) {
+      await esperar(100);
+      amostras.push([performance.now(), await processador(cdp)]);
+    }
+    p.off('workerdestroyed', acabou);
+    let livre = t0;
+    for (let j = 1; j < amostras.length; ++j) {
+      const taxa = (amostras[j][1] - amostras[j - 1][1]) / ((amostras[j][0] - amostras[j - 1][0]) / 1000);
+      if (taxa > OCIOSO) livre = amostras[j][0];
+    }
+    tempos.push(Math.max(fim, livre) - t0);
+    denovo.push(await executar(p, 'rodando'));
+  }
+  await parar(p);
+  await contexto.close();
+  await cdp.detach();
+  figura(`15 Parar um laço sem fim (${ocupado.toFixed(1)} núcleo ocupado antes): até o worker do DOS acabar e o processador ficar ocioso (mediana de ${tempos.length}, a pior ${ms(Math.max(...tempos))}; Executar depois: ${ms(mediana(denovo))} até o programa rodar)`,
+         ms(mediana(tempos)), 'meta: 1000 ms', mediana(tempos) / 1000, 1);
+}
+
+// ---- 16 and 17. A long program on a slow machine
+
+// With the processor slowed 4 times, a key typed in the middle of a program
+// of 50 000 lines: from the keydown until the next frame is on the screen,
+// and until the frame after the batch view shows the new listing. Each key
+// comes once the page is quiet again (its diagnostics shown), as after a
+// pause in the typing.
+async function teclalenta(navegador, endereco) {
+  const texto = programa(50000).toString('latin1').replaceAll('\r\n', '\n');
+  const {contexto, p} = await novapagina(navegador, endereco, texto);
+  await p.waitForFunction(() => lumivara.lote.state.doc.lines > 50000, {timeout: 120000});
+  await p.evaluate(() => {
+    const l = lumivara.programa.state.doc.line(25000);
+    lumivara.programa.dispatch({selection: {anchor: l.to}, scrollIntoView: true});
+    lumivara.programa.focus();
+  });
+  const sessao = await p.createCDPSession();
+  await sessao.send('Emulation.setCPUThrottlingRate', {rate: 4});
+  const teclas = [];
+  const lotes = [];
+  for (let i = 0; i < 21; ++i) {
+    await p.evaluate(() => {
+      window.medida = new Promise((resolver) => {
+        let inicio = 0;
+        const r = {};
+        // After the animation frame, once the frame is painted.
+        const pintado = (nome) => requestAnimationFrame(() => {
+          const canal = new MessageChannel();
+          canal.port1.onmessage = () => {
+            r[nome] = performance.now() - inicio;
+            if (r.tecla !== undefined && r.lote !== undefined) resolver(r);
+          };
+          canal.port2.postMessage(0);
+        });
+        document.addEventListener('keydown', (e) => {
+          inicio = e.timeStamp;
+          pintado('tecla');
+        }, {capture: true, once: true});
+        const antes = document.body.dataset.traduzido;
+        const observador = new MutationObserver(() => {
+          if (document.body.dataset.traduzido === antes) return;
+          observador.disconnect();
+          pintado('lote');
+        });
+        observador.observe(document.body, {attributes: true});
+      });
+    });
+    await p.keyboard.press(i % 2 ? 'Backspace' : 'X');
+    const r = await p.evaluate(() => window.medida);
+    teclas.push(r.tecla);
+    lotes.push(r.lote);
+    await p.waitForFunction(() => document.body.dataset.emdia === 'sim', {timeout: 120000});
+    await esperar(200);
+  }
+  await sessao.send('Emulation.setCPUThrottlingRate', {rate: 1});
+  await contexto.close();
+  figura(`16 processador 4 vezes mais lento, programa de 50 000 linhas: uma tecla até o quadro seguinte (mediana de ${teclas.length}, a pior ${ms(Math.max(...teclas))})`,
+         ms(mediana(teclas)), 'meta: 100 ms', mediana(teclas) / 100, 1);
+  figura(`17 processador 4 vezes mais lento, programa de 50 000 linhas: uma tecla até a visão do lote (mediana de ${lotes.length}, a pior ${ms(Math.max(...lotes))})`,
+         ms(mediana(lotes)), 'meta: 250 ms', mediana(lotes) / 250, 1);
+}
+
 console.log('figura: medida | referência | razão | meta |');
-await tradutor();
+if (medir(1)) await tradutor();
 await pagina_();
 process.exit(falhas ? 1 : 0);
