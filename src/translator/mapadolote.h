@@ -9,6 +9,7 @@
 #pragma once
 
 #include <cstddef>
+#include <utility>
 #include <vector>
 
 #include "translator/observador.h"
@@ -30,6 +31,10 @@ class MapaDoLote : public Observador {
   // outlive them. The queries read the map alone, so a copy of the map may
   // be kept after tradutor is gone.
   explicit MapaDoLote(const Tradutor& tradutor) noexcept : tradutor_(&tradutor) {}
+  // A map of another listing made from the build's (such as a step build),
+  // given its fins(); it maps no build and must not be given to one.
+  explicit MapaDoLote(std::vector<std::size_t> fins) noexcept
+      : tradutor_(nullptr), fins_(std::move(fins)) {}
 
   void inicio() override { fins_.clear(); }
   void cabecalho(std::size_t linhas) override;
