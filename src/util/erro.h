@@ -4,7 +4,8 @@
 // is declared beside what fails, and carries what a front end can show
 // besides the message (a line, a column, the character itself):
 //   ErroES           here: an input/output error, the operating system's code
-//                    mapped to the classic table;
+//                    mapped to the classic table, or a refusal found before
+//                    the system would meet it, with its Portuguese line;
 //   ErroIndice       here: the translator's missing-word failure;
 //   ErroFormato      util/formato.h: a byte or character of a file that the
 //                    system cannot hold, at its line and column;
@@ -13,10 +14,7 @@
 //                    DOS's code page 850;
 //   ErroBancada      workbench/caixadeerro.h: a failure of the workbench's
 //                    own, whose message may name a character the code page
-//                    lacks;
-//   ErroESExplicado  workbench/caixadeerro.h: an ErroES that the workbench
-//                    finds before the system would, with a Portuguese line
-//                    of its own saying what was wrong.
+//                    lacks.
 // One thing is no failure of a command but of the program itself: a rule
 // table without a word the diagnostics give a meaning to. The first
 // diagnostics pass throws std::logic_error for it, so every test run finds it.

@@ -33,9 +33,6 @@ std::string em1252(const QString& mensagem) {
 
 ErroBancada::ErroBancada(const QString& mensagem) : Erro(em1252(mensagem)), mensagem_(mensagem) {}
 
-ErroESExplicado::ErroESExplicado(CodigoES codigo, QString explicacao)
-    : ErroES(codigo), explicacao_(std::move(explicacao)) {}
-
 QString titulodaaplicacao() { return QStringLiteral(u"Criador de programas - Código Lumivarino"); }
 
 QString textodoerro(const QString& mensagem) {
@@ -88,9 +85,6 @@ void descrever(QString& mensagem, QStringList& detalhes) {
     detalhes << f.arquivo();
   } catch (const ErroBancada& e) {
     mensagem = e.mensagem();
-  } catch (const ErroESExplicado& e) {
-    mensagem = QString::fromLatin1(e.what());
-    detalhes << e.explicacao();
   } catch (const ErroFormato& e) {
     // The character itself, which the Windows-1252 message cannot hold.
     mensagem = e.caractere() ? mensagemsemcodigo(*e.caractere()) : qtdecp1252(e.what());

@@ -26,18 +26,6 @@ class ErroBancada : public Erro {
   QString mensagem_;
 };
 
-// An input/output failure that the workbench finds itself, before the system
-// would meet it: the fixed message of its code, and a Portuguese line of its
-// own, which says what was wrong, under it.
-class ErroESExplicado : public ErroES {
- public:
-  ErroESExplicado(CodigoES codigo, QString explicacao);
-  const QString& explicacao() const noexcept { return explicacao_; }
-
- private:
-  QString explicacao_;
-};
-
 // The application title: the error box's caption and the task-bar text. It
 // says "Lumivarino", unlike the main window's "Lumivara": the box has always
 // been captioned so, and users know it by that; it is not a typo to fix.

@@ -13,6 +13,7 @@
 #include "util/buscacr.h"
 #include "util/formato.h"
 #include "util/gravacao.h"
+#include "util/literal1252.h"
 #include "workbench/caixadeerro.h"
 
 namespace lumivara {
@@ -28,15 +29,15 @@ namespace {
 // What a name that is no regular file stands for, by its type.
 struct TipoDeNome {
   mode_t tipo;
-  const char16_t* nome;
+  std::string_view nome;
 };
 
 constexpr TipoDeNome kTipos[] = {
-    {S_IFDIR, u"uma pasta"},
-    {S_IFIFO, u"um FIFO (um cano com nome, por onde um programa passa dados a outro)"},
-    {S_IFCHR, u"um dispositivo"},
-    {S_IFBLK, u"um dispositivo"},
-    {S_IFSOCK, u"um soquete"},
+    {S_IFDIR, "uma pasta"},
+    {S_IFIFO, "um FIFO (um cano com nome, por onde um programa passa dados a outro)"},
+    {S_IFCHR, "um dispositivo"},
+    {S_IFBLK, "um dispositivo"},
+    {S_IFSOCK, "um soquete"},
 };
 
 }  // namespace
@@ -46,13 +47,12 @@ void exigirarquivocomum(const std::filesystem::path& arquivo) {
   // A name that is not there, or cannot be looked at, fails as the reading
   // or writing itself will.
   if (arquivo.empty() || ::stat(arquivo.c_str(), &st) != 0 || S_ISREG(st.st_mode)) return;
-  QString oque = QStringLiteral(u"algo que não é um arquivo");
+  std::string_view oque = "algo que não é um arquivo"_cp;
   for (const TipoDeNome& t : kTipos)
-    if ((st.st_mode & S_IFMT) == t.tipo) oque = QString::fromUtf16(t.nome);
-  throw ErroESExplicado(CodigoES::AcessoNegado,
-                        QStringLiteral(u"O nome é de %1, não de um arquivo comum, e nada foi lido "
-                                       u"nem gravado nele: dê o nome de um arquivo.")
-                            .arg(oque));
+    if ((st.st_mode & S_IFMT) == t.tipo) oque = t.nome;
+  throw ErroES(CodigoES::AcessoNegado, "O nome é de "_cp + std::string(oque) +
+                                           ", não de um arquivo comum, e nada foi lido nem "
+                                           "gravado nele: dê o nome de um arquivo."_cp);
 }
 
 QString MudancasAoSalvar::descrever() const {
