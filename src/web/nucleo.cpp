@@ -14,6 +14,7 @@
 #include "translator/mapadolote.h"
 #include "translator/paginadolote.h"
 #include "translator/palavras.h"
+#include "translator/passoapasso.h"
 #include "translator/tradutor.h"
 #include "util/erro.h"
 
@@ -74,6 +75,8 @@ struct LumivaraTradutor {
   std::string mensagem;
   std::string caixa;  // the last lumivara_textodoerro
   lumivara::PaginaDoLote pagina = lumivara::PaginaDoLote::Windows1252;
+  std::optional<lumivara::LoteDoPasso> passo;
+  std::vector<std::size_t> paradas;  // line and first listing line of each stop
 };
 
 extern "C" {
@@ -95,6 +98,8 @@ int lumivara_traduzir(LumivaraTradutor* t, const char* programa, size_t tamanhop
   t->linha = 0;
   t->mensagem.clear();
   t->mapa.inicio();
+  t->passo.reset();
+  t->paradas.clear();
   try {
     if (comando != LUMIVARA_EXECUTAR && comando != LUMIVARA_ARQUIVO_EXECUTAVEL) {
       t->mensagem = "comando desconhecido: " + std::to_string(comando);
@@ -148,6 +153,56 @@ int lumivara_linhasdolote(const LumivaraTradutor* t, size_t k, size_t* primeira,
 size_t lumivara_linhadoprograma(const LumivaraTradutor* t, size_t i) {
   return t->mapa.linhadoprograma(i);
 }
+
+int lumivara_passoapasso(LumivaraTradutor* t, const char* forma, size_t tamanhoforma) {
+  t->passo.reset();
+  t->paradas.clear();
+  if (!t->feito) return 1;
+  lumivara::FormaDoPasso linhas;
+  lumivara::Linhas::detexto(std::string_view(forma, tamanhoforma))
+      .percorrer([&](std::string_view linha) { linhas.linhas.emplace_back(linha); });
+  // A form ended by CR LF is its lines, as a text file is, without an empty
+  // one after them.
+  if (!linhas.linhas.empty() && linhas.linhas.back().empty()) linhas.linhas.pop_back();
+  t->passo.emplace(t->tradutor.compilado(), t->mapa, linhas);
+  for (const lumivara::Parada& p : t->passo->paradas()) {
+    t->paradas.insert(t->paradas.end(), {p.linha, p.primeira});
+  }
+  return 0;
+}
+
+const char* lumivara_listagemdopasso(const LumivaraTradutor* t) {
+  return t->passo ? t->passo->listagem().bytes().data() : "";
+}
+
+size_t lumivara_tamanhodalistagemdopasso(const LumivaraTradutor* t) {
+  return t->passo ? t->passo->listagem().bytes().size() : 0;
+}
+
+const size_t* lumivara_mapadopasso(const LumivaraTradutor* t) {
+  return t->passo ? t->passo->mapa().fins().data() : nullptr;
+}
+
+size_t lumivara_tamanhodomapadopasso(const LumivaraTradutor* t) {
+  return t->passo ? t->passo->mapa().fins().size() : 0;
+}
+
+size_t lumivara_paradas(const LumivaraTradutor* t, const size_t** paradas) {
+  *paradas = t->paradas.data();
+  return t->paradas.size() / 2;
+}
+
+size_t lumivara_perguntas(const LumivaraTradutor* t) {
+  return t->passo ? t->passo->perguntas().size() : 0;
+}
+
+const char* lumivara_pergunta(const LumivaraTradutor* t, size_t i, size_t* linha) {
+  const lumivara::Pergunta& p = t->passo->perguntas()[i];
+  *linha = p.linha;
+  return p.teclas.c_str();
+}
+
+const char* lumivara_apagareco(void) { return lumivara::kApagarEco.data(); }
 
 const char* lumivara_textodoerro(LumivaraTradutor* t, const char* mensagem, size_t linha) {
   t->caixa = mensagem;

@@ -76,6 +76,34 @@ int lumivara_linhasdolote(const LumivaraTradutor* tradutor, size_t k, size_t* pr
  * translation; 0 for the header, the help section, the end and past them. */
 size_t lumivara_linhadoprograma(const LumivaraTradutor* tradutor, size_t i);
 
+/* The step build of the last translation, when it was made
+ * (translator/passoapasso.h): the same batch lines with a stop before each
+ * program line where DOS starts running it. forma is the stop's lines,
+ * Windows-1252 bytes with each line ended by CR LF (a last line without it
+ * counts too); "{linha}" in them becomes the program line's number. Returns
+ * 0 when made, 1 when the last translation failed (and then makes none).
+ * What follows is the last step build's, valid until the next one or the
+ * next translation. */
+int lumivara_passoapasso(LumivaraTradutor* tradutor, const char* forma, size_t tamanhoforma);
+/* Its batch file. */
+const char* lumivara_listagemdopasso(const LumivaraTradutor* tradutor);
+size_t lumivara_tamanhodalistagemdopasso(const LumivaraTradutor* tradutor);
+/* Its map, as lumivara_mapa's: a stop's lines belong to the program line
+ * that stops there. */
+const size_t* lumivara_mapadopasso(const LumivaraTradutor* tradutor);
+size_t lumivara_tamanhodomapadopasso(const LumivaraTradutor* tradutor);
+/* Its stops, in the listing's order: two size_t each, the program line
+ * (from 1) and the step listing's line (from 0) where the stop's lines
+ * start; returns how many. */
+size_t lumivara_paradas(const LumivaraTradutor* tradutor, const size_t** paradas);
+/* The CHOICEs the program lines run: how many, and for i below that, the
+ * keys (NUL-terminated, in the order of the ERRORLEVEL each gives, the
+ * first 1) with *linha set to the program line (from 1). */
+size_t lumivara_perguntas(const LumivaraTradutor* tradutor);
+const char* lumivara_pergunta(const LumivaraTradutor* tradutor, size_t i, size_t* linha);
+/* What ends a stop's line so that DOS shows nothing of it under ECHO ON. */
+const char* lumivara_apagareco(void);
+
 /* The text of the error box for a message (NUL-terminated, Windows-1252 or
  * UTF-8): a full stop after a message whose last character is above "."
  * (in either code, a character past ASCII is), and "\nLinha N" under it when

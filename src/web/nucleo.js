@@ -169,6 +169,45 @@ LumivaraTradutor.prototype['linhadoprograma'] = function(j) {
   return j < 1 ? 0 : _lumivara_linhadoprograma(this.ponteiro, j - 1);
 };
 
+// The step build of the last translation, made with the stop's lines forma
+// (an array of strings of characters up to U+00FF, "{linha}" in them for the
+// program line's number): {listagem, mapa, paradas, perguntas}, where mapa
+// is as traduzir's, paradas a Uint32Array of the program line and the first
+// step listing line (from 0) of each stop, perguntas [{linha, teclas}]; null
+// when the last translation failed.
+LumivaraTradutor.prototype['passoapasso'] = function(forma) {
+  const bytes = lumivaraBytes(forma.map((l) => `${l}\r\n`).join(''));
+  const p = lumivaraCopiar(bytes);
+  try {
+    if (_lumivara_passoapasso(this.ponteiro, p, bytes.length)) return null;
+  } finally {
+    _free(p);
+  }
+  const l = _lumivara_listagemdopasso(this.ponteiro);
+  const m = _lumivara_mapadopasso(this.ponteiro) >>> 2;
+  const q = _malloc(4);
+  try {
+    const n = _lumivara_paradas(this.ponteiro, q);
+    const paradas = HEAPU32.slice(HEAPU32[q >>> 2] >>> 2, (HEAPU32[q >>> 2] >>> 2) + 2 * n);
+    const perguntas = [];
+    for (let i = 0, total = _lumivara_perguntas(this.ponteiro); i < total; ++i) {
+      const teclas = lumivaraTexto(_lumivara_pergunta(this.ponteiro, i, q));
+      perguntas.push({'linha': HEAPU32[q >>> 2], 'teclas': teclas});
+    }
+    return {
+      'listagem': HEAPU8.slice(l, l + _lumivara_tamanhodalistagemdopasso(this.ponteiro)),
+      'mapa': HEAPU32.slice(m, m + _lumivara_tamanhodomapadopasso(this.ponteiro)),
+      'paradas': paradas,
+      'perguntas': perguntas,
+    };
+  } finally {
+    _free(q);
+  }
+};
+
+// What ends a stop's line so that DOS shows nothing of it under ECHO ON.
+Object.defineProperty(Module, 'APAGAR_ECO', {get: () => lumivaraTexto(_lumivara_apagareco())});
+
 // The error box's text for a message (a string) and its program line (0:
 // none).
 LumivaraTradutor.prototype['textodoerro'] = function(mensagem, linha) {

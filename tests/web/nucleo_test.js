@@ -266,3 +266,35 @@ test('as cores das palavras', () => {
     '3:1:9:desconhecida',
   ]);
 });
+
+// The step build through the module: the plain batch file's lines are all in
+// it, in order, and the stop's lines are the rest, filled with the line of
+// each stop; the menu's CHOICE comes out with its keys; a failed translation
+// makes no step build.
+test('o passo a passo dá o lote com as paradas e as perguntas', () => {
+  const tradutor = new nucleo.Tradutor();
+  const forma = [`PAUSE >NUL PASSO {linha} ${nucleo.APAGAR_ECO}`, 'REM {linha}'];
+  const linhas = (bytes) => Buffer.from(bytes).toString('latin1').split('\r\n').slice(0, -1);
+  for (const programa of programas) {
+    const plano = tradutor.traduzir({...datahora(EPOCA), pasta: PASTA, comando: nucleo.EXECUTAR,
+                                     programa: fs.readFileSync(path.join(exemplos, programa))});
+    const passo = tradutor.passoapasso(forma);
+    const lote = linhas(passo.listagem);
+    const dasparadas = new Set();
+    assert.ok(passo.paradas.length > 0, programa);
+    for (let i = 0; i < passo.paradas.length; i += 2) {
+      const [k, primeira] = [passo.paradas[i], passo.paradas[i + 1]];
+      assert.deepStrictEqual(lote.slice(primeira, primeira + 2),
+                             [`PAUSE >NUL PASSO ${k} \x1b[80D\x1b[K\x1b[2A`, `REM ${k}`], programa);
+      // The stop lies in its program line's lines of the step map.
+      assert.ok(passo.mapa[k - 1] <= primeira && primeira + 2 <= passo.mapa[k], `${programa}: ${k}`);
+      dasparadas.add(primeira).add(primeira + 1);
+    }
+    assert.deepStrictEqual(lote.filter((_, i) => !dasparadas.has(i)), linhas(plano.listagem), programa);
+    assert.strictEqual(passo.mapa.length, plano.mapa.length, programa);
+    if (programa === 'menu.lum') assert.deepStrictEqual(passo.perguntas, [{linha: 8, teclas: '123'}]);
+  }
+  tradutor.traduzir({...datahora(EPOCA), programa: Buffer.from('COPIAR A.TXT\r\n')});
+  assert.strictEqual(tradutor.passoapasso(forma), null);
+  tradutor.liberar();
+});

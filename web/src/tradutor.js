@@ -72,6 +72,23 @@ export class Tradutor {
     return this.tradutor.linhadoprograma(j);
   }
 
+  // The step build of the last translation, with the stop's lines forma
+  // ("{linha}" in them for the number of the program line that stops
+  // there): {listagem, mapa, paradas: [{linha, primeira}], perguntas:
+  // [{linha, teclas}]}, or null when the translation failed.
+  passoapasso(forma) {
+    const r = this.tradutor.passoapasso(forma);
+    if (!r) return null;
+    const paradas = [];
+    for (let i = 0; i < r.paradas.length; i += 2) paradas.push({linha: r.paradas[i], primeira: r.paradas[i + 1]});
+    return {...r, paradas};
+  }
+
+  // What ends a stop's line so that DOS shows nothing of it under ECHO ON.
+  get apagareco() {
+    return this.modulo.APAGAR_ECO;
+  }
+
   // The error box's text of a message and its program line (0: none).
   textodoerro(mensagem, linha) {
     return this.tradutor.textodoerro(mensagem, linha);
