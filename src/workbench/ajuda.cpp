@@ -1,66 +1,21 @@
 #include "workbench/ajuda.h"
 
-#include <QDir>
-#include <QFile>
 #include <QFont>
 #include <QIcon>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QSaveFile>
-#include <QStandardPaths>
 #include <QStyle>
 
 #include "workbench/aparencia.h"
 #include "workbench/caixadeerro.h"
-#include "workbench/lancador.h"
-
-// A resource of a static library is registered only when something names it.
-static void iniciarrecursosdeajuda() { Q_INIT_RESOURCE(ajuda); }
 
 namespace {
 
 constexpr int kIcone = 32;
-const char* const kRecurso = ":/ajuda-lumivara.txt";
-const char* const kNome = "ajuda-lumivara.txt";
 
 }  // namespace
-
-std::function<void(const QString&)> TForm3::abridor = &TForm3::abrirnosistema;
-
-void TForm3::abrirnosistema(const QString& arquivo) {
-  if (lumivara::iniciarpelavariavel("LUMIVARA_ABRIDOR", arquivo)) return;
-  lumivara::abrirnodesktop(
-      arquivo, QStringLiteral(u"Nenhum programa para arquivos de texto conseguiu abrir \"%1\"")
-                   .arg(QDir::toNativeSeparators(arquivo)));
-}
-
-QString TForm3::gravardocumento() {
-  iniciarrecursosdeajuda();
-  QFile origem(QString::fromLatin1(kRecurso));
-  if (!origem.open(QIODevice::ReadOnly))
-    throw lumivara::ErroBancada(QStringLiteral(u"O documento de ajuda não está no programa"));
-  QByteArray conteudo = origem.readAll();
-#ifdef Q_OS_WIN
-  // Older Notepads show a file of bare LFs as one long line.
-  conteudo.replace("\r\n", "\n");
-  conteudo.replace("\n", "\r\n");
-#endif
-
-  QString pasta = QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation);
-  if (pasta.isEmpty()) pasta = QDir::tempPath();
-  if (!QDir().mkpath(pasta))
-    throw lumivara::ErroBancada(QStringLiteral(u"Não foi possível criar a pasta \"%1\"")
-                                    .arg(QDir::toNativeSeparators(pasta)));
-  const QString nome = QDir(pasta).filePath(QString::fromLatin1(kNome));
-  QSaveFile destino(nome);
-  if (!destino.open(QIODevice::WriteOnly) || destino.write(conteudo) != conteudo.size() ||
-      !destino.commit())
-    throw lumivara::ErroBancada(QStringLiteral(u"Não foi possível gravar \"%1\": %2")
-                                    .arg(QDir::toNativeSeparators(nome), destino.errorString()));
-  return nome;
-}
 
 TObjetoAjuda::TObjetoAjuda(QWidget* parent) : QFrame(parent) {
   setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
@@ -68,7 +23,7 @@ TObjetoAjuda::TObjetoAjuda(QWidget* parent) : QFrame(parent) {
   setToolTip(QStringLiteral(u"Ajuda do Código Lumivara"));
 }
 
-void TObjetoAjuda::abrir() { TForm3::abridor(TForm3::gravardocumento()); }
+void TObjetoAjuda::abrir() { emit aberto(); }
 
 void TObjetoAjuda::paintEvent(QPaintEvent* evento) {
   QFrame::paintEvent(evento);
@@ -115,6 +70,11 @@ TForm3::TForm3(QWidget* parent) : QDialog(parent) {
   Label1->setTextFormat(Qt::PlainText);
   Label1->move(130, 10);
   Label1->adjustSize();
+  connect(OleContainer1, &TObjetoAjuda::aberto, this, [this] {
+    // A modal window would keep the document's window from being used.
+    done(QDialog::Accepted);
+    emit documento();
+  });
 }
 
 void TForm3::showEvent(QShowEvent* evento) {

@@ -1,9 +1,13 @@
 #include "workbench/caixadeerro.h"
 
 #include <QApplication>
+#include <QPushButton>
+
 #include <QDir>
 #include <QMessageBox>
 #include <QWidget>
+#include <utility>
+#include <vector>
 
 #include <exception>
 #include <optional>
@@ -53,13 +57,28 @@ void mostrarerro(const QString& mensagem, std::size_t linha, std::size_t coluna)
 }
 
 void mostrarerro(const QString& mensagem, const QStringList& detalhes) {
+  mostrarerro(mensagem, detalhes, {});
+}
+
+QString mostrarerro(const QString& mensagem, const QStringList& detalhes,
+                    const QStringList& secoes) {
   QWidget* dono = QApplication::activeModalWidget();
   if (!dono) dono = QApplication::activeWindow();
   QMessageBox caixa(QMessageBox::Critical, titulodaaplicacao(), textodoerro(mensagem),
                     QMessageBox::Ok, dono);
   caixa.setObjectName(QStringLiteral("erro"));
   if (!detalhes.isEmpty()) caixa.setInformativeText(detalhes.join(u'\n'));
+  std::vector<std::pair<QPushButton*, QString>> botoes;
+  for (const QString& secao : secoes)
+    botoes.emplace_back(caixa.addButton(QStringLiteral(u"Ver a seção %1 da ajuda").arg(secao),
+                                        QMessageBox::HelpRole),
+                        secao);
+  caixa.setDefaultButton(QMessageBox::Ok);
+  caixa.setEscapeButton(QMessageBox::Ok);
   caixa.exec();
+  for (const auto& [botao, secao] : botoes)
+    if (caixa.clickedButton() == botao) return secao;
+  return {};
 }
 
 void noarquivo(const QString& arquivo, const std::function<void()>& acao) {

@@ -41,6 +41,11 @@ QString textodoerro(const QString& mensagem);
 void mostrarerro(const QString& mensagem, std::size_t linha = 0, std::size_t coluna = 0);
 // The same with lines of detail under the message, one a line.
 void mostrarerro(const QString& mensagem, const QStringList& detalhes);
+// The same with a button for each section of the help the details name
+// ("Ver a seção 9 da ajuda"); returns the section of the button pressed,
+// empty for OK.
+QString mostrarerro(const QString& mensagem, const QStringList& detalhes,
+                    const QStringList& secoes);
 
 // What a failure of noarquivo carries, its own failure nested in it: the name
 // of the file that could not be read or written.

@@ -38,6 +38,7 @@
 #include "editor/quadro.h"
 #include "editor/texto.h"
 #include "translator/diagnosticos.h"
+#include "translator/secoesdaajuda.h"
 #include "util/arquivo.h"
 #include "util/gravacao.h"
 #include "util/strnum.h"
@@ -45,6 +46,7 @@
 #include "workbench/aparencia.h"
 #include "workbench/caixadeerro.h"
 #include "workbench/conferir.h"
+#include "workbench/documentoajuda.h"
 #include "workbench/executar.h"
 #include "workbench/exemplos.h"
 #include "workbench/pastas.h"
@@ -140,6 +142,15 @@ constexpr Item kItens[] = {
     {&TForm1::Ajuda1, &TForm1::Ajuda2, u"&Ajuda", "F1", &TForm1::Ajuda2Click},
     {&TForm1::Ajuda1, &TForm1::Sobre1, u"&Sobre", "", &TForm1::Sobre1Click},
 };
+
+// The section of the help that explains a failure, by the start of its
+// message, offered in the error box with the sections its explanation names.
+struct SecaoDaFalha {
+  std::string_view comeco;
+  QLatin1StringView secao;
+};
+constexpr SecaoDaFalha kSecoesDasFalhas[] = {
+    {"List index out of bounds", QLatin1StringView("16.2")}};
 
 // The keys that move the focus from one editor to the other.
 constexpr const char* kTrocarFoco[] = {"Ctrl+Tab", "Ctrl+Shift+Tab", "F6", "Shift+F6"};
@@ -271,6 +282,11 @@ TForm1::~TForm1() = default;
 void TForm1::definirjanelas(TForm2* form2, TForm3* form3, TAboutBox* aboutbox, Ttam* tam) {
   form2_ = form2;
   form3_ = form3;
+  // Once the modal help window has closed.
+  if (form3_)
+    connect(
+        form3_, &TForm3::documento, this,
+        [this] { lumivara::executarcomando([this] { abrirajuda(); }); }, Qt::QueuedConnection);
   aboutbox_ = aboutbox;
   tam_ = tam;
 }
@@ -601,7 +617,11 @@ TForm1::Explicacao TForm1::explicar(const lumivara::Erro& erro) {
     if (escolhido) {
       explicacao.detalhes << lumivara::qtdecp1252(escolhido->mensagem);
       explicacao.onde.coluna = escolhido->coluna - 1;
+      for (const lumivara::ReferenciaDeSecao& r : lumivara::acharreferencias(escolhido->mensagem))
+        explicacao.secoes << QString::fromLatin1(r.numero);
     }
+    for (const auto& [comeco, secao] : kSecoesDasFalhas)
+      if (std::string_view(erro.what()).starts_with(comeco)) explicacao.secoes << secao;
   } catch (...) {
   }
   return explicacao;
@@ -609,9 +629,11 @@ TForm1::Explicacao TForm1::explicar(const lumivara::Erro& erro) {
 
 void TForm1::mostrarfalha(const lumivara::Erro& erro) {
   const Explicacao explicacao = explicar(erro);
-  lumivara::mostrarerro(explicacao.mensagem, explicacao.detalhes);
+  const QString secao =
+      lumivara::mostrarerro(explicacao.mensagem, explicacao.detalhes, explicacao.secoes);
   programa->setFocus();
   programa->selecionar(explicacao.onde, explicacao.onde);
+  if (!secao.isEmpty()) abrirajuda(secao);
 }
 
 void TForm1::lembrarprograma(const std::filesystem::path& arquivo) {
@@ -715,8 +737,25 @@ TVerificacao* TForm1::verificacao() {
               editor->setFocus();
               editor->selecionar(onde, onde);
             });
+    connect(verificacao_, &TVerificacao::secao, this, [this](const QString& numero) {
+      lumivara::executarcomando([this, numero] { abrirajuda(numero); });
+    });
   }
   return verificacao_;
+}
+
+void TForm1::abrirajuda(const QString& secao) {
+  if (!documentoajuda_) {
+    auto janela = std::make_unique<TDocumentoAjuda>(this);
+    janela->abrir();
+    documentoajuda_ = janela.release();
+    documentoajuda_->texto->setFont(programa->font());
+  }
+  documentoajuda_->show();
+  documentoajuda_->raise();
+  documentoajuda_->activateWindow();
+  if (!secao.isEmpty()) documentoajuda_->irpara(secao);
+  documentoajuda_->texto->setFocus();
 }
 
 void TForm1::Verificar1Click() {

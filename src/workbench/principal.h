@@ -38,6 +38,7 @@ class QTimer;
 class Quadro;
 class Revisao;
 class TAboutBox;
+class TDocumentoAjuda;
 class TForm2;
 class TForm3;
 class Ttam;
@@ -78,6 +79,11 @@ class TForm1 : public QMainWindow {
   TVerificacao* verificacao();
   // The batch listing's window, built when first asked for.
   TVerLote* verlote();
+  // Shows the help document's window (one, built when first asked for) at
+  // the section numbered secao, or where it was for none. Throws ErroBancada
+  // when the document cannot be read.
+  void abrirajuda(const QString& secao = {});
+  TDocumentoAjuda* documentoajuda() const { return documentoajuda_; }
   // What finds the diagnostics of both texts as they are typed.
   Revisao* revisao() const { return revisao_; }
 
@@ -215,6 +221,7 @@ class TForm1 : public QMainWindow {
     QString mensagem;
     QStringList detalhes;
     lumivara::Posicao onde;
+    QStringList secoes;  // of the help, named in the explanation
   };
   Explicacao explicar(const lumivara::Erro& erro);
   // Builds the texts into the batch view, as F5 would and without writing;
@@ -251,6 +258,7 @@ class TForm1 : public QMainWindow {
   Ttam* tam_ = nullptr;
   TVerificacao* verificacao_ = nullptr;
   TVerLote* verlote_ = nullptr;
+  TDocumentoAjuda* documentoajuda_ = nullptr;
   QTimer* atualizarlote_;          // the pause in typing after which the batch view is built again
   std::uint64_t construcoes_ = 0;  // builds of tradutor itself, which carry state over
   std::uint64_t loteconstrucao_ = 0;  // construcoes_ when the view's listing was taken

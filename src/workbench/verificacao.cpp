@@ -9,8 +9,10 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstdint>
 
 #include "editor/texto.h"
+#include "workbench/documentoajuda.h"
 
 TVerificacao::TVerificacao(QWidget* parent) : QWidget(parent, Qt::Window) {
   setObjectName(QStringLiteral("verificacao"));
@@ -31,10 +33,18 @@ TVerificacao::TVerificacao(QWidget* parent) : QWidget(parent, Qt::Window) {
   mensagem = new QLabel(this);
   mensagem->setObjectName(QStringLiteral("mensagem"));
   mensagem->setWordWrap(true);
-  mensagem->setTextInteractionFlags(Qt::TextSelectableByMouse);
+  mensagem->setTextFormat(Qt::RichText);
+  mensagem->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::LinksAccessibleByMouse |
+                                    Qt::LinksAccessibleByKeyboard);
   coluna->addWidget(mensagem);
-  connect(lista, &QTreeWidget::currentItemChanged, this,
-          [this](QTreeWidgetItem* item) { mensagem->setText(item ? item->text(4) : QString()); });
+  connect(lista, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem* item) {
+    const auto i = item ? static_cast<std::size_t>(lista->indexOfTopLevelItem(item)) : SIZE_MAX;
+    mensagem->setText(i < diagnosticos_.size() ? comligacoes(diagnosticos_[i].mensagem)
+                                               : QString());
+  });
+  connect(mensagem, &QLabel::linkActivated, this, [this](const QString& ligacao) {
+    if (const QString numero = secaodaligacao(ligacao); !numero.isEmpty()) emit secao(numero);
+  });
   connect(new QShortcut(QKeySequence(Qt::Key_Escape), this), &QShortcut::activated, this,
           &QWidget::close);
   mais = new QLabel(this);

@@ -7,6 +7,8 @@
 // generated one): the list holds the first kLinhas and says how many more
 // there are, so that F7 stays as quick as on a short program. The current
 // row's message is shown whole under the list, wrapped, however long it is.
+// A reference of the message to a section of the help ("veja a seção 9") is a
+// link, asking through secao() for the help at that section.
 // The main window refills the list after each pass of its Revisao while the
 // window is shown, so it never lists a text that has changed. Esc closes it.
 #pragma once
@@ -43,6 +45,8 @@ class TVerificacao : public QWidget {
   // The caret to line and column (1-based) of the program, or with naajuda of
   // the help text.
   void ir(bool naajuda, std::size_t linha, std::size_t coluna);
+  // The help document at section numero ("9", "18.3").
+  void secao(const QString& numero);
 
  private:
   std::vector<lumivara::Diagnostico> diagnosticos_;

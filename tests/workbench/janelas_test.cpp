@@ -10,6 +10,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QStyle>
 #include <QStyleOptionGroupBox>
 #include <QTest>
@@ -47,21 +48,6 @@ int executar(QDialog* dialogo, const std::function<void()>& acao) {
   QObject::connect(&guarda, &QTimer::timeout, dialogo, [dialogo] { dialogo->done(kPreso); });
   guarda.start(5000);
   return dialogo->exec();
-}
-
-// The bytes of a file with CR LF read as LF: Windows gets the document with
-// CR LF, for its older editors.
-std::string conteudo(const std::filesystem::path& caminho) {
-  std::ifstream arquivo(caminho, std::ios::binary);
-  std::string bytes{std::istreambuf_iterator<char>(arquivo), std::istreambuf_iterator<char>()};
-  std::string saida;
-  for (std::size_t i = 0; i < bytes.size(); ++i)
-    if (!(bytes[i] == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n')) saida += bytes[i];
-  return saida;
-}
-
-std::filesystem::path documentonafonte() {
-  return std::filesystem::path(__FILE__).parent_path() / ".." / ".." / "doc" / "ajuda-lumivara.txt";
 }
 
 TEST_F(Janelas, TamanhoTemOLayoutDoProjeto) {
@@ -296,47 +282,31 @@ TEST_F(Janelas, AjudaTemOLayoutDoProjeto) {
   EXPECT_EQ(form3.Label1->text(), QStringLiteral("<- Duplo-clique para ajuda."));
 }
 
-// Swaps the opener for one that records the files it is given.
-class AbridorGravado {
- public:
-  AbridorGravado() : anterior_(TForm3::abridor) {
-    TForm3::abridor = [this](const QString& arquivo) { abertos.push_back(arquivo); };
-  }
-  ~AbridorGravado() { TForm3::abridor = anterior_; }
-  AbridorGravado(const AbridorGravado&) = delete;
-  AbridorGravado& operator=(const AbridorGravado&) = delete;
-
-  std::vector<QString> abertos;
-
- private:
-  std::function<void(const QString&)> anterior_;
-};
-
-// The document shipped in the program is the one in the source tree, byte for
-// byte, and each double-click writes it afresh, mending an edited copy.
-TEST_F(Janelas, DuploCliqueAbreODocumentoDeAjuda) {
-  const std::string esperado = conteudo(documentonafonte());
-  ASSERT_FALSE(esperado.empty());
-
+// A double-click on the icon, or Enter or Space on it, closes the modal
+// window and asks for the document; other clicks do nothing.
+TEST_F(Janelas, DuploCliquePedeODocumentoDeAjuda) {
   TForm3 form3;
-  form3.show();
-  AbridorGravado abridor;
-  QTest::mouseDClick(form3.OleContainer1, Qt::LeftButton);
-  ASSERT_EQ(abridor.abertos.size(), 1u);
-  const std::filesystem::path arquivo = abridor.abertos[0].toStdString();
-  EXPECT_EQ(arquivo.filename(), "ajuda-lumivara.txt");
-  EXPECT_EQ(conteudo(arquivo), esperado);
-
-  std::ofstream(arquivo, std::ios::binary | std::ios::trunc) << "estragado";
-  QTest::mouseDClick(form3.OleContainer1, Qt::LeftButton);
-  ASSERT_EQ(abridor.abertos.size(), 2u);
-  EXPECT_EQ(abridor.abertos[1], abridor.abertos[0]);
-  EXPECT_EQ(conteudo(arquivo), esperado);
-
-  // A single click or a right double-click opens nothing.
-  QTest::mouseClick(form3.OleContainer1, Qt::LeftButton);
-  QTest::mouseDClick(form3.OleContainer1, Qt::RightButton);
-  EXPECT_EQ(abridor.abertos.size(), 2u);
+  QSignalSpy pedidos(&form3, &TForm3::documento);
+  const struct {
+    const char* nome;
+    std::function<void()> gesto;
+    int pedidos;
+  } casos[] = {
+      {"duplo-clique", [&] { QTest::mouseDClick(form3.OleContainer1, Qt::LeftButton); }, 1},
+      {"Enter", [&] { QTest::keyClick(form3.OleContainer1, Qt::Key_Return); }, 1},
+      {"espaço", [&] { QTest::keyClick(form3.OleContainer1, Qt::Key_Space); }, 1},
+      {"um clique", [&] { QTest::mouseClick(form3.OleContainer1, Qt::LeftButton); }, 0},
+      {"duplo-clique direito", [&] { QTest::mouseDClick(form3.OleContainer1, Qt::RightButton); },
+       0},
+  };
+  for (const auto& caso : casos) {
+    pedidos.clear();
+    form3.show();
+    form3.OleContainer1->setFocus();
+    caso.gesto();
+    EXPECT_EQ(pedidos.size(), caso.pedidos) << caso.nome;
+    EXPECT_EQ(form3.isVisible(), caso.pedidos == 0) << caso.nome;
+  }
   form3.hide();
 }
 

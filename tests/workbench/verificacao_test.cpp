@@ -8,6 +8,7 @@
 #include <QAction>
 #include <QLabel>
 #include <QTest>
+#include <QTextDocumentFragment>
 #include <QTreeWidget>
 
 #include <atomic>
@@ -216,13 +217,13 @@ TEST_F(Verificar, ListaAbertaSegueODigitadoEEscFecha) {
   const QString longa = QStringLiteral(
       u"Você quis dizer MOSTRAR? Os comandos são escritos em maiúsculas e com "
       u"acento (veja a seção 3 da ajuda).");
-  EXPECT_EQ(v->mensagem->text(), longa);
+  EXPECT_EQ(QTextDocumentFragment::fromHtml(v->mensagem->text()).toPlainText(), longa);
   EXPECT_TRUE(v->mensagem->wordWrap());
   // Another change: the row chosen stays current.
   definir(janela->programa, QStringLiteral("MOSTRAR a\n  COPIAR a\nmostrar b\n  MOVER x\n"));
   ASSERT_TRUE(QTest::qWaitFor([v] { return v->lista->topLevelItemCount() == 3; }, 5000));
   EXPECT_EQ(v->lista->indexOfTopLevelItem(v->lista->currentItem()), 1);
-  EXPECT_EQ(v->mensagem->text(), longa);
+  EXPECT_EQ(QTextDocumentFragment::fromHtml(v->mensagem->text()).toPlainText(), longa);
 
   teste::ativar(v);
   v->lista->setFocus();
