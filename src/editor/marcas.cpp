@@ -7,7 +7,6 @@
 #include <QPoint>
 #include <QRectF>
 #include <QStringList>
-#include <QToolTip>
 #include <QWidget>
 
 #include <algorithm>
@@ -112,16 +111,20 @@ QString Marcas::mensagensdalinha(std::size_t linha) const {
   return mensagens.join(u'\n');
 }
 
-void Marcas::dica(Posicao p, const QPoint& global, QWidget* vista) const {
+QString Marcas::mensagensem(Posicao p, std::size_t* de, std::size_t* ate) const {
   QStringList mensagens;
-  for (const Guardada& g : dalinha(p.linha))
-    if (const Marca& m = g.marca; g.viva && m.de.coluna <= p.coluna &&
-                                  p.coluna < m.de.coluna + std::max<std::size_t>(m.tamanho, 1))
-      mensagens << m.mensagem;
-  if (mensagens.isEmpty())
-    QToolTip::hideText();
-  else
-    QToolTip::showText(global, mensagens.join(u'\n'), vista);
+  std::size_t primeira = p.coluna, fim = p.coluna + 1;
+  for (const Guardada& g : dalinha(p.linha)) {
+    const Marca& m = g.marca;
+    const std::size_t depois = m.de.coluna + std::max<std::size_t>(m.tamanho, 1);
+    if (!g.viva || m.de.coluna > p.coluna || p.coluna >= depois) continue;
+    mensagens << m.mensagem;
+    primeira = std::min(primeira, m.de.coluna);
+    fim = std::max(fim, depois);
+  }
+  if (de) *de = primeira;
+  if (ate) *ate = fim;
+  return mensagens.join(u'\n');
 }
 
 void Marcas::definirfonte(const QFont& fonte) {

@@ -52,9 +52,11 @@ class Marcas {
   std::vector<Marca> vivas() const;
   // The messages of the marks on a line, one a line; empty when none.
   QString mensagensdalinha(std::size_t linha) const;
-  // Shows, as a tooltip at global in vista, the messages of the marks on the
-  // character at p, or hides the tooltip when there is none.
-  void dica(lumivara::Posicao p, const QPoint& global, QWidget* vista) const;
+  // The messages of the marks on the character at p, one a line; empty when
+  // none. de and ate, when given, get the columns those marks cover, ate past
+  // the last.
+  QString mensagensem(lumivara::Posicao p, std::size_t* de = nullptr,
+                      std::size_t* ate = nullptr) const;
 
   // The font the text is drawn in: the wavy lines are made for it when first drawn.
   void definirfonte(const QFont& fonte);

@@ -14,6 +14,7 @@
 #include <QScrollBar>
 #include <QStyleHints>
 #include <QTextCharFormat>
+#include <QToolTip>
 
 #include <algorithm>
 #include <array>
@@ -22,6 +23,7 @@
 #include <utility>
 
 #include "editor/acessibilidade.h"
+#include "editor/dica.h"
 #include "editor/teclas.h"
 #include "editor/texto.h"
 #include "util/cp1252.h"
@@ -611,7 +613,26 @@ bool Quadro::viewportEvent(QEvent* evento) {
   if (evento->type() == QEvent::ToolTip) {
     // The messages of the marks under the mouse.
     const auto* ajuda = static_cast<QHelpEvent*>(evento);
-    marcas_.dica(posicaoem(ajuda->pos(), true), ajuda->globalPos(), viewport());
+    const lumivara::Posicao p = posicaoem(ajuda->pos(), true);
+    std::size_t de = 0, ate = 0;
+    const QString mensagens = marcas_.mensagensem(p, &de, &ate);
+    if (temligacoes(mensagens)) {
+      // A tooltip the mouse can go into, to click the section it names.
+      QToolTip::hideText();
+      if (!dica_) {
+        dica_ = new Dica(this);
+        connect(dica_, &Dica::ligacao, this, &Quadro::ligacao);
+      }
+      const QRect palavra = caixade({p.linha, de}).united(caixade({p.linha, ate - 1}));
+      dica_->mostrar(mensagens, ajuda->globalPos(),
+                     QRect(viewport()->mapToGlobal(palavra.topLeft()), palavra.size()));
+      return true;
+    }
+    if (dica_) dica_->hide();
+    if (mensagens.isEmpty())
+      QToolTip::hideText();
+    else
+      QToolTip::showText(ajuda->globalPos(), mensagens, viewport());
     return true;
   }
   return QAbstractScrollArea::viewportEvent(evento);
@@ -623,6 +644,8 @@ bool Quadro::event(QEvent* evento) {
   if (tipo == QEvent::WindowBlocked || tipo == QEvent::WindowDeactivate || tipo == QEvent::Hide ||
       tipo == QEvent::UngrabMouse)
     terminararrasto();
+  if (dica_ && (tipo == QEvent::KeyPress || tipo == QEvent::Hide || tipo == QEvent::WindowBlocked))
+    dica_->hide();
   if (tipo == QEvent::KeyPress || tipo == QEvent::ShortcutOverride) {
     auto* tecla = static_cast<QKeyEvent*>(evento);
     if (tipo == QEvent::KeyPress && !somenteleitura_ && lumivara::tabulacao(*tecla)) {

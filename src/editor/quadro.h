@@ -17,7 +17,8 @@
 //
 // It may colour the words by kind (Diagrama::Paleta) and mark diagnostics
 // given from outside (Marcas): a wavy line under the characters, the line
-// tinted, the message shown when the mouse rests on them. Marks belong to a
+// tinted, the message shown when the mouse rests on them (a message that
+// names a section of the help in a tooltip with links, Dica). Marks belong to a
 // version of the text; an edit keeps those on the characters it did not
 // touch, moved with them, and drops the others.
 //
@@ -43,6 +44,8 @@
 #include "editor/folha.h"
 #include "editor/marcas.h"
 #include "editor/movimento.h"
+
+class Dica;
 
 class Quadro : public QAbstractScrollArea {
   Q_OBJECT
@@ -143,6 +146,9 @@ class Quadro : public QAbstractScrollArea {
   // Text was refused because of this character, which has no byte in the code
   // page.
   void semcodigo(char32_t caractere);
+  // A link of a mark's tooltip was clicked: a section of the help, "secao:N"
+  // (see dica.h).
+  void ligacao(const QString& ligacao);
 
  protected:
   bool event(QEvent* evento) override;
@@ -223,5 +229,7 @@ class Quadro : public QAbstractScrollArea {
   bool somenteleitura_ = false;
   std::pair<std::size_t, std::size_t> destaque_{0, 0};  // the lines destacarlinhas() marked
   QColor cordodestaque_;
-  lumivara::acessibilidade::Cursor avisado_;  // what assistive technology was told last
+  lumivara::acessibilidade::Cursor avisado_;
+  Dica* dica_ = nullptr;  // the tooltip of messages with links, made when first needed  // what
+                          // assistive technology was told last
 };

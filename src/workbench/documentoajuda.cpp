@@ -34,8 +34,6 @@ namespace {
 // The heading a link or the list went to.
 const QColor kDestaque(0xFF, 0xF0, 0x99);
 
-const QString kLigacao = QStringLiteral("secao:");
-
 }  // namespace
 
 QStringList TDocumentoAjuda::lugares;
@@ -221,25 +219,4 @@ void TDocumentoAjuda::cursornotexto() {
   movendo_ = true;
   lista->setCurrentRow(s ? static_cast<int>(s - secoes_.data()) : -1);
   movendo_ = false;
-}
-
-QString comligacoes(std::string_view mensagem) {
-  QString rico;
-  std::size_t feito = 0;
-  const auto texto = [&rico](std::string_view trecho) {
-    rico += lumivara::qtdecp1252(trecho).toHtmlEscaped().replace(u'\n', QStringLiteral("<br>"));
-  };
-  for (const lumivara::ReferenciaDeSecao& r : lumivara::acharreferencias(mensagem)) {
-    texto(mensagem.substr(feito, r.inicio - feito));
-    rico += QStringLiteral("<a href=\"%1%2\">").arg(kLigacao, QString::fromLatin1(r.numero));
-    texto(mensagem.substr(r.inicio, r.tamanho));
-    rico += QStringLiteral("</a>");
-    feito = r.inicio + r.tamanho;
-  }
-  texto(mensagem.substr(feito));
-  return rico;
-}
-
-QString secaodaligacao(const QString& ligacao) {
-  return ligacao.startsWith(kLigacao) ? ligacao.mid(kLigacao.size()) : QString();
 }

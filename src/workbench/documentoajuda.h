@@ -70,9 +70,3 @@ class TDocumentoAjuda : public QWidget {
   std::vector<std::string> dobradas_;  // the lines folded for the search
   bool movendo_ = false;               // the list follows the caret, not the other way
 };
-
-// A diagnostic's message (Windows-1252) as rich text for a label, each
-// reference to a section of the help a link "secao:N".
-QString comligacoes(std::string_view mensagem);
-// The section a link of comligacoes names; empty for another link.
-QString secaodaligacao(const QString& ligacao);

@@ -35,6 +35,7 @@
 #include <vector>
 
 #include "editor/copiadaslinhas.h"
+#include "editor/dica.h"
 #include "editor/quadro.h"
 #include "editor/texto.h"
 #include "translator/diagnosticos.h"
@@ -229,6 +230,11 @@ TForm1::TForm1(QWidget* parent)
   doprograma_.editor = programa;
   daajuda_.editor = ajuda;
   for (lumivara::Documento* d : {&doprograma_, &daajuda_}) {
+    // "veja a seção 9" in a mark's tooltip.
+    connect(d->editor, &Quadro::ligacao, this, [this](const QString& ligacao) {
+      if (const QString secao = secaodaligacao(ligacao); !secao.isEmpty())
+        lumivara::executarcomando([this, secao] { abrirajuda(secao); });
+    });
     // Text with a character outside the code page never enters an editor.
     connect(d->editor, &Quadro::semcodigo, this, [d](char32_t c) {
       lumivara::mostrarerro(lumivara::mensagemsemcodigo(c, QString::fromUtf16(d->tipo.onde)));

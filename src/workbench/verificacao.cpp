@@ -11,8 +11,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "editor/dica.h"
 #include "editor/texto.h"
-#include "workbench/documentoajuda.h"
 
 TVerificacao::TVerificacao(QWidget* parent) : QWidget(parent, Qt::Window) {
   setObjectName(QStringLiteral("verificacao"));
@@ -39,8 +39,9 @@ TVerificacao::TVerificacao(QWidget* parent) : QWidget(parent, Qt::Window) {
   coluna->addWidget(mensagem);
   connect(lista, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem* item) {
     const auto i = item ? static_cast<std::size_t>(lista->indexOfTopLevelItem(item)) : SIZE_MAX;
-    mensagem->setText(i < diagnosticos_.size() ? comligacoes(diagnosticos_[i].mensagem)
-                                               : QString());
+    mensagem->setText(i < diagnosticos_.size()
+                          ? comligacoes(lumivara::qtdecp1252(diagnosticos_[i].mensagem))
+                          : QString());
   });
   connect(mensagem, &QLabel::linkActivated, this, [this](const QString& ligacao) {
     if (const QString numero = secaodaligacao(ligacao); !numero.isEmpty()) emit secao(numero);

@@ -8,6 +8,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QHelpEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -26,6 +27,7 @@
 #include <vector>
 
 #include "apoio.h"
+#include "editor/dica.h"
 #include "editor/quadro.h"
 #include "editor/texto.h"
 #include "translator/linhas.h"
@@ -202,6 +204,27 @@ TEST_F(JanelaDaAjuda, LigacaoDoVerificarLevaASecao) {
   EXPECT_EQ(ligacao.captured(2), QStringLiteral(u"seção 3"));
   EXPECT_TRUE(v->mensagem->textInteractionFlags().testFlag(Qt::LinksAccessibleByMouse));
   emit v->mensagem->linkActivated(ligacao.captured(1));
+  naseção(janela->documentoajuda(), QStringLiteral("3"));
+}
+
+// "veja a seção 3" in the tooltip of a mark is a link to section 3; the
+// tooltip goes once the section is open.
+TEST_F(JanelaDaAjuda, LigacaoDaDicaLevaASecao) {
+  definir(janela->programa, QStringLiteral("MOSTRAR a\nmostrar b\n"));
+  ASSERT_TRUE(QTest::qWaitFor([this] { return !janela->programa->marcas().empty(); }, 5000));
+  const QPoint palavra = janela->programa->caixade({1, 2}).center();
+  QHelpEvent sobre(QEvent::ToolTip, palavra, janela->programa->viewport()->mapToGlobal(palavra));
+  QApplication::sendEvent(janela->programa->viewport(), &sobre);
+  Dica* dica = janela->programa->findChild<Dica*>(QStringLiteral("dica"));
+  ASSERT_NE(dica, nullptr);
+  ASSERT_TRUE(dica->isVisible());
+  const QRegularExpressionMatch ligacao =
+      QRegularExpression(QStringLiteral("<a href=\"([^\"]+)\">([^<]+)</a>")).match(dica->text());
+  ASSERT_TRUE(ligacao.hasMatch()) << dica->text().toStdString();
+  EXPECT_EQ(ligacao.captured(2), QStringLiteral(u"seção 3"));
+  EXPECT_TRUE(dica->textInteractionFlags().testFlag(Qt::LinksAccessibleByMouse));
+  emit dica->linkActivated(ligacao.captured(1));
+  EXPECT_FALSE(dica->isVisible());
   naseção(janela->documentoajuda(), QStringLiteral("3"));
 }
 

@@ -12,6 +12,7 @@
 #include <QInputMethodEvent>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTextDocumentFragment>
 #include <QToolTip>
 
 #include <algorithm>
@@ -22,6 +23,7 @@
 #include <string_view>
 #include <vector>
 
+#include "editor/dica.h"
 #include "editor/quadro.h"
 #include "quadropintado.h"
 #include "translator/diagnosticos.h"
@@ -96,15 +98,31 @@ TEST_F(RevisaoTeste, MarcasSublinhadasComAMensagem) {
   EXPECT_NE(fundo(img, 1), fundo(img, 2));
   const QRect palavra = quadro->caixade({1, 0}).united(quadro->caixade({1, 5}));
 
-  // The mouse resting on the word shows the message; beside it, nothing.
+  // The mouse resting on the word shows the message, which names a section
+  // of the help: in the tooltip that takes clicks. Beside it, nothing.
+  ASSERT_TRUE(temligacoes(mensagem)) << mensagem.toStdString();
   QHelpEvent sobre(QEvent::ToolTip, palavra.center(),
                    quadro->viewport()->mapToGlobal(palavra.center()));
   QApplication::sendEvent(quadro->viewport(), &sobre);
-  EXPECT_EQ(QToolTip::text(), mensagem);
+  const Dica* dica = quadro->findChild<Dica*>(QStringLiteral("dica"));
+  ASSERT_NE(dica, nullptr);
+  EXPECT_TRUE(dica->isVisible());
+  EXPECT_EQ(QTextDocumentFragment::fromHtml(dica->text()).toPlainText(), mensagem);
+  EXPECT_FALSE(QToolTip::isVisible());
   const QPoint aolado = quadro->caixade({1, 7}).center();
   QHelpEvent fora2(QEvent::ToolTip, aolado, quadro->viewport()->mapToGlobal(aolado));
   QApplication::sendEvent(quadro->viewport(), &fora2);
+  EXPECT_FALSE(dica->isVisible());
   EXPECT_TRUE(QTest::qWaitFor([] { return !QToolTip::isVisible(); }, 2000));
+
+  // A message that names no section is in Qt's own tooltip.
+  const QString semsecao = quadro->mensagensdalinha(2);
+  ASSERT_FALSE(temligacoes(semsecao)) << semsecao.toStdString();
+  const QPoint copiar = quadro->caixade({2, 2}).center();
+  QHelpEvent sobre2(QEvent::ToolTip, copiar, quadro->viewport()->mapToGlobal(copiar));
+  QApplication::sendEvent(quadro->viewport(), &sobre2);
+  EXPECT_EQ(QToolTip::text(), semsecao);
+  EXPECT_FALSE(dica->isVisible());
 
   // A screen reader hears it on the cursor's line.
   QAccessibleInterface* acessivel = QAccessible::queryAccessibleInterface(quadro);
