@@ -110,10 +110,10 @@ web-servir: web
 	@python3 -m http.server $(WEB_PORTA) --bind 127.0.0.1 --directory $(WEB_BUILD)
 
 # The page in Debian's Chromium, headless, driven by puppeteer-core, against
-# the native lumivara-compilar; then the archive of web-pacote, unpacked
-# below a site's root as a host serves it.
+# the native lumivara-compilar and lumivara-corrigir (found beside it); then
+# the archive of web-pacote, unpacked below a site's root as a host serves it.
 test-web: web-pacote
-	@cmake --build $(BUILD) -j $(JOBS) --target lumivara-compilar
+	@cmake --build $(BUILD) -j $(JOBS) --target lumivara-compilar lumivara-corrigir
 	@node tests/web/pagina_test.mjs $(abspath $(WEB_BUILD)) \
 	  $(abspath $(BUILD))/src/cli/lumivara-compilar
 	@node tests/web/pacote_test.mjs $(abspath $(WEB_PACOTE)) $(abspath web/node_modules)

@@ -27,7 +27,7 @@
 ; run through COMMAND /C stops at the end of the first one it CALLs.)
 ;
 ; Log records (created as Y:\TELA.LOG, which the host moves away before the
-; command starts), flushed to the host after each one by a seek:
+; command starts, unless Y:\NOLUGAR is there), flushed to the host after each one by a seek:
 ;   'H' col row, then rows 0..row of the text memory (160 bytes each)
 ;   'C'        the screen was cleared (a video mode was set)
 ;   'W'        a key was asked for and the case gives no more
@@ -84,7 +84,17 @@ inicio:
   ; The host takes the log out of drive Y as soon as it exists, to a folder
   ; DOS cannot name; only this handle reaches it then. The command starts
   ; after that, so that nothing it does can write, overwrite or delete what
-  ; the host reads.
+  ; the host reads. A host that cannot move it (the page, where a student
+  ; checks a program of their own) puts Y:\NOLUGAR beside the keys and
+  ; reads the log where it is.
+  mov ax, 3D00h
+  mov dx, nome_nolugar
+  int 21h
+  jc .guardado
+  mov bx, ax
+  mov ah, 3Eh
+  int 21h
+  jmp .fora
 .guardado:
   mov ax, 3D00h
   mov dx, nome_log
@@ -393,6 +403,7 @@ reg1: db 0
 reg_fim: db 'F', 0
 nome_teclas: db 'Y:\TECLAS.BIN', 0
 nome_log: db 'Y:\TELA.LOG', 0
+nome_nolugar: db 'Y:\NOLUGAR', 0
 teclas: times MAXTECLAS * 2 db 0
 residente:
 ; Only for the start; not kept resident.

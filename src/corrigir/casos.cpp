@@ -1,14 +1,18 @@
 #include "corrigir/casos.h"
 
 #include <array>
-#include <charconv>
 #include <optional>
 // GCC 12 finds a maybe-uninitialized std::function inside libstdc++'s regex
 // compiler when it builds with the sanitizers: a false alarm in the library.
+// Clang (the page's emscripten) knows no such warning.
+#if defined(__GNUC__) && !defined(__clang__)
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
 #include <regex>
+#if defined(__GNUC__) && !defined(__clang__)
 #pragma GCC diagnostic pop
+#endif
 
 #include "util/arquivo.h"
 #include "util/cp1252.h"
@@ -137,12 +141,35 @@ class LeituraDosCasos {
   std::size_t linhadobloco_ = 0;
 };
 
+// Digits with a decimal point or comma, as a teacher writes points and
+// seconds ("1", "0,5", "2.5"); none for anything else. By hand, since the
+// page's libc++ reads no double with from_chars.
+std::optional<double> decimal(std::string_view s) {
+  // The digits as one whole number over a power of ten: one rounding, as
+  // from_chars would round ("2.25" is 225 / 100).
+  double inteiro = 0;
+  double divisor = 1;
+  bool digitos = false;
+  bool fracao = false;
+  for (char c : s) {
+    if ((c == ',' || c == '.') && !fracao) {
+      fracao = true;
+    } else if (c >= '0' && c <= '9' && inteiro < 1e15) {
+      digitos = true;
+      inteiro = inteiro * 10 + (c - '0');
+      if (fracao) divisor *= 10;
+    } else {
+      return std::nullopt;
+    }
+  }
+  if (!digitos) return std::nullopt;
+  return inteiro / divisor;
+}
+
 double LeituraDosCasos::numero(std::string_view valor, double maximo) {
-  std::string s(valor);
-  for (char& c : s) c = c == ',' ? '.' : c;
-  double d = 0;
-  const auto [fim, ec] = std::from_chars(s.data(), s.data() + s.size(), d);
-  if (ec != std::errc() || fim != s.data() + s.size() || d < 0 || d > maximo || s.empty()) {
+  const std::optional<double> lido = decimal(valor);
+  const double d = lido.value_or(0);
+  if (!lido || d > maximo) {
     erro(coluna(valor), "\"" + std::string(valor) + "\" não é um número de 0 a "_cp +
                             std::to_string(static_cast<int>(maximo)));
   }

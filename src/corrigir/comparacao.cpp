@@ -4,10 +4,15 @@
 #include <array>
 // GCC 12 finds a maybe-uninitialized std::function inside libstdc++'s regex
 // compiler when it builds with the sanitizers: a false alarm in the library.
+// Clang (the page's emscripten) knows no such warning.
+#if defined(__GNUC__) && !defined(__clang__)
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
 #include <regex>
+#if defined(__GNUC__) && !defined(__clang__)
 #pragma GCC diagnostic pop
+#endif
 
 namespace lumivara {
 namespace {

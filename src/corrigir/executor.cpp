@@ -10,6 +10,7 @@
 #include <fstream>
 #include <thread>
 
+#include "corrigir/avaliacao.h"
 #include "util/confinamento.h"
 #include "util/cp1252.h"
 #include "util/erro.h"
@@ -114,13 +115,9 @@ ExecutorDosBox::ExecutorDosBox(std::string dosbox, bool confinado)
 
 std::vector<std::string> ExecutorDosBox::preparar(const Rodada& rodada, const std::string& dosbox) {
   const std::filesystem::path y = rodada.pasta / "y";
-  std::filesystem::create_directories(y);
+  prepararcaptura(rodada);
   std::filesystem::create_directories(rodada.pasta / "home");
   std::filesystem::remove(rodada.pasta / "TELA.LOG");
-  std::filesystem::remove(y / "TELA.LOG");
-  gravarconteudo(y / "CAPTURA.COM", programadecaptura());
-  gravarconteudo(y / "TECLAS.BIN", teclasparacaptura(rodada.teclas, rodada.em850));
-  gravarconteudo(y / "RODAR.BAT", "@" + rodada.comando + "\r\n");
   gravarconteudo(rodada.pasta / "dosbox.conf", kConfiguracao);
   const std::string c = (rodada.pasta / "c").string();
   std::vector<std::string> argv = {dosbox,

@@ -12,19 +12,11 @@
 #include <string>
 #include <vector>
 
+#include "corrigir/avaliacao.h"
 #include "corrigir/casos.h"
 #include "corrigir/executor.h"
-#include "corrigir/tela.h"
-#include "translator/diagnosticos.h"
 
 namespace lumivara {
-
-// One student's program.
-struct Entrega {
-  std::filesystem::path programa;
-  std::optional<std::filesystem::path> ajuda;  // the help text of the same name
-  std::string nome;                            // the file's name, as the report shows it (UTF-8)
-};
 
 // The programs (*.lum, *.clu, any case) in each folder, each with its help
 // text, in the order of their names; a file given is itself a program.
@@ -32,42 +24,6 @@ std::vector<Entrega> acharentregas(const std::vector<std::filesystem::path>& pas
 
 // Part k (1-based) of n of the programs, always the same for the same names.
 std::vector<Entrega> parte(const std::vector<Entrega>& entregas, std::size_t k, std::size_t n);
-
-// The 8.3 name DOS runs a program's batch file under: its name's letters and
-// digits, without accents, upper case, at most eight ("MARIACLA.BAT").
-std::string nomedolote(std::string_view nome);
-
-struct ResultadoDoCaso {
-  bool passou = false;
-  double pontos = 0;
-  std::vector<std::string> falhas;  // why not, in Portuguese (Windows-1252)
-  Tela tela;
-  double segundos = 0;
-};
-
-struct ResultadoDoAluno {
-  Entrega entrega;
-  std::string lote;      // the 8.3 name it ran under
-  std::string programa;  // the program's text (Windows-1252)
-  std::vector<Diagnostico> diagnosticos;
-  std::string erro;  // why it was not run (a failed translation, a TEXTO outside), Windows-1252
-  std::vector<ResultadoDoCaso> casos;  // one per case, in order; empty when not run
-  double pontos() const;
-  std::size_t aprovados() const;
-  std::size_t avisos() const;
-};
-
-struct Semelhanca {
-  std::size_t a = 0;  // indices into the results
-  std::size_t b = 0;
-  double proporcao = 0;  // 0 to 1
-};
-
-struct Correcao {
-  std::vector<ResultadoDoAluno> alunos;
-  std::vector<Semelhanca> semelhancas;
-  std::string aviso;  // why DOSBox ran unconfined, if it did (Windows-1252)
-};
 
 struct Andamento {
   std::size_t feitos = 0;  // programs with every case run

@@ -36,7 +36,9 @@ class Saida {
   void escrever(std::string_view dados) {
     escrevertudo(fd_, dados);
     if (adiantar_) {
+#ifndef __EMSCRIPTEN__  // the page's file system is memory, with nothing to start early
       ::sync_file_range(fd_, escrito_, static_cast<off_t>(dados.size()), SYNC_FILE_RANGE_WRITE);
+#endif
     }
     escrito_ += static_cast<off_t>(dados.size());
   }

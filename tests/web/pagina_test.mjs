@@ -1063,3 +1063,80 @@ describe('a página se lê', () => {
     await pg.fechar();
   });
 });
+
+// Projeto › Conferir com casos...: the editors' program against a teacher's
+// cases file, run in the page's DOS with the grader's capture, gives the
+// report lumivara-corrigir gives for the same program and cases in DOSBox,
+// byte for byte: a case that passes, one whose screen differs, one that
+// waits for a key the case does not give, and one with an accented key for
+// the code page 850 CHOICE.
+describe('Conferir com casos', () => {
+  const corrigir = path.join(path.dirname(compilar), '../corrigir/lumivara-corrigir');
+  const programa = [
+    'MOSTRAR Gosta de batata? (S/N)',
+    'ESCOLHA SN',
+    '$SE $ESCOLHA 2 $ENTÃO VÁPARA NAO',
+    'MOSTRAR Que bom!',
+    'ESCOLHA ÇÃ',
+    '$SE $ESCOLHA 2 $ENTÃO ECHO Escolheu Ã',
+    '$FIM',
+    'COMANDO_DE_LOTE: :NAO',
+    'MOSTRAR Que pena.',
+    'PAUSA',
+  ];
+  const casos = [
+    'tempo = 20',
+    'caso = Responde que sim e escolhe Ã',
+    'teclas = S Ã',
+    'mostra = Que bom!',
+    'mostra = "Escolheu Ã"',
+    'caso = Responde que não',
+    'teclas = N ENTER',
+    'mostra =',
+    '    Que pena.',
+    '    Que triste.',
+    'caso = Sem a tecla da pausa',
+    'teclas = N',
+    'mostra = Que pena.',
+  ].join('\n') + '\n';
+
+  test('mostra o relatório da correção, com as diferenças e a tecla que faltou', async () => {
+    const pasta = fs.mkdtempSync(path.join(os.tmpdir(), 'lumivara-conferir-'));
+    try {
+      fs.writeFileSync(path.join(pasta, 'batata.casos'), casos);
+      fs.mkdirSync(path.join(pasta, 'turma'));
+      fs.writeFileSync(path.join(pasta, 'turma', 'programa.lum'), comcrlf(programa));
+      // As the page runs it by default: in code page 850, with the Brazilian keyboard.
+      const r = spawnSync(corrigir, ['--pagina-dos', '850', '--html', 'turma.html', 'batata.casos', 'turma'],
+                          {cwd: pasta, env: {PATH: process.env.PATH, LC_ALL: 'C'}});
+      assert.equal(r.status, 1, r.stderr.toString());
+      const esperado = fs.readFileSync(path.join(pasta, 'turma.html'), 'utf8');
+
+      const pg = await abrirpagina();
+      const {p} = pg;
+      await p.evaluate((t) => lumivara.programa.dispatch({changes: {from: 0, insert: t}}), programa.join('\n'));
+      await p.waitForFunction(() => document.body.dataset.emdia === 'sim');
+      await menu(p, 'Projeto', 'Conferir com casos...');
+      await p.waitForSelector('#conferir[open]');
+      const [escolha] = await Promise.all([p.waitForFileChooser(), p.click('#conferir-escolher')]);
+      await escolha.accept([path.join(pasta, 'batata.casos')]);
+      await p.waitForSelector('#conferir[data-pronto="sim"]', {timeout: 120000});
+      const relatorio = await p.$eval('#conferir-relatorio', (f) => f.srcdoc);
+      assert.equal(relatorio, esperado);
+      // And the student reads it in the dialog: each case's verdict, the
+      // expected line the screen lacked, and why the third one ended.
+      const visto = await p.$eval('#conferir-relatorio', (f) => ({
+        casos: [...f.contentDocument.querySelectorAll('tr td.ok, tr td.falha')].map((td) => td.textContent),
+        faltou: [...f.contentDocument.querySelectorAll('.faltou')].map((s) => s.textContent),
+        texto: f.contentDocument.body.innerText,
+      }));
+      assert.deepEqual(visto.casos, ['passou', 'falhou', 'falhou']);
+      assert.deepEqual(visto.faltou, ['Que triste.']);
+      assert.match(visto.texto, /esperou uma tecla que o caso não dá/);
+      await p.click('#conferir button[value="ok"]');
+      await pg.fechar();
+    } finally {
+      fs.rmSync(pasta, {recursive: true, force: true});
+    }
+  });
+});

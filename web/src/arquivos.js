@@ -13,29 +13,39 @@ function tipos(tipo) {
 
 // A file the user picks: {nome, bytes}, or null when cancelled.
 export async function abrirarquivo(tipo) {
+  return (await escolher(tipo, false))[0] ?? null;
+}
+
+// The files the user picks at once: [{nome, bytes}], empty when cancelled.
+export function abrirarquivos(tipo) {
+  return escolher(tipo, true);
+}
+
+const lido = async (arquivo) => ({nome: arquivo.name, bytes: new Uint8Array(await arquivo.arrayBuffer())});
+
+async function escolher(tipo, varios) {
   if (temapi()) {
     try {
-      const [alca] = await globalThis.showOpenFilePicker({types: tipos(tipo)});
-      const arquivo = await alca.getFile();
-      return {nome: arquivo.name, bytes: new Uint8Array(await arquivo.arrayBuffer())};
+      const alcas = await globalThis.showOpenFilePicker({types: tipos(tipo), multiple: varios});
+      return Promise.all(alcas.map(async (alca) => lido(await alca.getFile())));
     } catch (e) {
-      if (cancelado(e)) return null;
+      if (cancelado(e)) return [];
       throw e;
     }
   }
   const entrada = document.createElement('input');
   entrada.type = 'file';
   entrada.accept = tipo.extensoes.join(',');
+  entrada.multiple = varios;
   entrada.hidden = true;
   document.body.appendChild(entrada);
   try {
-    const arquivo = await new Promise((resolver) => {
-      entrada.addEventListener('change', () => resolver(entrada.files[0] ?? null));
-      entrada.addEventListener('cancel', () => resolver(null));
+    const arquivos = await new Promise((resolver) => {
+      entrada.addEventListener('change', () => resolver([...entrada.files]));
+      entrada.addEventListener('cancel', () => resolver([]));
       entrada.click();
     });
-    if (!arquivo) return null;
-    return {nome: arquivo.name, bytes: new Uint8Array(await arquivo.arrayBuffer())};
+    return Promise.all(arquivos.map(lido));
   } finally {
     entrada.remove();
   }

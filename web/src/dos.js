@@ -91,7 +91,7 @@ const LINHA_DE_COMANDO = /^\[LOG_EXEC\]Parsing command line: (.*)$/s;
 let carregando = null;
 
 // The emulators object, after its script has loaded.
-function emulador() {
+export function emulador() {
   if (!carregando) {
     carregando = new Promise((resolver, rejeitar) => {
       const script = document.createElement('script');
@@ -325,6 +325,6 @@ function boasvindas(rgb, rgba, largura) {
 }
 
 // Ends a machine's worker outright (a second time does nothing).
-function encerrar(ci) {
+export function encerrar(ci) {
   ci.transport?.exit?.();
 }

@@ -3,7 +3,8 @@
 // it, and the menus. Everything the user sees is Portuguese; every command
 // has a button reachable from the keyboard.
 
-import {abrirarquivo, comextensao, salvararquivo, salvarcomdialogo} from './arquivos.js';
+import {abrirarquivo, abrirarquivos, comextensao, salvararquivo, salvarcomdialogo} from './arquivos.js';
+import {ligarconferencia} from './conferir.js';
 import {parabytes} from './cp1252.js';
 import {avisar, mostrar, pedirnome} from './dialogos.js';
 import {lerdocumento, gravardocumento, PADRAO} from './documento.js';
@@ -446,6 +447,7 @@ async function executar() {
     iraolinha(r.linha);
     return;
   }
+  conferencia.parar();
   const estado = $('estado-dos');
   estado.textContent = 'Iniciando o DOS...';
   $('parar').disabled = false;
@@ -462,12 +464,22 @@ async function executar() {
 
 async function parar() {
   $('parar').disabled = true;
+  conferencia.parar();
   const parando = dos.parar();
   const vez = dos.vez;
   await parando;
   // Unless an Executar came meanwhile.
   if (dos.vez === vez) $('estado-dos').textContent = 'O DOS parou. Aperte Executar para rodar de novo.';
 }
+
+// Projeto › Conferir com casos...: the editors' program against the teacher's cases.
+const conferencia = ligarconferencia({
+  modulo: () => tradutor?.modulo, parardos: () => dos.parar(), abrir: abrirarquivos, mostrar,
+  entregue: () => ({
+    programa: bytesdoprograma(), ajuda: bytesdaajuda(), arquivos: trabalho.arquivos,
+    nome: trabalho.nomes.programa || 'programa.lum', acentos: trabalho.acentos,
+  }),
+});
 
 $('executar').addEventListener('click', executar);
 $('parar').addEventListener('click', parar);
@@ -534,6 +546,7 @@ const menus = criarmenus($('menus'), [
   ['Projeto', [
     ['Executar', 'F5', executar],
     ['Parar', 'Shift+F5', parar],
+    ['Conferir com casos...', '', () => conferencia.abrir()],
     null,
     ['Acentos para o DOS (CP 850)', 'Ctrl+D', trocaracentos, () => trabalho.acentos],
   ]],
@@ -621,4 +634,4 @@ iniciar();
 navigator.serviceWorker?.register('sw.js').catch(() => {});
 
 // For tests and the curious: the page's parts.
-globalThis.lumivara = {programa, ajuda, lote, dos, trabalho, medidas, EditorView};
+globalThis.lumivara = {programa, ajuda, lote, dos, trabalho, medidas, EditorView, conferencia};
