@@ -343,8 +343,14 @@ std::string relatoriohtml(const Correcao& correcao, const Casos& casos) {
           s += "</pre>";
         }
       }
-      s += "</div><div><h4>Mostrado (" + html(descricaodofim(r.tela.fim)) + ")</h4><pre>" +
-           html(linhasdatela(r.tela)) + "</pre></div></div>\n";
+      s += "</div><div><h4>Mostrado (" + html(descricaodofim(r.tela.fim)) + ")</h4>";
+      // The tall screen holds 204 rows: more between two key reads scroll
+      // its first ones away before they are recorded.
+      if (r.tela.perdeu) {
+        s += u8(
+            "<p><em>Mais de 203 linhas vieram entre duas teclas pedidas: o começo delas pode faltar abaixo.</em></p>"_cp);
+      }
+      s += "<pre>" + html(linhasdatela(r.tela)) + "</pre></div></div>\n";
     }
     if (!a.diagnosticos.empty()) {
       s += u8("<h3>Diagnósticos</h3>\n<ul>\n"_cp);

@@ -10,6 +10,7 @@
 
 #include "corrigir/comparacao.h"
 #include "corrigir/juntar.h"
+#include "corrigir/relatorio.h"
 #include "corrigir/teclas.h"
 #include "corrigir/tela.h"
 #include "corrigir/turma.h"
@@ -309,6 +310,31 @@ TEST(Juntar, RefusesWhatCannotBeMerged) {
   const Juntado j = juntar({parte, outraaluna}, {"1.json", "2.json"}, true, 0.9);
   EXPECT_EQ(j.correcao.alunos.size(), 2u);
   EXPECT_EQ(j.casos.casos.front().titulo, "A");
+}
+
+}  // namespace
+}  // namespace lumivara
+
+namespace lumivara {
+namespace {
+
+// A failed case whose screen lost rows says so beside what it showed.
+TEST(Relatorio, SaysWhenTheStartOfTheScreenMayBeLost) {
+  Casos casos;
+  casos.casos.emplace_back();
+  casos.casos.back().titulo = "Longo";
+  for (const bool perdeu : {true, false}) {
+    Correcao correcao;
+    correcao.alunos.emplace_back();
+    ResultadoDoAluno& a = correcao.alunos.back();
+    a.entrega.nome = "ana.lum";
+    a.casos.emplace_back();
+    a.casos.back().falhas = {"a tela não mostrou o esperado"_cp};
+    a.casos.back().tela.linhas = {"linha 300"};
+    a.casos.back().tela.perdeu = perdeu;
+    const bool diz = relatoriohtml(correcao, casos).find("Mais de 203 linhas") != std::string::npos;
+    EXPECT_EQ(diz, perdeu);
+  }
 }
 
 }  // namespace
