@@ -1,5 +1,7 @@
 #include "translator/passoapasso.h"
 
+#include <algorithm>
+#include <iterator>
 #include <string>
 
 namespace lumivara {
@@ -7,6 +9,7 @@ namespace lumivara {
 namespace {
 
 constexpr std::string_view kMarcaDaLinha = "{linha}";
+constexpr std::string_view kMarcaDaParada = "{parada}";
 
 bool branco(char c) noexcept { return c == ' ' || c == '\t'; }
 
@@ -32,17 +35,25 @@ bool iguaissemcaixa(std::string_view a, std::string_view b) noexcept {
   return true;
 }
 
-// A stop's line for program line k.
-std::string preencher(std::string_view forma, std::size_t k) {
-  const std::string numero = std::to_string(k);
+// A stop's line for program line k, stop number p.
+std::string preencher(std::string_view forma, std::size_t k, std::size_t p) {
+  const struct {
+    std::string_view marca;
+    std::string valor;
+  } marcas[] = {{kMarcaDaLinha, std::to_string(k)}, {kMarcaDaParada, std::to_string(p)}};
   std::string linha;
-  for (std::size_t i = 0;;) {
-    const std::size_t marca = forma.find(kMarcaDaLinha, i);
-    linha += forma.substr(i, marca - i);
-    if (marca == std::string_view::npos) return linha;
-    linha += numero;
-    i = marca + kMarcaDaLinha.size();
+  for (std::size_t i = 0; i < forma.size();) {
+    const auto m = std::find_if(std::begin(marcas), std::end(marcas), [&](const auto& c) {
+      return forma.substr(i).starts_with(c.marca);
+    });
+    if (m == std::end(marcas)) {
+      linha += forma[i++];
+    } else {
+      linha += m->valor;
+      i += m->marca.size();
+    }
   }
+  return linha;
 }
 
 }  // namespace
@@ -105,12 +116,15 @@ LoteDoPasso::LoteDoPasso(const Listagem& lote, const MapaDoLote& mapa, const For
   for (std::size_t k = 1; k < fins.size(); ++k) {
     // The range's start is entered as the line after a label is.
     bool aposrotulo = true;
+    bool parou = false;  // this range has a stop already
     for (; i < fins[k] && i < lote.size(); ++i) {
       const std::string_view linha = lote[i];
       if (aposrotulo && rodanodos(linha)) {
-        paradas_.push_back({k, listagem_.size()});
+        const std::size_t p = paradas_.size();
+        paradas_.push_back({k, listagem_.size(), parou});
+        parou = true;
         for (const std::string& l : forma.linhas) {
-          listagem_.push_back(preencher(l, k));
+          listagem_.push_back(preencher(l, k, p));
           originais_.push_back(std::string_view::npos);
         }
       }

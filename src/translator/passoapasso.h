@@ -14,9 +14,10 @@
 // (a label that begins with blanks runs: DOS reports it as an unknown
 // command), and another before each line that runs something right after a
 // label of its own range, where a jump lands inside it. A line that runs
-// nothing, such as a comment, gets none. Falling through
-// such a label inside a range meets two stops of the same line in a row: a
-// front end counts them as one visit and lets the second go at once.
+// nothing, such as a comment, gets none. Falling through such a label meets
+// a second stop of the line just stopped at (one marked as a return into
+// its line): a front end counts the two as one visit and lets the second go
+// at once. A line that jumps to itself stops each time round.
 //
 // The lines of a stop must not change what DOS shows or decides. They send
 // their output nowhere and leave ERRORLEVEL as the program's CHOICE set it
@@ -44,17 +45,21 @@ namespace lumivara {
 inline constexpr std::string_view kApagarEco = "\x1B[80D\x1B[K\x1B[2A";
 
 // The lines of one stop. "{linha}" in them becomes the number (from 1) of the
-// program line that stops there. In ASCII, so that they read the same in
+// program line that stops there, "{parada}" the stop's place (from 0) in
+// LoteDoPasso::paradas(). In ASCII, so that they read the same in
 // either code page of the listing.
 struct FormaDoPasso {
   std::vector<std::string> linhas;
 };
 
 // Where program line `linha` (from 1) stops: its stop's lines are the step
-// listing's lines from `primeira` (from 0) on.
+// listing's lines from `primeira` (from 0) on. `reentrada` marks a stop
+// after a label inside the line's own range, met again when DOS falls
+// through the label.
 struct Parada {
   std::size_t linha = 0;
   std::size_t primeira = 0;
+  bool reentrada = false;
   friend bool operator==(const Parada&, const Parada&) = default;
 };
 

@@ -76,7 +76,7 @@ struct LumivaraTradutor {
   std::string caixa;  // the last lumivara_textodoerro
   lumivara::PaginaDoLote pagina = lumivara::PaginaDoLote::Windows1252;
   std::optional<lumivara::LoteDoPasso> passo;
-  std::vector<std::size_t> paradas;  // line and first listing line of each stop
+  std::vector<std::size_t> paradas;  // line, first listing line and return of each stop
 };
 
 extern "C" {
@@ -166,7 +166,7 @@ int lumivara_passoapasso(LumivaraTradutor* t, const char* forma, size_t tamanhof
   if (!linhas.linhas.empty() && linhas.linhas.back().empty()) linhas.linhas.pop_back();
   t->passo.emplace(t->tradutor.compilado(), t->mapa, linhas);
   for (const lumivara::Parada& p : t->passo->paradas()) {
-    t->paradas.insert(t->paradas.end(), {p.linha, p.primeira});
+    t->paradas.insert(t->paradas.end(), {p.linha, p.primeira, p.reentrada ? 1u : 0u});
   }
   return 0;
 }
@@ -189,7 +189,7 @@ size_t lumivara_tamanhodomapadopasso(const LumivaraTradutor* t) {
 
 size_t lumivara_paradas(const LumivaraTradutor* t, const size_t** paradas) {
   *paradas = t->paradas.data();
-  return t->paradas.size() / 2;
+  return t->paradas.size() / 3;
 }
 
 size_t lumivara_perguntas(const LumivaraTradutor* t) {

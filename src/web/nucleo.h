@@ -80,7 +80,8 @@ size_t lumivara_linhadoprograma(const LumivaraTradutor* tradutor, size_t i);
  * (translator/passoapasso.h): the same batch lines with a stop before each
  * program line where DOS starts running it. forma is the stop's lines,
  * Windows-1252 bytes with each line ended by CR LF (a last line without it
- * counts too); "{linha}" in them becomes the program line's number. Returns
+ * counts too); "{linha}" in them becomes the program line's number and "{parada}" the
+ * stop's place among the stops (from 0). Returns
  * 0 when made, 1 when the last translation failed (and then makes none).
  * What follows is the last step build's, valid until the next one or the
  * next translation. */
@@ -92,9 +93,10 @@ size_t lumivara_tamanhodalistagemdopasso(const LumivaraTradutor* tradutor);
  * that stops there. */
 const size_t* lumivara_mapadopasso(const LumivaraTradutor* tradutor);
 size_t lumivara_tamanhodomapadopasso(const LumivaraTradutor* tradutor);
-/* Its stops, in the listing's order: two size_t each, the program line
- * (from 1) and the step listing's line (from 0) where the stop's lines
- * start; returns how many. */
+/* Its stops, in the listing's order: three size_t each, the program line
+ * (from 1), the step listing's line (from 0) where the stop's lines start,
+ * and 1 for a return into the line just stopped at (a front end lets it go
+ * at once), else 0; returns how many. */
 size_t lumivara_paradas(const LumivaraTradutor* tradutor, const size_t** paradas);
 /* The CHOICEs the program lines run: how many, and for i below that, the
  * keys (NUL-terminated, in the order of the ERRORLEVEL each gives, the

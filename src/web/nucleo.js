@@ -171,10 +171,11 @@ LumivaraTradutor.prototype['linhadoprograma'] = function(j) {
 
 // The step build of the last translation, made with the stop's lines forma
 // (an array of strings of characters up to U+00FF, "{linha}" in them for the
-// program line's number): {listagem, mapa, paradas, perguntas}, where mapa
-// is as traduzir's, paradas a Uint32Array of the program line and the first
-// step listing line (from 0) of each stop, perguntas [{linha, teclas}]; null
-// when the last translation failed.
+// program line's number, "{parada}" for the stop's place among the stops):
+// {listagem, mapa, paradas, perguntas}, where mapa is as traduzir's, paradas
+// a Uint32Array of the program line, the first step listing line (from 0)
+// and 1 for a return into the line just stopped at of each stop, perguntas
+// [{linha, teclas}]; null when the last translation failed.
 LumivaraTradutor.prototype['passoapasso'] = function(forma) {
   const bytes = lumivaraBytes(forma.map((l) => `${l}\r\n`).join(''));
   const p = lumivaraCopiar(bytes);
@@ -188,7 +189,7 @@ LumivaraTradutor.prototype['passoapasso'] = function(forma) {
   const q = _malloc(4);
   try {
     const n = _lumivara_paradas(this.ponteiro, q);
-    const paradas = HEAPU32.slice(HEAPU32[q >>> 2] >>> 2, (HEAPU32[q >>> 2] >>> 2) + 2 * n);
+    const paradas = HEAPU32.slice(HEAPU32[q >>> 2] >>> 2, (HEAPU32[q >>> 2] >>> 2) + 3 * n);
     const perguntas = [];
     for (let i = 0, total = _lumivara_perguntas(this.ponteiro); i < total; ++i) {
       const teclas = lumivaraTexto(_lumivara_pergunta(this.ponteiro, i, q));

@@ -105,6 +105,7 @@ TEST(LoteDoPasso, TabelaDeCasos) {
               cp(caso.passo));
     EXPECT_EQ(linhas.back(), ":fimlumivara");
     EXPECT_EQ(passo.perguntas(), caso.perguntas);
+    for (const Parada& p : passo.paradas()) EXPECT_FALSE(p.reentrada) << "linha " << p.linha;
 
     // The plain listing is the step listing without its stops, line for
     // line, and each of its lines maps to the program line it mapped to.
@@ -137,7 +138,7 @@ TEST(LoteDoPasso, TabelaDeCasos) {
 
 // A jump that lands inside a range, after a label followed by a line that
 // runs, must meet a stop there; falling through the label meets a second
-// stop of the same line. No command of the language makes such a range
+// stop of the same line, marked as a return. No command of the language makes such a range
 // today: a listing written here shows it.
 TEST(LoteDoPasso, RotuloNoMeioDaFaixa) {
   Listagem lote;
@@ -145,10 +146,10 @@ TEST(LoteDoPasso, RotuloNoMeioDaFaixa) {
     lote.push_back(l);
   }
   const MapaDoLote mapa(std::vector<std::size_t>{1, 5});
-  const LoteDoPasso passo(lote, mapa, {{"@REM {linha} {linha}"}});
-  EXPECT_EQ(passo.listagem().linhas(), (Lote{"ECHO ON", "@REM 1 1", " ECHO a", ":X", "   ",
-                                             "@REM 1 1", " ECHO b", ":fimlumivara"}));
-  EXPECT_EQ(passo.paradas(), (std::vector<Parada>{{1, 1}, {1, 5}}));
+  const LoteDoPasso passo(lote, mapa, {{"REM {linha} {parada} {linha}{parada}"}});
+  EXPECT_EQ(passo.listagem().linhas(), (Lote{"ECHO ON", "REM 1 0 10", " ECHO a", ":X", "   ",
+                                             "REM 1 1 11", " ECHO b", ":fimlumivara"}));
+  EXPECT_EQ(passo.paradas(), (std::vector<Parada>{{1, 1, false}, {1, 5, true}}));
   EXPECT_EQ(passo.mapa().linhadoprograma(5), 1u);
   EXPECT_EQ(passo.mapa().linhadoprograma(7), 0u);
   EXPECT_EQ(passo.original(5), std::string_view::npos);

@@ -273,7 +273,7 @@ test('as cores das palavras', () => {
 // makes no step build.
 test('o passo a passo dá o lote com as paradas e as perguntas', () => {
   const tradutor = new nucleo.Tradutor();
-  const forma = [`PAUSE >NUL PASSO {linha} ${nucleo.APAGAR_ECO}`, 'REM {linha}'];
+  const forma = [`PAUSE >NUL PASSO {linha} ${nucleo.APAGAR_ECO}`, 'REM {linha} {parada}'];
   const linhas = (bytes) => Buffer.from(bytes).toString('latin1').split('\r\n').slice(0, -1);
   for (const programa of programas) {
     const plano = tradutor.traduzir({...datahora(EPOCA), pasta: PASTA, comando: nucleo.EXECUTAR,
@@ -282,10 +282,11 @@ test('o passo a passo dá o lote com as paradas e as perguntas', () => {
     const lote = linhas(passo.listagem);
     const dasparadas = new Set();
     assert.ok(passo.paradas.length > 0, programa);
-    for (let i = 0; i < passo.paradas.length; i += 2) {
-      const [k, primeira] = [passo.paradas[i], passo.paradas[i + 1]];
+    for (let i = 0; i < passo.paradas.length; i += 3) {
+      const [k, primeira, reentrada] = passo.paradas.slice(i, i + 3);
       assert.deepStrictEqual(lote.slice(primeira, primeira + 2),
-                             [`PAUSE >NUL PASSO ${k} \x1b[80D\x1b[K\x1b[2A`, `REM ${k}`], programa);
+                             [`PAUSE >NUL PASSO ${k} \x1b[80D\x1b[K\x1b[2A`, `REM ${k} ${i / 3}`], programa);
+      assert.strictEqual(reentrada, 0, `${programa}: ${k}`);
       // The stop lies in its program line's lines of the step map.
       assert.ok(passo.mapa[k - 1] <= primeira && primeira + 2 <= passo.mapa[k], `${programa}: ${k}`);
       dasparadas.add(primeira).add(primeira + 1);

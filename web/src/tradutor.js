@@ -74,13 +74,16 @@ export class Tradutor {
 
   // The step build of the last translation, with the stop's lines forma
   // ("{linha}" in them for the number of the program line that stops
-  // there): {listagem, mapa, paradas: [{linha, primeira}], perguntas:
-  // [{linha, teclas}]}, or null when the translation failed.
+  // there, "{parada}" for the stop's place in paradas): {listagem, mapa,
+  // paradas: [{linha, primeira, reentrada}], perguntas: [{linha, teclas}]},
+  // or null when the translation failed.
   passoapasso(forma) {
     const r = this.tradutor.passoapasso(forma);
     if (!r) return null;
     const paradas = [];
-    for (let i = 0; i < r.paradas.length; i += 2) paradas.push({linha: r.paradas[i], primeira: r.paradas[i + 1]});
+    for (let i = 0; i < r.paradas.length; i += 3) {
+      paradas.push({linha: r.paradas[i], primeira: r.paradas[i + 1], reentrada: r.paradas[i + 2] === 1});
+    }
     return {...r, paradas};
   }
 
