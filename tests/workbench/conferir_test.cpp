@@ -87,6 +87,24 @@ TEST(Conferir, ABadCasesFileIsShownAtItsLine) {
       << janela.relatorio->toPlainText().toStdString();
 }
 
+// With Acentos para o DOS, the program runs in code page 850 in real DOSBox,
+// and a case's accented key answers an ESCOLHA over accented letters.
+TEST(Conferir, AnAccentedKeyAnswersTheDosOf850) {
+  QTemporaryDir pasta;
+  const std::filesystem::path casos = pasta.filePath(QStringLiteral("casos.txt")).toStdString();
+  std::ofstream(casos, std::ios::binary) << "caso = Escolhe o \xC3\nteclas = \xC3\n"
+                                            "mostra = \"Escolheu \xC3\"\n";
+  TConferir janela;
+  QSignalSpy pronto(&janela, &TConferir::pronto);
+  Entregue e;
+  e.programa = "ESCOLHA \xC7\xC3\r\n$SE $ESCOLHA 2 $ENT\xC3O ECHO Escolheu \xC3\r\n";
+  e.pagina = lumivara::PaginaDoLote::Dos850;
+  janela.conferir(casos, e);
+  ASSERT_TRUE(pronto.wait(60000));
+  const QString relatorio = janela.relatorio->toPlainText();
+  EXPECT_TRUE(relatorio.contains(QStringLiteral(u"1 de 1 pontos"))) << relatorio.toStdString();
+}
+
 class ConferirNoMenu : public teste::TesteBancada {};
 
 TEST_F(ConferirNoMenu, OpensItsWindow) {
