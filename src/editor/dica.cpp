@@ -4,6 +4,7 @@
 #include <QGuiApplication>
 #include <QScreen>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,8 @@ const QString kLigacao = QStringLiteral("secao:");
 // word and itself it may be.
 constexpr int kOlhar = 150;
 constexpr int kFolga = 6;
+// The widest the tooltip gets before its lines wrap.
+constexpr int kLargura = 480;
 
 // The references of a plain text; none when a character has no code, which
 // no message of the translator has.
@@ -67,7 +70,6 @@ Dica::Dica(QWidget* parent) : QLabel(parent, Qt::ToolTip | Qt::FramelessWindowHi
   setWordWrap(true);
   setTextFormat(Qt::RichText);
   setTextInteractionFlags(Qt::LinksAccessibleByMouse);
-  setMaximumWidth(480);
   mouse_.setInterval(kOlhar);
   connect(&mouse_, &QTimer::timeout, this, &Dica::seguirmouse);
   connect(this, &QLabel::linkActivated, this, [this](const QString& l) {
@@ -78,7 +80,13 @@ Dica::Dica(QWidget* parent) : QLabel(parent, Qt::ToolTip | Qt::FramelessWindowHi
 
 void Dica::mostrar(const QString& texto, const QPoint& global, const QRect& palavra) {
   setText(comligacoes(texto));
-  adjustSize();
+  // As wide as the longest line, up to kLargura, and then as tall as wrapping takes.
+  int largura = 0;
+  for (const QString& linha : texto.split(u'\n'))
+    largura = std::max(largura, fontMetrics().horizontalAdvance(linha));
+  const int moldura = 2 * (margin() + frameWidth()) + 2;
+  largura = std::min(kLargura, largura + moldura);
+  resize(largura, heightForWidth(largura));
   palavra_ = palavra;
   // Below the mouse as Qt puts a tooltip, kept on the screen.
   QPoint lugar = global + QPoint(2, 16);

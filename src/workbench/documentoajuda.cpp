@@ -52,7 +52,7 @@ QString TDocumentoAjuda::instalado() {
 TDocumentoAjuda::TDocumentoAjuda(QWidget* parent) : QWidget(parent, Qt::Window) {
   setObjectName(QStringLiteral("documentoajuda"));
   setWindowTitle(QStringLiteral(u"Ajuda do Código Lumivara"));
-  resize(900, 600);
+  resize(1000, 640);
   connect(new QShortcut(QKeySequence(Qt::Key_Escape), this), &QShortcut::activated, this,
           &QWidget::close);
 
@@ -100,7 +100,7 @@ TDocumentoAjuda::TDocumentoAjuda(QWidget* parent) : QWidget(parent, Qt::Window) 
   divisao->addWidget(esquerda);
   divisao->addWidget(direita);
   divisao->setStretchFactor(1, 1);
-  divisao->setSizes({260, 640});
+  divisao->setSizes({340, 660});
 
   connect(busca, &QLineEdit::returnPressed, this, [this] { buscar(); });
   connect(busca, &QLineEdit::textChanged, situacao, &QWidget::hide);
@@ -154,6 +154,7 @@ void TDocumentoAjuda::abrir() {
                                 .arg(numero, lumivara::qtdecp1252(s.titulo)),
                             lista);
     item->setData(Qt::UserRole, numero);
+    item->setToolTip(item->text().trimmed());  // a long title is cut in the list
   }
   movendo_ = false;
 }

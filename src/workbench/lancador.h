@@ -1,7 +1,6 @@
 // Starting programs outside the workbench without waiting for them: the batch
-// file F5 made (DOSBox, unless LUMIVARA_EXECUTOR names another command), the
-// system's text editor for it, and the program that shows the help document
-// (LUMIVARA_ABRIDOR, else the desktop's). A command named by an environment
+// file F5 made (DOSBox, unless LUMIVARA_EXECUTOR names another command) and
+// the system's text editor for it. A command named by an environment
 // variable is split into words as QProcess::splitCommand does (double quotes
 // group blanks), gets the file as its last argument, and runs without a
 // shell, so no name can change what runs.
