@@ -1140,3 +1140,43 @@ describe('Conferir com casos', () => {
     }
   });
 });
+
+describe('Conferir com casos, os outros fins', () => {
+  // Picks files in the dialog's chooser and waits for the conference's end.
+  async function conferir(p, arquivos) {
+    const [escolha] = await Promise.all([p.waitForFileChooser(), p.click('#conferir-escolher')]);
+    await escolha.accept(arquivos);
+    await p.waitForSelector('#conferir[data-pronto="sim"]', {timeout: 120000});
+  }
+
+  // A runaway program is ended at the case's time limit and says so; a
+  // fault in the cases file is shown at its line and column, with no run.
+  test('um laço sem fim para no tempo limite, e um erro nos casos aparece na sua linha', async () => {
+    const pasta = fs.mkdtempSync(path.join(os.tmpdir(), 'lumivara-conferir-'));
+    try {
+      fs.writeFileSync(path.join(pasta, 'laco.casos'), 'caso = Volta\ntempo = 2\nmostra = volta\n');
+      fs.writeFileSync(path.join(pasta, 'ruim.casos'), 'caso = A\nteclas = S ENTRA\n');
+      const pg = await abrirpagina();
+      const {p} = pg;
+      const laco = ['MOSTRAR começo', 'COMANDO_DE_LOTE: :VOLTA', 'MOSTRAR volta', 'COMANDO_DE_LOTE: GOTO VOLTA'];
+      await p.evaluate((t) => lumivara.programa.dispatch({changes: {from: 0, insert: t}}), laco.join('\n'));
+      await p.waitForFunction(() => document.body.dataset.emdia === 'sim');
+      await menu(p, 'Projeto', 'Conferir com casos...');
+      await conferir(p, [path.join(pasta, 'laco.casos')]);
+      const texto = await p.$eval('#conferir-relatorio', (f) => f.contentDocument.body.innerText);
+      assert.match(texto, /passou do tempo limite \(2 s\) e foi terminado/);
+      assert.equal(await p.evaluate(() => lumivara.conferencia.conferindo ?? false), false);
+
+      await conferir(p, [path.join(pasta, 'ruim.casos')]);
+      assert.equal(await p.$eval('#conferir-estado', (e) => e.textContent),
+                   'O arquivo de casos ruim.casos tem um erro, linha 2, coluna 12: tecla desconhecida: ' +
+                   '"ENTRA" (use um caractere, um texto entre aspas ou ENTER, ESC, ESPAÇO, TAB, RETROCESSO, ' +
+                   'CIMA, BAIXO, ESQUERDA, DIREITA, F1 a F10)');
+      assert.ok(await p.$eval('#conferir-relatorio', (f) => f.hidden));
+      await p.click('#conferir button[value="ok"]');
+      await pg.fechar();
+    } finally {
+      fs.rmSync(pasta, {recursive: true, force: true});
+    }
+  });
+});

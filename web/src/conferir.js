@@ -15,7 +15,8 @@
 //
 // A machine stopped at the time limit gives what the log held at its last
 // record: the rows shown after it, which the desktop's grader reads from
-// DOSBox's memory, the page's DOS cannot give.
+// DOSBox's memory, the page's DOS cannot give, nor, while it still goes
+// through batch lines, its drive C.
 
 import {emulador, encerrar} from './dos.js';
 
@@ -74,11 +75,12 @@ Y:\\CAPTURA.COM
 
 const esperar = (ms) => new Promise((r) => setTimeout(r, ms));
 
-// The promise's value, or a failure when the machine does not answer.
-function comprazo(promessa) {
+// The promise's value, or a failure when the machine does not answer within ms.
+class SemResposta extends Error {}
+function comprazo(promessa, ms = PRAZO_DA_LEITURA) {
   let tempo;
   const prazo = new Promise((_, rejeitar) => {
-    tempo = setTimeout(() => rejeitar(new Error('o DOS da página não respondeu')), PRAZO_DA_LEITURA);
+    tempo = setTimeout(() => rejeitar(new SemResposta('o DOS da página não respondeu')), ms);
   });
   return Promise.race([promessa, prazo]).finally(() => clearTimeout(tempo));
 }
@@ -222,22 +224,30 @@ export class Conferencia {
       for (;;) {
         await esperar(INTERVALO);
         if (vez !== this.vez) return null;
-        log = (await comprazo(lerlog(ci))) ?? log;
+        // A machine going through batch lines answers nothing until a key
+        // read or the end: one that has not answered by the limit runs past it.
+        try {
+          log = (await comprazo(lerlog(ci), Math.max(limite - performance.now(), INTERVALO))) ?? log;
+        } catch (e) {
+          if (!(e instanceof SemResposta)) throw e;
+          noprazo = true;
+          break;
+        }
+        if (vez !== this.vez) return null;
         if (this.modulo.estadodolog(log) !== 'rodando') break;
         if (performance.now() >= limite) {
           noprazo = true;
           break;
         }
       }
-      if (vez !== this.vez) return null;
       esvaziar(FS, `${pasta}/c`);
       const arvore = await comprazo(ci.fsTree());
       const c = arvore.nodes?.find((n) => n.name === 'C');
       await copiar(ci, FS, c?.nodes ?? [], 'C', `${pasta}/c`);
     } catch (e) {
-      // A machine that stopped answering ran nothing more: the case is judged by what it showed.
+      // A machine still running gives no drive C: the case is judged by what it showed.
       if (vez !== this.vez) return null;
-      if (!/não respondeu/.test(e.message)) throw e;
+      if (!(e instanceof SemResposta)) throw e;
     } finally {
       if (this.ci === ci) this.ci = null;
       encerrar(ci);
