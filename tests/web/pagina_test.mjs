@@ -603,7 +603,14 @@ describe('o DOS da página', () => {
     const pg = await abrirpagina();
     const {p} = pg;
     await programar(p, 'MOSTRAR um só');
-    await p.click('#executar', {clickCount: 2});
+    await p.evaluate(() => {
+      window.cliques = 0;
+      document.getElementById('executar').addEventListener('click', () => ++window.cliques);
+    });
+    // Two clicks, as a double click gives them (clickCount alone would be one
+    // click with a count of two).
+    await p.click('#executar', {count: 2});
+    assert.equal(await p.evaluate(() => window.cliques), 2);
     await p.waitForFunction(() => lumivara.dos.estado === 'fim', {timeout: 20000});
     await new Promise((r) => setTimeout(r, 500));
     assert.equal(p.workers().length, 1);
@@ -951,6 +958,11 @@ describe('a página sem rede', () => {
     const {p} = pg;
     p.on('dialog', (d) => d.accept());
     await p.evaluate(() => navigator.serviceWorker.ready);
+    // Chromium offers to install it as an app (outside a test's own
+    // context, which is one no app is installed from).
+    const sessao = await p.createCDPSession();
+    const {installabilityErrors} = await sessao.send('Page.getInstallabilityErrors');
+    assert.deepEqual(installabilityErrors.filter((e) => e.errorId !== 'in-incognito'), []);
     const manifesto = await p.evaluate(async () =>
       (await fetch(document.querySelector('link[rel="manifest"]').href)).json());
     assert.equal(manifesto.short_name, 'Lumivara');
