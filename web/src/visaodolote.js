@@ -4,19 +4,12 @@
 // the batch file, both ways, as the core's map of the last translation gives
 // them.
 
-import {paratexto} from './cp1252.js';
 import {marcarligadas, trocartexto} from './editores.js';
+import {mudancasdolote, textodolote} from './mudancasdolote.js';
 
 // Milliseconds after the last keystroke before the view is made again:
 // enough to take a burst of keys (a paste, a held key) as one change.
 const ESPERA = 10;
-
-// The listing's lines as the view shows them (a lone LF inside a line as ␊),
-// without its last line end.
-function textodolote(listagem) {
-  const texto = paratexto(listagem).replaceAll('\r\u240A', '\n');
-  return texto.slice(0, Math.max(0, texto.lastIndexOf('\n')));
-}
 
 export class VisaoDoLote {
   // lote: the view's editor; programa: the program's; estado: the line above
@@ -28,6 +21,8 @@ export class VisaoDoLote {
     this.ultima = null;
     this.tempo = 0;
     this.pendente = false;
+    // The listing the view shows, and the view's document it made.
+    this.mostrada = null;
   }
 
   // Makes the view again after a pause in the typing.
@@ -50,7 +45,7 @@ export class VisaoDoLote {
     this.ultima = r;
     const estado = this.estado;
     if (r.listagem) {
-      trocartexto(this.lote, textodolote(r.listagem));
+      this.mostrar(r.listagem);
       estado.textContent = `${this.lote.state.doc.lines} linhas, ${r.listagem.length} bytes.`;
       estado.classList.remove('falha');
     } else {
@@ -65,6 +60,19 @@ export class VisaoDoLote {
     this.ligarprograma();
     // For tests and measures: how many times the view was made.
     document.body.dataset.traduzido = String(Number(document.body.dataset.traduzido || 0) + 1);
+  }
+
+  // Makes the view show a listing, changing only the lines that differ
+  // from the one it shows.
+  mostrar(listagem) {
+    const m = this.mostrada;
+    const mudancas = m?.doc === this.lote.state.doc ? mudancasdolote(m.listagem, listagem) : null;
+    if (mudancas) {
+      if (mudancas.length > 0) this.lote.dispatch({changes: mudancas});
+    } else {
+      trocartexto(this.lote, textodolote(listagem));
+    }
+    this.mostrada = {listagem, doc: this.lote.state.doc};
   }
 
   // The batch lines of program line k (from 1) that the view shows, as
