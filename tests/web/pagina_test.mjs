@@ -573,8 +573,12 @@ describe('o DOS da página', () => {
     const {p} = pg;
     const sessao = await p.createCDPSession();
     await sessao.send('Performance.enable');
-    const memoria = async () => (await sessao.send('Performance.getMetrics')).metrics
-      .find((m) => m.name === 'JSHeapUsedSize').value / 1e6;
+    // What the page keeps, not garbage a busy machine has yet to collect.
+    const memoria = async () => {
+      await sessao.send('HeapProfiler.collectGarbage');
+      return (await sessao.send('Performance.getMetrics')).metrics
+        .find((m) => m.name === 'JSHeapUsedSize').value / 1e6;
+    };
     await programar(p, 'COMANDO_DE_LOTE: :VOLTA\nMOSTRAR volta\nVÁPARA VOLTA');
     await executar(p, 'rodando');
     await new Promise((r) => setTimeout(r, 1000));
