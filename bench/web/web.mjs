@@ -7,9 +7,10 @@
 //  14. Executar of a program of 10 lines on a warm page, until its output is drawn;
 //  15. Parar of an endless loop, until the machine's worker is gone, the
 //      processor is given back and Executar runs again;
-//  16. with the processor slowed 4 times, a keystroke on a program of 50 000
-//      lines until the next frame, and
-//  17. until the batch view shows the new listing.
+//  16. with the processor slowed 4 times, keys typed at a typist's pace on
+//      a program of 50 000 lines, each until the next frame, and
+//  17. a key after a pause in the typing, until the batch view shows the
+//      new listing.
 // Each prints its figure beside its target; the script ends with 1 when one
 // misses it.
 //
@@ -348,11 +349,14 @@ async function pararlaco(navegador, endereco) {
 
 // ---- 16 and 17. A long program on a slow machine
 
-// With the processor slowed 4 times, a key typed in the middle of a program
-// of 50 000 lines: from the keydown until the next frame is on the screen,
-// and until the frame after the batch view shows the new listing. Each key
-// comes once the page is quiet again (its diagnostics shown), as after a
-// pause in the typing.
+// Milliseconds between the keys of a typist, in figure 16: eight keys a second.
+const RITMO = 125;
+
+// With the processor slowed 4 times, keys typed in the middle of a program
+// of 50 000 lines. 16: keys typed one after the other at RITMO, each from
+// its keydown until the next frame is on the screen. 17: a key after a
+// pause in the typing (the page quiet again, its diagnostics shown), until
+// the frame after the batch view shows the new listing.
 async function teclalenta(navegador, endereco) {
   const texto = programa(50000).toString('latin1').replaceAll('\r\n', '\n');
   const {contexto, p} = await novapagina(navegador, endereco, texto);
@@ -361,50 +365,69 @@ async function teclalenta(navegador, endereco) {
     const l = lumivara.programa.state.doc.line(25000);
     lumivara.programa.dispatch({selection: {anchor: l.to}, scrollIntoView: true});
     lumivara.programa.focus();
+    // "On the screen": the animation frame after the event, and a message
+    // posted in it, which comes once the frame is painted.
+    window.pintado = (depois) => requestAnimationFrame(() => {
+      const canal = new MessageChannel();
+      canal.port1.onmessage = depois;
+      canal.port2.postMessage(0);
+    });
   });
   const sessao = await p.createCDPSession();
   await sessao.send('Emulation.setCPUThrottlingRate', {rate: 4});
-  const teclas = [];
+  const tecla = (i) => p.keyboard.press(i % 2 ? 'Backspace' : 'X');
+  const quietas = [];
   const lotes = [];
   for (let i = 0; i < 21; ++i) {
     await p.evaluate(() => {
       window.medida = new Promise((resolver) => {
         let inicio = 0;
         const r = {};
-        // After the animation frame, once the frame is painted.
-        const pintado = (nome) => requestAnimationFrame(() => {
-          const canal = new MessageChannel();
-          canal.port1.onmessage = () => {
-            r[nome] = performance.now() - inicio;
-            if (r.tecla !== undefined && r.lote !== undefined) resolver(r);
-          };
-          canal.port2.postMessage(0);
+        const anotar = (nome) => pintado(() => {
+          r[nome] = performance.now() - inicio;
+          if (r.tecla !== undefined && r.lote !== undefined) resolver(r);
         });
         document.addEventListener('keydown', (e) => {
           inicio = e.timeStamp;
-          pintado('tecla');
+          anotar('tecla');
         }, {capture: true, once: true});
         const antes = document.body.dataset.traduzido;
         const observador = new MutationObserver(() => {
           if (document.body.dataset.traduzido === antes) return;
           observador.disconnect();
-          pintado('lote');
+          anotar('lote');
         });
         observador.observe(document.body, {attributes: true});
       });
     });
-    await p.keyboard.press(i % 2 ? 'Backspace' : 'X');
+    await tecla(i);
     const r = await p.evaluate(() => window.medida);
-    teclas.push(r.tecla);
+    quietas.push(r.tecla);
     lotes.push(r.lote);
     await p.waitForFunction(() => document.body.dataset.emdia === 'sim', {timeout: 120000});
     await esperar(200);
   }
+  await p.evaluate(() => {
+    window.teclas = [];
+    document.addEventListener('keydown', (e) => {
+      const inicio = e.timeStamp;
+      pintado(() => window.teclas.push(performance.now() - inicio));
+    }, {capture: true});
+  });
+  // Sent at the typist's pace, whatever the page is doing.
+  const enviadas = [];
+  for (let i = 0; i < 31; ++i) {
+    enviadas.push(tecla(i));
+    await esperar(RITMO);
+  }
+  await Promise.all(enviadas);
+  await p.waitForFunction(() => window.teclas.length === 31, {timeout: 120000});
+  const seguidas = await p.evaluate(() => window.teclas);
   await sessao.send('Emulation.setCPUThrottlingRate', {rate: 1});
   await contexto.close();
-  figura(`16 processador 4 vezes mais lento, programa de 50 000 linhas: uma tecla até o quadro seguinte (mediana de ${teclas.length}, a pior ${ms(Math.max(...teclas))})`,
-         ms(mediana(teclas)), 'meta: 100 ms', mediana(teclas) / 100, 1);
-  figura(`17 processador 4 vezes mais lento, programa de 50 000 linhas: uma tecla até a visão do lote (mediana de ${lotes.length}, a pior ${ms(Math.max(...lotes))})`,
+  figura(`16 processador 4 vezes mais lento, programa de 50 000 linhas: uma tecla de quem digita ${1000 / RITMO} por segundo, até o quadro seguinte (mediana de ${seguidas.length}, a pior ${ms(Math.max(...seguidas))}; depois de uma pausa, ${ms(mediana(quietas))})`,
+         ms(mediana(seguidas)), 'meta: 100 ms', mediana(seguidas) / 100, 1);
+  figura(`17 processador 4 vezes mais lento, programa de 50 000 linhas: uma tecla depois de uma pausa, até a visão do lote (mediana de ${lotes.length}, a pior ${ms(Math.max(...lotes))})`,
          ms(mediana(lotes)), 'meta: 250 ms', mediana(lotes) / 250, 1);
 }
 
