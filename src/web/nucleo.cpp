@@ -17,6 +17,7 @@
 #include "translator/passoapasso.h"
 #include "translator/tradutor.h"
 #include "util/erro.h"
+#include "util/pontofinal.h"
 
 namespace {
 
@@ -205,8 +206,7 @@ const char* lumivara_pergunta(const LumivaraTradutor* t, size_t i, size_t* linha
 const char* lumivara_apagareco(void) { return lumivara::kApagarEco.data(); }
 
 const char* lumivara_textodoerro(LumivaraTradutor* t, const char* mensagem, size_t linha) {
-  t->caixa = mensagem;
-  if (!t->caixa.empty() && static_cast<unsigned char>(t->caixa.back()) > '.') t->caixa += '.';
+  t->caixa = lumivara::compontofinal(mensagem);
   if (linha > 0) t->caixa += "\nLinha " + std::to_string(linha);
   return t->caixa.c_str();
 }

@@ -18,6 +18,7 @@
 #include "util/cp1252.h"
 #include "util/erro.h"
 #include "util/formato.h"
+#include "util/pontofinal.h"
 
 namespace lumivara {
 
@@ -40,8 +41,7 @@ ErroBancada::ErroBancada(const QString& mensagem) : Erro(em1252(mensagem)), mens
 QString titulodaaplicacao() { return QStringLiteral(u"Criador de programas - Código Lumivarino"); }
 
 QString textodoerro(const QString& mensagem) {
-  if (!mensagem.isEmpty() && mensagem.back().unicode() > u'.') return mensagem + u'.';
-  return mensagem;
+  return QString::fromUtf8(compontofinal(mensagem.toUtf8().toStdString()));
 }
 
 QString textodelugar(std::size_t linha, std::size_t coluna) {

@@ -31,8 +31,8 @@ class ErroBancada : public Erro {
 // been captioned so, and users know it by that; it is not a typo to fix.
 QString titulodaaplicacao();
 
-// The text the error box shows for a message: a full stop is appended when
-// the last character's code is above that of ".".
+// The text the error box shows for a message: with its full stop, by the rule
+// of util/pontofinal.h.
 QString textodoerro(const QString& mensagem);
 
 // Shows the error box: caption titulodaaplicacao(), stop icon, OK. linha > 0
