@@ -34,6 +34,9 @@ namespace {
 // The heading a link or the list went to.
 const QColor kDestaque(0xFF, 0xF0, 0x99);
 
+// Lines kept above a place the search scrolls into view.
+constexpr std::size_t kContexto = 3;
+
 }  // namespace
 
 QStringList TDocumentoAjuda::lugares;
@@ -207,7 +210,14 @@ bool TDocumentoAjuda::buscar(bool paratras) {
     avisar(!volta     ? QString()
            : paratras ? QStringLiteral(u"A busca chegou ao começo e continuou do fim.")
                       : QStringLiteral(u"A busca chegou ao fim e continuou do começo."));
+    QScrollBar* barra = texto->verticalScrollBar();
+    const auto primeira = static_cast<std::size_t>(barra->value());
+    const std::size_t ultima = texto->posicaoem(QPoint(0, texto->viewport()->height() - 1)).linha;
     texto->selecionar({linha, coluna}, {linha, coluna + agulha.size()});
+    // A place out of view comes with a few lines before it, not at the edge.
+    if (linha < primeira || linha > ultima)
+      barra->setValue(static_cast<int>(
+          std::min<std::size_t>(linha - std::min<std::size_t>(linha, kContexto), INT_MAX)));
     return true;
   }
   avisar(QStringLiteral(u"\"%1\" não aparece na ajuda.").arg(procurado));

@@ -136,6 +136,9 @@ TEST_F(JanelaDaAjuda, BuscaAchaEMove) {
 
   QTest::mouseClick(d->proxima, Qt::LeftButton);
   const auto [segunda, texto2] = selecionado();
+  // Far below the first: brought into view with lines above it.
+  EXPECT_GT(segunda.linha + 1, topo(d) + 1);
+  EXPECT_LT(segunda.linha + 1, topo(d) + 10);
   EXPECT_TRUE(primeira < segunda);
   EXPECT_EQ(lumivara::dobrar(texto2), "veja a secao");
   QTest::mouseClick(d->anterior, Qt::LeftButton);
