@@ -85,11 +85,14 @@ LumivaraTradutor.prototype['traduzir'] = function(pedido) {
   }
 };
 
-// A NUL-terminated Windows-1252 text of the module's memory.
+// A NUL-terminated Windows-1252 text of the module's memory. One decoder
+// for all: a pass of the diagnostics reads two texts for each of thousands.
+let lumivaraDecodificador = null;
 function lumivaraTexto(p) {
   let fim = p;
   while (HEAPU8[fim] !== 0) ++fim;
-  return new TextDecoder('windows-1252').decode(HEAPU8.subarray(p, fim));
+  lumivaraDecodificador ??= new TextDecoder('windows-1252');
+  return lumivaraDecodificador.decode(HEAPU8.subarray(p, fim));
 }
 
 // The diagnostics of {programa, ajuda, pasta, pagina} (ajuda and pasta may
