@@ -4,11 +4,13 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <exception>
 #include <filesystem>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <thread>
@@ -25,6 +27,7 @@
 #include "util/formato.h"
 #include "util/gravacao.h"
 #include "util/literal1252.h"
+#include "util/opcoes.h"
 #include "util/terminal.h"
 
 namespace lumivara {
@@ -32,33 +35,52 @@ namespace {
 
 enum Saida { TodosPassaram = 0, AlgumFalhou = 1, ErroDeUso = 2 };
 
-constexpr std::string_view kUso =
+// What each option does; Opcao::acao holds it.
+namespace acao {
+enum { Tarefas, Csv, Json, Html, Vpl, SemSemelhanca, Parte, Pagina, Juntar, Modelo, Help, Versao };
+}
+
+constexpr std::array opcoes{
+    Opcao{
+        'j', {}, "N", "N rodadas ao mesmo tempo (padrão: os núcleos da máquina)"_cp, acao::Tarefas},
+    Opcao{'\0', "csv", "ARQ", "grava uma linha por aluno e caso em ARQ (- é a tela)"_cp, acao::Csv},
+    Opcao{'\0', "json", "ARQ", "grava tudo em JSON em ARQ", acao::Json},
+    Opcao{'\0', "html", "ARQ", "grava uma página com a turma inteira em ARQ"_cp, acao::Html},
+    Opcao{'\0', "vpl", {}, "escreve as linhas Grade :=>> e Comment :=>> do VPL", acao::Vpl},
+    Opcao{'\0', "sem-semelhanca", {}, "não procura programas quase iguais"_cp, acao::SemSemelhanca},
+    Opcao{'\0', "parte", "K/N", "corrige só a parte K de N da turma"_cp, acao::Parte},
+    Opcao{'\0', "pagina-dos", "850",
+          "escreve os arquivos de lote na página 850 e roda o DOS\n"
+          "com KEYB BR 850, como o F5 com Acentos para o DOS\n"
+          "(padrão: Windows-1252 e o teclado americano)"_cp,
+          acao::Pagina},
+    Opcao{'\0',
+          "juntar",
+          {},
+          "junta os relatórios --json das partes e faz os relatórios\n"
+          "da turma inteira"_cp,
+          acao::Juntar},
+    Opcao{'\0', "modelo", {}, "mostra um arquivo de casos comentado", acao::Modelo},
+    Opcao{'\0', "help", {}, "mostra esta ajuda", acao::Help},
+    Opcao{'\0', "version", {}, "mostra a versão"_cp, acao::Versao},
+};
+
+constexpr LinhaDeComando linhadecomando{
+    "lumivara-corrigir",
     "Uso: lumivara-corrigir [opções] CASOS PASTA...\n"
     "     lumivara-corrigir --juntar [opções] RELATORIO.json...\n"
-    "     lumivara-corrigir --modelo\n"_cp;
+    "     lumivara-corrigir --modelo\n"_cp,
+    opcoes,
+    {},
+    "o que vem depois não é opção (para uma PASTA como -turma)"_cp,
+    21};
 
-constexpr std::string_view kDescricao =
+constexpr std::string_view antesdasopcoes =
+    "\n"
     "Roda cada programa (*.lum, *.clu) das PASTAs no DOSBox, uma vez por caso do\n"
-    "arquivo CASOS, e diz quantos pontos cada aluno fez.\n"
-    "\n"
-    "  -j N               N rodadas ao mesmo tempo (padrão: os núcleos da máquina)\n"
-    "      --csv ARQ      grava uma linha por aluno e caso em ARQ (- é a tela)\n"
-    "      --json ARQ     grava tudo em JSON em ARQ\n"
-    "      --html ARQ     grava uma página com a turma inteira em ARQ\n"
-    "      --vpl          escreve as linhas Grade :=>> e Comment :=>> do VPL\n"
-    "      --sem-semelhanca\n"
-    "                     não procura programas quase iguais\n"
-    "      --parte K/N    corrige só a parte K de N da turma\n"
-    "      --pagina-dos 850\n"
-    "                     escreve os arquivos de lote na página 850 e roda o DOS\n"
-    "                     com KEYB BR 850, como o F5 com Acentos para o DOS\n"
-    "                     (padrão: Windows-1252 e o teclado americano)\n"
-    "      --juntar       junta os relatórios --json das partes e faz os relatórios\n"
-    "                     da turma inteira\n"
-    "      --modelo       mostra um arquivo de casos comentado\n"
-    "      --help         mostra esta ajuda\n"
-    "      --version      mostra a versão\n"
-    "\n"
+    "arquivo CASOS, e diz quantos pontos cada aluno fez.\n";
+
+constexpr std::string_view depoisdasopcoes =
     "Saída: 0 se todos passaram em todos os casos, 1 se algum falhou, 2 em\n"
     "uso incorreto ou erro no arquivo de casos.\n"_cp;
 
@@ -69,9 +91,8 @@ void escrever(int fd, std::string_view texto) {
   }
 }
 
-int errodeuso(const std::string& problema) {
-  escrever(STDERR_FILENO,
-           paraoterminal("lumivara-corrigir: " + problema + "\n" + std::string(kUso)));
+int errodeuso(std::string_view problema, std::string_view argumento = {}) {
+  escrever(STDERR_FILENO, paraoterminal(lumivara::errodeuso(linhadecomando, problema, argumento)));
   return ErroDeUso;
 }
 
@@ -129,81 +150,47 @@ struct PedidoDeCorrecao {
   std::size_t k = 1, n = 1;
 };
 
-enum class Acao {
-  Help,
-  Versao,
-  Modelo,
-  Juntar,
-  Vpl,
-  SemSemelhanca,
-  Csv,
-  Json,
-  Html,
-  Tarefas,
-  Parte,
-  Pagina
-};
-
-struct OpcaoDoCorretor {
-  std::string_view nome;
-  bool argumento;
-  Acao acao;
-};
-
-constexpr std::array kOpcoes{
-    OpcaoDoCorretor{"--help", false, Acao::Help},
-    OpcaoDoCorretor{"--version", false, Acao::Versao},
-    OpcaoDoCorretor{"--modelo", false, Acao::Modelo},
-    OpcaoDoCorretor{"--juntar", false, Acao::Juntar},
-    OpcaoDoCorretor{"--vpl", false, Acao::Vpl},
-    OpcaoDoCorretor{"--sem-semelhanca", false, Acao::SemSemelhanca},
-    OpcaoDoCorretor{"--csv", true, Acao::Csv},
-    OpcaoDoCorretor{"--json", true, Acao::Json},
-    OpcaoDoCorretor{"--html", true, Acao::Html},
-    OpcaoDoCorretor{"-j", true, Acao::Tarefas},
-    OpcaoDoCorretor{"--parte", true, Acao::Parte},
-    OpcaoDoCorretor{"--pagina-dos", true, Acao::Pagina},
-};
-
 // Applies one option; a usage error's message, or empty. The options that
 // only print something print it and set pronto.
-std::string aplicar(Acao acao, const char* v, PedidoDeCorrecao& p, bool& pronto) {
-  switch (acao) {
-    case Acao::Help:
-      escrever(STDOUT_FILENO, paraoterminal(std::string(kUso) + "\n" + std::string(kDescricao)));
+std::string aplicar(const Argumento& a, PedidoDeCorrecao& p, bool& pronto) {
+  const std::string v(a.valor);
+  switch (a.opcao->acao) {
+    case acao::Help:
+      escrever(STDOUT_FILENO,
+               paraoterminal(textodeajuda(linhadecomando, antesdasopcoes, depoisdasopcoes)));
       pronto = true;
       break;
-    case Acao::Versao:
+    case acao::Versao:
       escrever(STDOUT_FILENO, "lumivara-corrigir " LUMIVARA_VERSAO "\n");
       pronto = true;
       break;
-    case Acao::Modelo:
+    case acao::Modelo:
       escrever(STDOUT_FILENO, paraoterminal(modelodecasos()));
       pronto = true;
       break;
-    case Acao::Juntar: p.juntando = true; break;
-    case Acao::Vpl: p.vpl = true; break;
-    case Acao::SemSemelhanca: p.opcoes.semelhanca = false; break;
-    case Acao::Csv: p.csv = v; break;
-    case Acao::Json: p.json = v; break;
-    case Acao::Html: p.html = v; break;
-    case Acao::Tarefas: {
+    case acao::Juntar: p.juntando = true; break;
+    case acao::Vpl: p.vpl = true; break;
+    case acao::SemSemelhanca: p.opcoes.semelhanca = false; break;
+    case acao::Csv: p.csv = v; break;
+    case acao::Json: p.json = v; break;
+    case acao::Html: p.html = v; break;
+    case acao::Tarefas: {
       char* fim = nullptr;
-      const long j = std::strtol(v, &fim, 10);
-      if (*fim != '\0' || j < 1 || j > 256)
-        return "-j quer um número de 1 a 256: "_cp + std::string(v);
+      const long j = std::strtol(v.c_str(), &fim, 10);
+      if (v.empty() || *fim != '\0' || j < 1 || j > 256)
+        return "-j quer um número de 1 a 256: "_cp + v;
       p.opcoes.tarefas = static_cast<std::size_t>(j);
       break;
     }
-    case Acao::Pagina:
-      if (std::string_view(v) != "850") return "--pagina-dos só aceita 850: "_cp + std::string(v);
+    case acao::Pagina:
+      if (v != "850") return "--pagina-dos só aceita 850: "_cp + v;
       p.opcoes.pagina = PaginaDoLote::Dos850;
       break;
-    case Acao::Parte: {
+    case acao::Parte: {
       unsigned long k = 0, n = 0;
       char resto = 0;
-      if (std::sscanf(v, "%lu/%lu%c", &k, &n, &resto) != 2 || n == 0 || k == 0 || k > n) {
-        return "--parte quer K/N, com 1 <= K <= N: " + std::string(v);
+      if (std::sscanf(v.c_str(), "%lu/%lu%c", &k, &n, &resto) != 2 || n == 0 || k == 0 || k > n) {
+        return "--parte quer K/N, com 1 <= K <= N: " + v;
       }
       p.k = k;
       p.n = n;
@@ -216,24 +203,21 @@ std::string aplicar(Acao acao, const char* v, PedidoDeCorrecao& p, bool& pronto)
 int principal(int argc, char** argv) {
   PedidoDeCorrecao pedido;
   pedido.opcoes.tarefas = std::max(1u, std::thread::hardware_concurrency());
-  for (int i = 1; i < argc; ++i) {
-    const std::string_view a = argv[i];
-    if (a.size() < 2 || a[0] != '-') {
-      pedido.operandos.emplace_back(a);
+  const std::vector<std::string_view> argumentos(argv + 1, argv + argc);
+  LeitorDeArgumentos leitor(linhadecomando, argumentos);
+  while (const std::optional<Argumento> a = leitor.proximo()) {
+    if (a->opcao == nullptr) {
+      pedido.operandos.emplace_back(a->valor);
       continue;
     }
-    const auto* o = std::find_if(kOpcoes.begin(), kOpcoes.end(),
-                                 [&](const OpcaoDoCorretor& x) { return x.nome == a; });
-    if (o == kOpcoes.end()) return errodeuso("opção desconhecida: "_cp + std::string(a));
-    const char* v = nullptr;
-    if (o->argumento) {
-      if (i + 1 >= argc) return errodeuso("falta o argumento de " + std::string(a));
-      v = argv[++i];
-    }
     bool pronto = false;
-    const std::string problema = aplicar(o->acao, v, pedido, pronto);
+    const std::string problema = aplicar(*a, pedido, pronto);
     if (!problema.empty()) return errodeuso(problema);
     if (pronto) return TodosPassaram;
+  }
+  if (!leitor.erro().empty()) {
+    escrever(STDERR_FILENO, paraoterminal(leitor.erro()));
+    return ErroDeUso;
   }
   auto& [operandos, csv, json, html, vpl, juntando, opcoes, k, n] = pedido;
   Casos casos;

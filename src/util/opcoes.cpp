@@ -13,12 +13,15 @@ bool temcurtas(const LinhaDeComando& linha) {
                      [](const Opcao& o) { return o.curta != '\0'; });
 }
 
-// "-a, --ajuda AJUDA".
+// "-a, --ajuda AJUDA", or "-j N" for an option without a long name.
 std::string nomes(const Opcao& o) {
   std::string t;
-  if (o.curta != '\0') t = std::string{'-', o.curta} + ", ";
-  t += "--";
-  t += o.longa;
+  if (o.curta != '\0') t = std::string{'-', o.curta};
+  if (!o.longa.empty()) {
+    if (!t.empty()) t += ", ";
+    t += "--";
+    t += o.longa;
+  }
   if (!o.valor.empty()) {
     t += ' ';
     t += o.valor;
@@ -117,7 +120,8 @@ std::optional<Argumento> LeitorDeArgumentos::proximo() {
 std::optional<Argumento> LeitorDeArgumentos::longa(std::string_view arg) {
   const std::size_t igual = arg.find('=');
   const std::string_view nome = arg.substr(2, igual == std::string_view::npos ? igual : igual - 2);
-  const Opcao* o = achar(linha_, [nome](const Opcao& o) { return o.longa == nome; });
+  const Opcao* o =
+      achar(linha_, [nome](const Opcao& o) { return !o.longa.empty() && o.longa == nome; });
   if (o == nullptr) return falhar("opção desconhecida: "_cp, arg);
   ++i_;
   if (igual != std::string_view::npos) {

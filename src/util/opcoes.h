@@ -1,9 +1,10 @@
-// The command line of the system's programs (lumivara, lumivara-compilar),
-// read through one table of options per program, in the order given: long
-// options (--nome, --nome=VALOR), short ones alone or in a cluster (-a VALOR,
-// -aVALOR), "--" ending the options and "-" an operand. The same table
-// writes the option lines of --help and the usage errors, so the programs
-// read and speak alike and their help cannot drift from what they accept.
+// The command line of the system's programs (lumivara, lumivara-compilar,
+// lumivara-corrigir), read through one table of options per program, in the
+// order given: long options (--nome, --nome=VALOR), short ones alone or in a
+// cluster (-a VALOR, -aVALOR), "--" ending the options and "-" an operand.
+// The same table writes the option lines of --help and the usage errors, so
+// the programs read and speak alike and their help cannot drift from what
+// they accept.
 // Every text is Windows-1252.
 #pragma once
 
@@ -17,7 +18,7 @@ namespace lumivara {
 
 struct Opcao {
   char curta;                  // '\0' when it has none
-  std::string_view longa;      // without its dashes
+  std::string_view longa;      // without its dashes; empty when it has none
   std::string_view valor;      // its value's name in the help; empty: it takes none
   std::string_view descricao;  // for --help, '\n' between its lines
   int acao;                    // the program's own meaning, for it to tell options apart

@@ -1,12 +1,13 @@
 #!/usr/bin/env python3
 """Each program's options are named alike wherever a user reads them.
 
-For lumivara-compilar and, when it was built, lumivara: the option list of
---help, its usage lines, the man page's SINOPSE and OPÇÕES, and the README's
-own synopsis and table (or paragraph) must all name the same set of options.
-A new option documented in one place and forgotten in another fails here.
+For lumivara-compilar, lumivara-corrigir and, when it was built, lumivara:
+the option list of --help, its usage lines, the man page's SINOPSE and
+OPÇÕES, and the README's own synopsis and table (or paragraph) must all name
+the same set of options. A new option documented in one place and forgotten
+in another fails here.
 
-Usage: opcoes_documentadas.py README MANUAIS COMPILAR [LUMIVARA]
+Usage: opcoes_documentadas.py README MANUAIS COMPILAR CORRIGIR [LUMIVARA]
 """
 import re
 import subprocess
@@ -83,10 +84,13 @@ def conferir(nome, lugares):
 
 
 def main():
-    readme_arquivo, manuais, compilar = sys.argv[1:4]
-    lumivara = sys.argv[4] if len(sys.argv) > 4 else None
+    readme_arquivo, manuais, compilar, corrigir = sys.argv[1:5]
+    lumivara = sys.argv[5] if len(sys.argv) > 5 else None
     readme = open(readme_arquivo, encoding="utf-8").read()
-    programas = [("lumivara-compilar", compilar, leia_compilar, True)]
+    # The grader's usage lines say "[opções]": its options are listed below
+    # them, and the README tells of it in prose, with no synopsis of its own.
+    programas = [("lumivara-compilar", compilar, leia_compilar, True),
+                 ("lumivara-corrigir", corrigir, lambda readme: {}, False)]
     if lumivara:
         # Its usage line names only the files; the options are listed below it.
         programas.append(("lumivara", lumivara, leia_lumivara, False))

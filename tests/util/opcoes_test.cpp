@@ -20,6 +20,7 @@ constexpr std::array kComCurtas{
     Opcao{'x', "xis", {}, "sem valor", 3},
     Opcao{'y', "ipsilon", {}, "outra", 4},
     Opcao{'\0', "modo", "auto|outro", "nome longo demais para a coluna", 5},
+    Opcao{'j', {}, "N", "sem nome longo", 6},
 };
 constexpr std::array kUmOperando{Operando{"PROGRAMA", false, {}}};
 constexpr LinhaDeComando kCompilar{
@@ -72,6 +73,8 @@ TEST(LeitorDeArgumentos, NaOrdemDada) {
       // "-" is an operand; "--" ends the options, once.
       {&kCompilar, {"-", "--", "-x", "--", "--xis"}, "- -x -- --xis"},
       {&kCompilar, {"--modo", "auto"}, "5=auto"},
+      // An option without a long name is reached by its letter alone.
+      {&kCompilar, {"-j", "4", "-j8", "-xj2"}, "6=4 6=8 3= 6=2"},
       {&kCompilar, {"-xq"}, "3= ! prog: opção desconhecida: -q"_cp},
       {&kCompilar, {"--nada=1"}, "! prog: opção desconhecida: --nada=1"_cp},
       {&kCompilar, {"--=x"}, "! prog: opção desconhecida: --=x"_cp},
@@ -109,6 +112,7 @@ TEST(LinhaDeComando, AjudaEErros) {
             "  -y, --ipsilon      outra\n"
             "      --modo auto|outro\n"
             "                     nome longo demais para a coluna\n"
+            "  -j N               sem nome longo\n"
             "      --             fim das opções\n"
             "\n"
             "Depois.\n"_cp);
