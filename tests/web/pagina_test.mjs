@@ -721,6 +721,15 @@ describe('o trabalho não se perde', () => {
     assert.equal(await a.$eval('#outra-aba', (e) => e.hidden), true);
     const b = await a.browserContext().newPage();
     b.on('dialog', (d) => d.accept());
+    // The browser answers tab B about the lock only once B is ready, as a
+    // busy machine may: B never had the work, and must not say it lost it.
+    await b.evaluateOnNewDocument(() => {
+      const pedir = navigator.locks.request.bind(navigator.locks);
+      navigator.locks.request = async (...args) => {
+        while (document.body?.dataset.pronto !== 'tradutor') await new Promise((r) => setTimeout(r, 20));
+        return pedir(...args);
+      };
+    });
     await b.goto(`${endereco}?relogio=${RELOGIO}`);
     await b.waitForSelector('body[data-pronto="tradutor"]');
     await b.waitForSelector('#outra-aba:not([hidden])');

@@ -235,12 +235,16 @@ function guardaragora() {
 }
 
 // The tab that keeps the work, and the others, which say so and can take it.
+// Only a tab that kept the work can lose it, however late the browser tells
+// a tab whether it keeps it.
 let iniciada = false;
+let foidona = false;
 const posse = new Posse((dona) => {
   const faixa = $('outra-aba');
   faixa.hidden = dona;
+  if (dona) foidona = true;
   if (!dona) {
-    $('outra-aba-texto').textContent = iniciada
+    $('outra-aba-texto').textContent = foidona
       ? 'Outra aba passou a guardar o trabalho: o que for feito aqui não fica mais guardado no navegador.'
       : 'A página está aberta em outra aba, que guarda o trabalho: o que for feito aqui não fica guardado no navegador.';
   } else if (iniciada) {
