@@ -443,7 +443,7 @@ class Rodada {
       case 0: texto = frase(sorteio(1, 30), true); break;
       case 1: texto = frase(sorteio(1'000, 200'000), true); break;
       case 2: texto = QString(static_cast<qsizetype>(sorteio(5'000, 2'000'000)), u'x'); break;
-      default: texto = QStringLiteral("abc\u0151"); break;  // refused whole
+      default: texto = QStringLiteral("abc\u0151"); break;  // its one line left out
     }
     registro.anotar("colar " + std::to_string(texto.size()) + " caracteres");
     QApplication::clipboard()->setText(texto);

@@ -117,30 +117,89 @@ void Quadro::selecionar(Posicao ancora, Posicao cursor) {
   cursormudou();
 }
 
+namespace {
+
+// What the Qt text holds at texto[i] for the editor: a byte of the code page,
+// a line break, or a character without a byte (a surrogate pair taken whole).
+// i is left on the last unit read (the LF of a CR LF, the low surrogate).
+struct Unidade {
+  enum { Byte, Quebra, SemCodigo } tipo;
+  char byte;
+  char32_t caractere;
+};
+
+Unidade unidade(const QString& texto, qsizetype& i) {
+  const char16_t c = texto[i].unicode();
+  if (c < 0x80 && c != u'\r' && c != u'\n') return {Unidade::Byte, static_cast<char>(c), c};
+  if (c == u'\r' || c == u'\n' || c == QChar::ParagraphSeparator || c == QChar::LineSeparator) {
+    if (c == u'\r' && i + 1 < texto.size() && texto[i + 1] == u'\n') ++i;
+    return {Unidade::Quebra, Folha::kQuebra, c};
+  }
+  if (c == lumivara::kMarcaLF) return {Unidade::Byte, '\n', c};
+  if (const auto byte = lumivara::unicodeparacp1252(c))
+    return {Unidade::Byte, static_cast<char>(*byte), c};
+  if (QChar::isHighSurrogate(c) && i + 1 < texto.size() && texto[i + 1].isLowSurrogate()) {
+    ++i;
+    return {Unidade::SemCodigo, 0, QChar::surrogateToUcs4(c, texto[i].unicode())};
+  }
+  return {Unidade::SemCodigo, 0, c};
+}
+
+}  // namespace
+
 std::optional<std::string> Quadro::bytesde(const QString& texto) {
   std::string bytes;
   bytes.reserve(static_cast<std::size_t>(texto.size()));
   for (qsizetype i = 0; i < texto.size(); ++i) {
-    const char16_t c = texto[i].unicode();
-    if (c < 0x80 && c != u'\r' && c != u'\n') {
-      bytes += static_cast<char>(c);
-    } else if (c == u'\r' || c == u'\n' || c == QChar::ParagraphSeparator ||
-               c == QChar::LineSeparator) {
-      bytes += Folha::kQuebra;
-      if (c == u'\r' && i + 1 < texto.size() && texto[i + 1] == u'\n') ++i;
-    } else if (c == lumivara::kMarcaLF) {
-      bytes += '\n';
-    } else if (const auto byte = lumivara::unicodeparacp1252(c)) {
-      bytes += static_cast<char>(*byte);
-    } else {
-      char32_t completo = c;
-      if (QChar::isHighSurrogate(c) && i + 1 < texto.size() && texto[i + 1].isLowSurrogate())
-        completo = QChar::surrogateToUcs4(c, texto[i + 1].unicode());
-      emit semcodigo(completo);
+    const Unidade u = unidade(texto, i);
+    if (u.tipo == Unidade::SemCodigo) {
+      emit semcodigo(u.caractere);
       return std::nullopt;
     }
+    bytes += u.byte;
   }
   return bytes;
+}
+
+void Quadro::colar(const QString& texto) {
+  // Each line with a character outside the code page is left out with its
+  // line break (the one before it, for a last line without one); the others
+  // go in as one step.
+  struct Linha {
+    std::string bytes;
+    bool recusada = false;
+  };
+  std::vector<Linha> linhas(1);
+  std::vector<lumivara::CaractereRecusado> recusados;
+  bool quebranofim = false;
+  for (qsizetype i = 0; i < texto.size(); ++i) {
+    const Unidade u = unidade(texto, i);
+    quebranofim = u.tipo == Unidade::Quebra;
+    if (u.tipo == Unidade::SemCodigo) {
+      recusados.push_back({linhas.size(), u.caractere});
+      linhas.back().recusada = true;
+    } else if (u.tipo == Unidade::Quebra) {
+      linhas.emplace_back();
+    } else {
+      linhas.back().bytes += u.byte;
+    }
+  }
+  // A text ending in a line break has no line after it.
+  if (quebranofim) linhas.pop_back();
+  std::string bytes;
+  bool alguma = false;
+  for (const Linha& l : linhas) {
+    if (l.recusada) continue;
+    if (std::exchange(alguma, true)) bytes += Folha::kQuebra;
+    bytes += l.bytes;
+  }
+  if (alguma && quebranofim) bytes += Folha::kQuebra;
+  if (!bytes.empty()) {
+    folha_.fecharpasso();
+    substituirselecao(bytes);
+    folha_.fecharpasso();
+  }
+  if (!recusados.empty()) emit naocolado(recusados, linhas.size());
 }
 
 bool Quadro::inserir(const QString& texto) { return substituir(ancora_, cursor_, texto); }
@@ -226,7 +285,7 @@ void Quadro::copy() {
 void Quadro::paste() {
   if (somenteleitura_) return;
   const QString texto = QApplication::clipboard()->text();
-  if (!texto.isEmpty()) inserir(texto);
+  if (!texto.isEmpty()) colar(texto);
 }
 
 void Quadro::selectAll() { selecionar({}, folha_.fim()); }
@@ -756,7 +815,7 @@ void Quadro::mousePressEvent(QMouseEvent* evento) {
     const QString texto = QApplication::clipboard()->text(QClipboard::Selection);
     if (!texto.isEmpty()) {
       cursor_ = ancora_ = p;
-      inserir(texto);
+      colar(texto);
     }
   }
   evento->accept();

@@ -4,9 +4,10 @@
 // draws (Diagrama lays out the lines, and of a very long line only the part in
 // view), so opening and saving cost about what reading and writing the file
 // costs, and typing on a line of millions of characters what it costs on a
-// short one. Only characters of the code page ever enter it: typed, pasted or
+// short one. Only characters of the code page ever enter it: typed or
 // composed text with any other character is refused whole, and the editor
-// reports the first such character through semcodigo().
+// reports the first such character through semcodigo(); a paste leaves out
+// only the lines that have one, and reports them through naocolado().
 //
 // A drag of the mouse ends with the button's release, or when the editor
 // loses the mouse (a dialog, a menu, another window, the focus gone); every
@@ -44,6 +45,7 @@
 #include "editor/folha.h"
 #include "editor/marcas.h"
 #include "editor/movimento.h"
+#include "util/recusa.h"
 
 class Dica;
 
@@ -73,7 +75,7 @@ class Quadro : public QAbstractScrollArea {
   // Selects from ancora to cursor (both moved into the text) and shows the cursor.
   void selecionar(lumivara::Posicao ancora, lumivara::Posicao cursor);
 
-  // Inserts texto in place of the selection, as pasting does; false, and
+  // Inserts texto in place of the selection, whole; false, and
   // nothing changed, when a character is outside the code page.
   bool inserir(const QString& texto);
   // The same in place of the text between de and ate; the cursor ends after
@@ -143,12 +145,15 @@ class Quadro : public QAbstractScrollArea {
   void textChanged();
   // The cursor or the selection may have moved (also after an edit).
   void cursorPositionChanged();
-  // Text was refused because of this character, which has no byte in the code
-  // page.
+  // Typed, composed or given text was refused because of this character,
+  // which has no byte in the code page.
   void semcodigo(char32_t caractere);
   // A link of a mark's tooltip was clicked: a section of the help, "secao:N"
   // (see dica.h).
   void ligacao(const QString& ligacao);
+  // A paste of linhas lines left out the lines of recusados, each with a
+  // character the code page lacks; its other lines went in.
+  void naocolado(const std::vector<lumivara::CaractereRecusado>& recusados, std::size_t linhas);
 
  protected:
   bool event(QEvent* evento) override;
@@ -178,6 +183,9 @@ class Quadro : public QAbstractScrollArea {
   void substituirselecao(std::string_view bytes, lumivara::Juntar juntar = lumivara::Juntar::nao);
   // The bytes of a Qt text, or nothing (and semcodigo) for a character without one.
   std::optional<std::string> bytesde(const QString& texto);
+  // Pastes texto in place of the selection, leaving out its lines that have a
+  // character outside the code page (and naocolado).
+  void colar(const QString& texto);
   void apagar(Mover ate);
   // Undoes or redoes a step with passo, Folha::desfazer or Folha::refazer.
   void voltar(bool (lumivara::Folha::*passo)(lumivara::Posicao&, lumivara::Posicao&));

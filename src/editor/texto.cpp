@@ -4,6 +4,7 @@
 
 #include "util/cp1252.h"
 #include "util/formato.h"
+#include "util/recusa.h"
 
 namespace lumivara {
 
@@ -27,7 +28,7 @@ QString mensagemsemcodigo(char32_t caractere) {
 }
 
 QString mensagemsemcodigo(char32_t caractere, const QString& onde) {
-  return mensagemsemcodigo(caractere) + QStringLiteral(u" não pode entrar ") + onde;
+  return QString::fromStdString(mensagemdadigitacao(caractere, onde.toStdString()));
 }
 
 }  // namespace lumivara

@@ -28,7 +28,7 @@ QString qtdecp1252(std::string_view texto);
 // The message for a character that has no Windows-1252 byte, naming it
 // where it can be shown.
 QString mensagemsemcodigo(char32_t caractere);
-// The same for a character typed or pasted, and onde (where it was to go,
+// In a beginner's words, for a character typed, and onde (where it was to go,
 // e.g. "no programa").
 QString mensagemsemcodigo(char32_t caractere, const QString& onde);
 

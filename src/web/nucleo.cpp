@@ -18,6 +18,7 @@
 #include "translator/tradutor.h"
 #include "util/erro.h"
 #include "util/pontofinal.h"
+#include "util/recusa.h"
 
 namespace {
 
@@ -74,7 +75,8 @@ struct LumivaraTradutor {
   bool feito = false;
   std::size_t linha = 0;
   std::string mensagem;
-  std::string caixa;  // the last lumivara_textodoerro
+  std::string caixa;   // the last lumivara_textodoerro
+  std::string recusa;  // the last refusal of a paste or a key
   lumivara::PaginaDoLote pagina = lumivara::PaginaDoLote::Windows1252;
   std::optional<lumivara::LoteDoPasso> passo;
   std::vector<std::size_t> paradas;  // line, first listing line and return of each stop
@@ -209,6 +211,20 @@ const char* lumivara_textodoerro(LumivaraTradutor* t, const char* mensagem, size
   t->caixa = lumivara::compontofinal(mensagem);
   if (linha > 0) t->caixa += "\nLinha " + std::to_string(linha);
   return t->caixa.c_str();
+}
+
+const char* lumivara_mensagemdacolagem(LumivaraTradutor* t, const size_t* recusados, size_t n,
+                                       size_t linhas) {
+  std::vector<lumivara::CaractereRecusado> lista;
+  for (size_t i = 0; i < n; ++i)
+    lista.push_back({recusados[2 * i], static_cast<char32_t>(recusados[2 * i + 1])});
+  t->recusa = lumivara::mensagemdacolagem(lista, linhas);
+  return t->recusa.c_str();
+}
+
+const char* lumivara_mensagemdadigitacao(LumivaraTradutor* t, size_t caractere, const char* onde) {
+  t->recusa = lumivara::mensagemdadigitacao(static_cast<char32_t>(caractere), onde);
+  return t->recusa.c_str();
 }
 
 size_t lumivara_diagnosticar(LumivaraTradutor* t, const char* programa, size_t tamanhoprograma,

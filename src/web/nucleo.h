@@ -112,6 +112,18 @@ const char* lumivara_apagareco(void);
  * linha > 0, as the desktop shows a failure. Valid until the next call. */
 const char* lumivara_textodoerro(LumivaraTradutor* tradutor, const char* mensagem, size_t linha);
 
+/* The refusal of a paste of linhas lines (at least 1) that left out its
+ * lines with a character Windows-1252 lacks, in the words the desktop uses:
+ * recusados holds n pairs, each the 1-based line of the pasted text and the
+ * code point refused there. lumivara_mensagemdadigitacao words a typed
+ * character refused whole, onde saying where it was to go ("no programa").
+ * Both NUL-terminated UTF-8 (the character has no Windows-1252 byte),
+ * without a final full stop, valid until the next call. */
+const char* lumivara_mensagemdacolagem(LumivaraTradutor* tradutor, const size_t* recusados,
+                                       size_t n, size_t linhas);
+const char* lumivara_mensagemdadigitacao(LumivaraTradutor* tradutor, size_t caractere,
+                                         const char* onde);
+
 /* A diagnostic of a program or of its help text (naajuda), as the desktop
  * marks it: its 1-based line and column (a byte is a column), the span of
  * tamanho bytes to mark, its gravidade (LUMIVARA_ERRO: the build fails

@@ -217,10 +217,41 @@ Object.defineProperty(Module, 'APAGAR_ECO', {get: () => lumivaraTexto(_lumivara_
 LumivaraTradutor.prototype['textodoerro'] = function(mensagem, linha) {
   const p = lumivaraCopiar(new TextEncoder().encode(mensagem));
   try {
-    const q = _lumivara_textodoerro(this.ponteiro, p, linha || 0);
-    let fim = q;
-    while (HEAPU8[fim] !== 0) ++fim;
-    return new TextDecoder().decode(HEAPU8.subarray(q, fim));
+    return lumivaraTextoUtf8(_lumivara_textodoerro(this.ponteiro, p, linha || 0));
+  } finally {
+    _free(p);
+  }
+};
+
+// A NUL-terminated UTF-8 text of the module's memory.
+function lumivaraTextoUtf8(p) {
+  let fim = p;
+  while (HEAPU8[fim] !== 0) ++fim;
+  return new TextDecoder().decode(HEAPU8.subarray(p, fim));
+}
+
+// The refusal of a paste of linhas lines that left out the lines of
+// recusados, a list of {linha (of the pasted text, from 1), caractere (a
+// string of one code point)}: the desktop's words, without a full stop.
+LumivaraTradutor.prototype['mensagemdacolagem'] = function(recusados, linhas) {
+  const p = _malloc(8 * recusados.length + 8);
+  try {
+    recusados.forEach((r, i) => {
+      HEAPU32[(p >>> 2) + 2 * i] = r['linha'];
+      HEAPU32[(p >>> 2) + 2 * i + 1] = r['caractere'].codePointAt(0);
+    });
+    return lumivaraTextoUtf8(_lumivara_mensagemdacolagem(this.ponteiro, p, recusados.length, linhas));
+  } finally {
+    _free(p);
+  }
+};
+
+// The refusal of a typed character (a string of one code point) that was to
+// go onde ("no programa").
+LumivaraTradutor.prototype['mensagemdadigitacao'] = function(caractere, onde) {
+  const p = lumivaraCopiar(new TextEncoder().encode(onde));
+  try {
+    return lumivaraTextoUtf8(_lumivara_mensagemdadigitacao(this.ponteiro, caractere.codePointAt(0), p));
   } finally {
     _free(p);
   }

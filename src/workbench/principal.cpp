@@ -42,6 +42,7 @@
 #include "translator/secoesdaajuda.h"
 #include "util/arquivo.h"
 #include "util/gravacao.h"
+#include "util/recusa.h"
 #include "util/strnum.h"
 #include "workbench/ajuda.h"
 #include "workbench/aparencia.h"
@@ -238,6 +239,9 @@ TForm1::TForm1(QWidget* parent)
     // Text with a character outside the code page never enters an editor.
     connect(d->editor, &Quadro::semcodigo, this, [d](char32_t c) {
       lumivara::mostrarerro(lumivara::mensagemsemcodigo(c, QString::fromUtf16(d->tipo.onde)));
+    });
+    connect(d->editor, &Quadro::naocolado, this, [](const auto& recusados, std::size_t linhas) {
+      lumivara::mostrarerro(QString::fromStdString(lumivara::mensagemdacolagem(recusados, linhas)));
     });
     connect(d->editor, &Quadro::textChanged, this, [this, d] {
       const bool antes = d->modificado;

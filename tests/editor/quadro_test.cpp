@@ -673,16 +673,13 @@ TEST_F(QuadroTeste, MenuDeContexto) {
 TEST_F(QuadroTeste, ForaDoCodigoERecusadoInteiro) {
   struct Caso {
     const char* nome;
-    enum { Digitado, Colado, Confirmado, Definido } como;
+    enum { Digitado, Confirmado, Definido } como;
     const char16_t* texto;
     char32_t primeiro;
   };
   const Caso casos[] = {
       {"letra digitada", Caso::Digitado, u"\u0151", U'\u0151'},
       {"emoji digitado", Caso::Digitado, u"\U0001F600", U'\U0001F600'},
-      {"colado", Caso::Colado, u"ok\u0151\u0171", U'\u0151'},
-      {"colado em várias linhas", Caso::Colado, u"x\r\n\u20ACy\n\u03A9z\u0151", U'\u03A9'},
-      {"emoji colado", Caso::Colado, u"a\U0001F600", U'\U0001F600'},
       {"confirmado pelo método de entrada", Caso::Confirmado, u"a\u0151", U'\u0151'},
       {"definido", Caso::Definido, u"abc\u4E2D", U'\u4E2D'},
   };
@@ -693,10 +690,6 @@ TEST_F(QuadroTeste, ForaDoCodigoERecusadoInteiro) {
     const QString texto = QString::fromUtf16(c.texto);
     switch (c.como) {
       case Caso::Digitado: digitar(texto); break;
-      case Caso::Colado:
-        QApplication::clipboard()->setText(texto);
-        QTest::keyClick(quadro, Qt::Key_V, Qt::ControlModifier);
-        break;
       case Caso::Confirmado: metodo(QString(), texto); break;
       case Caso::Definido: EXPECT_FALSE(quadro->setPlainText(texto)); break;
     }
@@ -716,6 +709,51 @@ TEST_F(QuadroTeste, ForaDoCodigoERecusadoInteiro) {
   metodo(QString(), QStringLiteral(u"\u2122"));
   EXPECT_EQ(quadro->folha().pedaco(0), "\x80\x8A\x99");
   EXPECT_TRUE(recusados.empty());
+  EXPECT_TRUE(naocolados.empty());
+}
+
+// A paste leaves out each line with a character outside the code page, with
+// its line break, and pastes the others as one step; the refusal names the
+// lines of the pasted text and how many it had.
+TEST_F(QuadroTeste, ColagemDeixaDeForaSoAsLinhasRecusadas) {
+  using Recusa = lumivara::CaractereRecusado;
+  struct Caso {
+    const char* nome;
+    const char16_t* colado;
+    const char16_t* depois;
+    std::vector<Recusa> recusas;
+    std::size_t linhas;
+  };
+  const Caso casos[] = {
+      {"uma linha só", u"ok\u0151\u0171", u"abc\ndef", {{1, U'\u0151'}, {1, U'\u0171'}}, 1},
+      {"emoji, um par de UTF-16", u"a\U0001F600", u"abc\ndef", {{1, U'\U0001F600'}}, 1},
+      {"a do meio", u"1\n2\u2192\n3", u"a1\n3f", {{2, U'\u2192'}}, 3},
+      {"a última, sem quebra", u"x\r\n\u20ACy\n\u03A9z", u"ax\n\u20ACyf", {{3, U'\u03A9'}}, 3},
+      {"a última, com quebra", u"1\r2\u2192\r", u"a1\nf", {{2, U'\u2192'}}, 2},
+      {"a primeira", u"\u2192\n\nb", u"a\nbf", {{1, U'\u2192'}}, 3},
+      {"separador de parágrafo", u"p\u2029q\u2264", u"apf", {{2, U'\u2264'}}, 2},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.nome);
+    preparar(QStringLiteral("abc\ndef"), {0, 1}, {1, 2});
+    naocolados.clear();
+    QApplication::clipboard()->setText(QString::fromUtf16(c.colado));
+    QTest::keyClick(quadro, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(quadro->toPlainText(), QString::fromUtf16(c.depois));
+    ASSERT_EQ(naocolados.size(), 1u);
+    EXPECT_EQ(naocolados[0].first, c.recusas);
+    EXPECT_EQ(naocolados[0].second, c.linhas);
+    EXPECT_TRUE(recusados.empty());
+    const bool colou = quadro->toPlainText() != QStringLiteral("abc\ndef");
+    EXPECT_EQ(mudancas, colou ? 1 : 0);
+    // One undo step gives back the text and the selection as they were.
+    EXPECT_EQ(quadro->folha().podedesfazer(), colou);
+    if (colou) {
+      quadro->undo();
+      EXPECT_EQ(quadro->toPlainText(), QStringLiteral("abc\ndef"));
+      EXPECT_FALSE(quadro->folha().podedesfazer());
+    }
+  }
 }
 
 // ---- mouse --------------------------------------------------------------------------

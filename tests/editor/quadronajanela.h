@@ -1,6 +1,7 @@
 // The fixture of the editor's own tests: a Quadro alone in a window, above a
 // line edit the focus could go to, shown, active and with the focus; the
-// characters it refused are gathered in recusados. Its accessible interface
+// characters it refused are gathered in recusados, its refusals of a paste
+// in naocolados. Its accessible interface
 // is installed, as the application installs it.
 #pragma once
 
@@ -14,6 +15,7 @@
 #include <QWidget>
 
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "editor/quadro.h"
@@ -36,6 +38,9 @@ class QuadroNaJanela : public ::testing::Test {
     teste::ativar(janela.get());
     quadro->setFocus();
     QObject::connect(quadro, &Quadro::semcodigo, [this](char32_t c) { recusados.push_back(c); });
+    QObject::connect(quadro, &Quadro::naocolado, [this](const auto& r, std::size_t linhas) {
+      naocolados.emplace_back(r, linhas);
+    });
   }
 
   void TearDown() override {
@@ -47,4 +52,6 @@ class QuadroNaJanela : public ::testing::Test {
   Quadro* quadro = nullptr;
   QLineEdit* vizinho = nullptr;
   std::vector<char32_t> recusados;
+  // Each refusal of a paste: the characters left out and the paste's lines.
+  std::vector<std::pair<std::vector<lumivara::CaractereRecusado>, std::size_t>> naocolados;
 };

@@ -317,6 +317,55 @@ describe('a página', () => {
     await pg.fechar();
   });
 
+  test('uma colagem deixa de fora só as linhas com um caractere que o DOS não tem, e diz qual', async () => {
+    const pg = await abrirpagina();
+    const {p} = pg;
+    await digitar(p, '#programa', 'MOSTRAR ok');
+    // As the browser pastes: a paste event with the clipboard's text.
+    const colar = (seletor, texto) => p.$eval(`${seletor} .cm-content`, (e, texto) => {
+      const dados = new DataTransfer();
+      dados.setData('text/plain', texto);
+      e.dispatchEvent(new ClipboardEvent('paste', {clipboardData: dados, bubbles: true, cancelable: true}));
+    }, texto);
+    const aviso = async () => {
+      await p.waitForFunction(() => !document.getElementById('aviso').hidden);
+      const texto = await p.$eval('#aviso', (e) => e.textContent);
+      await p.$eval('#aviso', (e) => { e.hidden = true; });
+      return texto;
+    };
+    const casos = [
+      {seletor: '#programa', colado: '\nMOSTRAR 1\nMOSTRAR → 2\nMOSTRAR 3',
+        aviso: 'A seta → não existe no DOS; a linha 3 do texto colado ficou de fora.',
+        depois: 'MOSTRAR ok\nMOSTRAR 1\nMOSTRAR 3'},
+      {seletor: '#programa', colado: '\r\nMOSTRAR “4”\r\nMOSTRAR ≤\u200B\r\n',
+        aviso: 'O sinal de menor ou igual ≤ e um caractere invisível (U+200B) não existem no DOS; ' +
+          'a linha 3 do texto colado ficou de fora.',
+        depois: 'MOSTRAR ok\nMOSTRAR 1\nMOSTRAR 3\nMOSTRAR “4”\n'},
+      // Text of one line is left out whole, and the editor keeps its text.
+      {seletor: '#ajuda', colado: 'a😀b', aviso: 'O emoji 😀 não existe no DOS; o texto não foi colado.',
+        depois: ''},
+    ];
+    for (const c of casos) {
+      await p.click(`${c.seletor} .cm-content`);
+      await p.keyboard.press('End');
+      await p.keyboard.down('Control');
+      await p.keyboard.press('End');
+      await p.keyboard.up('Control');
+      await colar(c.seletor, c.colado);
+      assert.equal(await aviso(), c.aviso, c.colado);
+      const editor = c.seletor === '#programa' ? 'programa' : 'ajuda';
+      assert.equal(await p.evaluate((e) => lumivara[e].state.doc.toString(), editor), c.depois, c.colado);
+    }
+    // The lines that went in are one step: undo takes them back together.
+    await p.click('#programa .cm-content');
+    await p.keyboard.down('Control');
+    await p.keyboard.press('z');
+    await p.keyboard.up('Control');
+    assert.equal(await p.evaluate(() => lumivara.programa.state.doc.toString()),
+        'MOSTRAR ok\nMOSTRAR 1\nMOSTRAR 3');
+    await pg.fechar();
+  });
+
   test('abrir e salvar guardam todos os bytes, e o formato de um arquivo UTF-8 com LF', async () => {
     const pg = await abrirpagina();
     const {p} = pg;
@@ -345,7 +394,8 @@ describe('a página', () => {
     await p.click('#programa .cm-content');
     await p.keyboard.type('→');
     await p.waitForFunction(() => !document.getElementById('aviso').hidden);
-    assert.match(await p.$eval('#aviso', (e) => e.textContent), /\(U\+2192\) sem código no Windows-1252/);
+    assert.equal(await p.$eval('#aviso', (e) => e.textContent),
+        'A seta → não existe no DOS e não pode entrar no programa.');
     assert.equal(await p.evaluate(() => lumivara.programa.state.doc.toString()), 'MOSTRAR Olá\nMOSTRAR ação\n');
     fs.rmSync(pasta, {recursive: true, force: true});
     await pg.fechar();

@@ -968,9 +968,10 @@ TEST_F(Documentos, CtrlZAvisadoAoAbrirEAntesDeSalvar) {
   EXPECT_EQ(ler(windows() / "sem quebra.lum"), "MOSTRAR a\r\n");
 }
 
-// Text with a character without a Windows-1252 byte never enters an editor,
-// typed or pasted: the error box names the first such character, the editor
-// keeps its text, and what it holds saves and builds.
+// Text with a character without a Windows-1252 byte never enters an editor:
+// typed, it is refused whole; pasted, only its lines that have one are left
+// out. The error box names the character as the user sees it and, for a
+// paste, the lines left out; what the editor holds saves and builds.
 TEST_F(Documentos, CaractereSemCodigoNaoEntraNoEditor) {
   definir(janela->programa, QStringLiteral("MOSTRAR ok"));
   definir(janela->ajuda, QStringLiteral("uso"));
@@ -985,19 +986,15 @@ TEST_F(Documentos, CaractereSemCodigoNaoEntraNoEditor) {
   };
   const Caso casos[] = {
       {janela->programa, QStringLiteral(u" π"), false,
-       QStringLiteral(u"Caractere \"π\" (U+03C0) sem código no Windows-1252 não pode entrar no "
-                      u"programa.")},
+       QStringLiteral(u"A letra grega π não existe no DOS e não pode entrar no programa.")},
       {janela->ajuda, QStringLiteral(u"→"), false,
-       QStringLiteral(u"Caractere \"→\" (U+2192) sem código no Windows-1252 não pode entrar na "
-                      u"ajuda do programa.")},
-      // Pasted text goes in whole or not at all; a character outside the
-      // basic plane is named whole, and without quotes when it cannot be shown.
-      {janela->programa, QStringLiteral(u"a\nb😀"), true,
-       QStringLiteral(u"Caractere \"😀\" (U+1F600) sem código no Windows-1252 não pode entrar no "
-                      u"programa.")},
-      {janela->programa, QStringLiteral(u"ab\u0378"), true,
-       QStringLiteral(u"Caractere (U+0378) sem código no Windows-1252 não pode entrar no "
-                      u"programa.")},
+       QStringLiteral(u"A seta → não existe no DOS e não pode entrar na ajuda do programa.")},
+      // A character outside the basic plane is named whole.
+      {janela->programa, QStringLiteral(u"\nMOSTRAR 1\nMOSTRAR 😀\nMOSTRAR 3"), true,
+       QStringLiteral(u"O emoji 😀 não existe no DOS; a linha 3 do texto colado ficou de fora.")},
+      {janela->programa, QStringLiteral(u"a\u200Bb"), true,
+       QStringLiteral(u"Um caractere invisível (U+200B) não existe no DOS; o texto não foi "
+                      u"colado.")},
   };
   for (const Caso& c : casos) {
     SCOPED_TRACE(c.texto.toStdString());
@@ -1018,13 +1015,14 @@ TEST_F(Documentos, CaractereSemCodigoNaoEntraNoEditor) {
     EXPECT_EQ(r->erros().value(r->erros().size() - 1), c.erro);
   }
   EXPECT_EQ(r->erros().size(), 4);
-  // The blank typed before the π went in; nothing after it did.
-  EXPECT_EQ(texto(janela->programa), QStringLiteral("MOSTRAR ok "));
+  // The blank typed before the π went in, and the pasted lines without a
+  // refused character.
+  EXPECT_EQ(texto(janela->programa), QStringLiteral("MOSTRAR ok \nMOSTRAR 1\nMOSTRAR 3"));
   EXPECT_EQ(texto(janela->ajuda), QStringLiteral("uso"));
 
   r->arquivo(windows() / "prog");
   acionar(janela->Salvarcomo1);
-  EXPECT_EQ(ler(windows() / "prog.lum"), "MOSTRAR ok \r\n");
+  EXPECT_EQ(ler(windows() / "prog.lum"), "MOSTRAR ok \r\nMOSTRAR 1\r\nMOSTRAR 3\r\n");
 }
 
 }  // namespace

@@ -56,8 +56,30 @@ export function semcodigo(texto) {
   return null;
 }
 
-// The message of a refused character, as the desktop words it: onde is
-// "no programa" or "na ajuda do programa".
+// A pasted text without its lines that have a character Windows-1252 lacks,
+// as the desktop pastes it: {texto, recusados: [{linha, caractere}], linhas},
+// lines counted from 1. A line left out goes with its line break (the one
+// before it, for a last line without one); a text that ends in a line break
+// has no line after it. U+2028 and U+2029 break lines, as on the desktop.
+export function filtrarcolagem(texto) {
+  const pedacos = texto.split(/\n|\u2028|\u2029/);
+  const terminada = pedacos.length > 1 && pedacos[pedacos.length - 1] === '';
+  if (terminada) pedacos.pop();
+  const recusados = [];
+  const guardadas = [];
+  pedacos.forEach((linha, i) => {
+    const fora = new Set();
+    for (const c of linha) if (byte(c) === undefined) fora.add(c);
+    for (const c of fora) recusados.push({linha: i + 1, caractere: c});
+    if (fora.size === 0) guardadas.push(linha);
+  });
+  const resto = guardadas.join('\n') + (terminada && guardadas.length > 0 ? '\n' : '');
+  return {texto: resto, recusados, linhas: pedacos.length};
+}
+
+// The message of a refused character in the code page's terms: onde is
+// "no programa" or "na ajuda do programa". The page words its refusals as the
+// desktop does through the core; this serves until the core is loaded.
 export function mensagemsemcodigo(caractere, onde) {
   const codigo = caractere.codePointAt(0).toString(16).toUpperCase().padStart(4, '0');
   const visivel = /\p{L}|\p{N}|\p{P}|\p{S}/u.test(caractere) ? `"${caractere}" ` : '';

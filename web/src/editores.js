@@ -9,13 +9,13 @@
 
 import {defaultKeymap, history, historyKeymap, insertNewline, insertTab} from '@codemirror/commands';
 import {lintGutter, lintKeymap, linter, setDiagnosticsEffect} from '@codemirror/lint';
-import {EditorState, StateEffect, StateField} from '@codemirror/state';
+import {ChangeSet, EditorState, StateEffect, StateField, Transaction} from '@codemirror/state';
 import {
   Decoration, EditorView, drawSelection, highlightActiveLine, highlightActiveLineGutter,
   highlightSpecialChars, keymap, lineNumbers, ViewPlugin,
 } from '@codemirror/view';
 
-import {mensagemsemcodigo, semcodigo} from './cp1252.js';
+import {filtrarcolagem, semcodigo} from './cp1252.js';
 
 // CodeMirror's own texts, in Portuguese.
 const FRASES = EditorState.phrases.of({
@@ -103,16 +103,40 @@ function coloracao(colorir) {
 }
 
 // Refuses a change that brings a character Windows-1252 lacks, and tells
-// recusar which one.
-function sowindows1252(onde, recusar) {
+// recusar why in palavras' words ({colagem(recusados, linhas),
+// digitacao(caractere, onde)}): typed text is refused whole, a paste or a
+// drop leaves out only its lines that have such a character, as the desktop's
+// editor does (see filtrarcolagem).
+function sowindows1252(onde, palavras, recusar) {
   return EditorState.transactionFilter.of((tr) => {
     if (!tr.docChanged) return tr;
+    const evento = tr.annotation(Transaction.userEvent);
+    if (evento === 'input.paste' || evento === 'input.drop') {
+      const partes = [];
+      let recusa = null;
+      tr.changes.iterChanges((de, ate, _c, _d, inserido) => {
+        const f = filtrarcolagem(inserido.toString());
+        if (f.recusados.length === 0) {
+          partes.push({from: de, to: ate, insert: inserido});
+          return;
+        }
+        recusa ??= f;
+        // A paste left out whole leaves the selection it was to replace.
+        if (f.texto !== '') partes.push({from: de, to: ate, insert: f.texto});
+      });
+      if (recusa === null) return tr;
+      setTimeout(() => recusar(palavras.colagem(recusa.recusados, recusa.linhas)));
+      if (partes.length === 0) return [];
+      const mudancas = ChangeSet.of(partes, tr.startState.doc.length);
+      return {changes: mudancas, selection: tr.startState.selection.map(mudancas, 1),
+        userEvent: evento, scrollIntoView: true};
+    }
     let recusado = null;
     tr.changes.iterChanges((_a, _b, _c, _d, inserido) => {
       if (recusado === null && inserido.length > 0) recusado = semcodigo(inserido.toString());
     });
     if (recusado === null) return tr;
-    setTimeout(() => recusar(mensagemsemcodigo(recusado, onde)));
+    setTimeout(() => recusar(palavras.digitacao(recusado, onde)));
     return [];
   });
 }
@@ -132,17 +156,17 @@ function comum(rotulo) {
 
 // A program or help editor in pai. ao: {mudar(view), selecionar(view),
 // recusar(mensagem), revisado(view) when its diagnostics are shown}; onde
-// names the editor in a refusal. diagnosticar(view) gives the editor's
+// names the editor in a refusal, which palavras words (see sowindows1252). diagnosticar(view) gives the editor's
 // diagnostics, as CodeMirror's linter takes them; colorir, when given,
 // colours the words (see coloracao).
-export function criareditor(pai, {rotulo, onde, classe, ao, diagnosticar, colorir}) {
+export function criareditor(pai, {rotulo, onde, classe, ao, palavras, diagnosticar, colorir}) {
   const extensoes = [
     comum(rotulo),
     history(),
     colorir ? coloracao(colorir) : [],
     linter(diagnosticar, {delay: ESPERA_DOS_DIAGNOSTICOS, needsRefresh: pedido}),
     lintGutter(),
-    sowindows1252(onde, ao.recusar),
+    sowindows1252(onde, palavras, ao.recusar),
     // Enter starts a line of its own: nothing is indented for the user.
     keymap.of([{key: 'Tab', run: insertTab}, {key: 'Enter', run: insertNewline}, ...defaultKeymap,
       ...historyKeymap, ...lintKeymap]),

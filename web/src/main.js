@@ -5,7 +5,7 @@
 
 import {abrirarquivo, abrirarquivos, comextensao, salvararquivo, salvarcomdialogo} from './arquivos.js';
 import {ligarconferencia} from './conferir.js';
-import {parabytes} from './cp1252.js';
+import {mensagemsemcodigo, parabytes} from './cp1252.js';
 import {avisar, mostrar, pedirnome} from './dialogos.js';
 import {lerdocumento, gravardocumento, PADRAO} from './documento.js';
 import {Dos} from './dos.js';
@@ -93,7 +93,7 @@ const ao = (qual) => ({
     // Where the cursor is comes back after a reload.
     agendarguarda();
   },
-  recusar: avisar,
+  recusar: (mensagem) => avisar(`${mensagem}.`),
   revisado() {
     revisao.feita[qual] = revisao.pedida[qual];
     // For tests: the view and the marks show the texts as they are now.
@@ -144,14 +144,23 @@ const diagnosticar = (qual) => () => {
   return tradutor ? diagnosticos()[qual] : [];
 };
 
+// The words of a refused character are the core's, as the desktop's; until
+// it is loaded, the code page's own.
+const palavras = {
+  colagem: (recusados, linhas) => tradutor?.mensagemdacolagem(recusados, linhas) ??
+    mensagemsemcodigo(recusados[0].caractere, `na linha ${recusados[0].linha} do texto colado`),
+  digitacao: (caractere, onde) => tradutor?.mensagemdadigitacao(caractere, onde) ??
+    mensagemsemcodigo(caractere, onde),
+};
+
 const programa = criareditor($('programa'), {
-  rotulo: 'Programa', onde: 'no programa', classe: 'cm-programa', ao: ao('programa'),
+  rotulo: 'Programa', onde: 'no programa', classe: 'cm-programa', ao: ao('programa'), palavras,
   diagnosticar: diagnosticar('programa'),
   colorir: (texto) => tradutor?.colorir(parabytes(texto)) ?? null,
 });
 const ajuda = criareditor($('ajuda'), {
   rotulo: 'Ajuda do seu programa', onde: 'na ajuda do programa', classe: 'cm-ajuda',
-  ao: ao('ajuda'), diagnosticar: diagnosticar('ajuda'),
+  ao: ao('ajuda'), palavras, diagnosticar: diagnosticar('ajuda'),
 });
 const lote = criarvisao($('lote'), {rotulo: 'Arquivo de lote', selecionar: () => visao.ligarlote()});
 const visao = new VisaoDoLote({

@@ -92,6 +92,18 @@ export class Tradutor {
     return this.modulo.APAGAR_ECO;
   }
 
+  // The refusal of a paste that left out the lines of recusados
+  // ([{linha, caractere}], see filtrarcolagem) of its linhas, as the desktop
+  // words it.
+  mensagemdacolagem(recusados, linhas) {
+    return this.tradutor.mensagemdacolagem(recusados, linhas);
+  }
+
+  // The refusal of a typed character that was to go onde ("no programa").
+  mensagemdadigitacao(caractere, onde) {
+    return this.tradutor.mensagemdadigitacao(caractere, onde);
+  }
+
   // The error box's text of a message and its program line (0: none).
   textodoerro(mensagem, linha) {
     return this.tradutor.textodoerro(mensagem, linha);
