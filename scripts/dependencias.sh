@@ -8,7 +8,7 @@ set -euo pipefail
 pacotes=(
   build-essential cmake make pkg-config
   libgtest-dev libgmock-dev libbenchmark-dev
-  qt6-base-dev libqt6svg6 qt6-translations-l10n fonts-liberation2
+  qt6-base-dev libxcb1-dev libqt6svg6 qt6-translations-l10n fonts-liberation2
   dosbox bubblewrap xvfb xdotool nasm
   clang libclang-rt-dev clang-format
   emscripten node-acorn nodejs

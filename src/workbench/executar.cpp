@@ -46,6 +46,8 @@ TObjetoLote::TObjetoLote(QWidget* parent) : QFrame(parent), menu_(new QMenu(this
 void TObjetoLote::ligar(const std::filesystem::path& arquivo, lumivara::PaginaDoLote pagina) {
   arquivo_ = arquivo;
   pagina_ = pagina;
+  // A new build is a new run, with a DOSBox of its own.
+  processo_ = {};
   setToolTip(lumivara::qtdecaminho(arquivo_));
   update();
 }
@@ -98,12 +100,27 @@ void TObjetoLote::contextMenuEvent(QContextMenuEvent* evento) {
 
 void TObjetoLote::executar() {
   if (vazio()) return;
-  const QString aviso = lumivara::executarlote(arquivo_, pagina_);
+  // One DOSBox at a time: the one still running comes forward; it runs
+  // the batch file again by its name, which F5 rewrote in its drive C.
+  if (processo_.vivo()) {
+    if (!lumivara::trazerparafrente(classe_, processo_.id()))
+      avisar(QStringLiteral(u"O DOSBox deste programa ainda está aberto, mas a janela dele não "
+                            u"foi encontrada para ser trazida para a frente. Procure-a na barra "
+                            u"de tarefas, ou feche-a para executar de novo"),
+             QStringLiteral("dosaberto"));
+    return;
+  }
+  lumivara::Lancamento lancamento = lumivara::executarlote(arquivo_, pagina_);
+  processo_ = lumivara::ProcessoDeFora(lancamento.processo);
+  classe_ = lancamento.classe;
   // Said once a session: DOSBox runs, but not confined to drive C.
-  if (aviso.isEmpty()) return;
+  if (!lancamento.aviso.isEmpty()) avisar(lancamento.aviso, QStringLiteral("aviso"));
+}
+
+void TObjetoLote::avisar(const QString& texto, const QString& nome) {
   QMessageBox caixa(QMessageBox::Warning, lumivara::titulodaaplicacao(),
-                    lumivara::textodoerro(aviso), QMessageBox::Ok, this);
-  caixa.setObjectName(QStringLiteral("aviso"));
+                    lumivara::textodoerro(texto), QMessageBox::Ok, this);
+  caixa.setObjectName(nome);
   caixa.exec();
 }
 

@@ -4,7 +4,10 @@
 // the workbench without waiting for it (lancador.h says how); a right-click
 // offers "Executar" and "Editar". The object takes the focus when the window
 // opens, so that the keyboard runs the file too: Enter and the context menu
-// key start it as a double-click does. Each run replaces the object.
+// key start it as a double-click does. Each run replaces the object. While
+// the DOSBox the object started runs, running again brings that DOSBox's
+// window forward (janeladefora.h) instead of starting a second one, and says
+// so when its window cannot be found.
 #pragma once
 
 #include <QDialog>
@@ -13,6 +16,7 @@
 #include <filesystem>
 
 #include "translator/paginadolote.h"
+#include "workbench/janeladefora.h"
 
 class QAction;
 class QLabel;
@@ -48,9 +52,15 @@ class TObjetoLote : public QFrame {
   void executar();
   void editar();
 
+  // A box of the run window, objectName nome.
+  void avisar(const QString& texto, const QString& nome);
+
   std::filesystem::path arquivo_;
   lumivara::PaginaDoLote pagina_ = lumivara::PaginaDoLote::Windows1252;
   QMenu* menu_;
+  // The DOSBox the object started last, and its window's class.
+  lumivara::ProcessoDeFora processo_;
+  QString classe_;
 };
 
 class TForm2 : public QDialog {

@@ -1,5 +1,6 @@
 #include "workbench/lancador.h"
 
+#include <QCoreApplication>
 #include <QDesktopServices>
 #include <QFile>
 #include <QProcess>
@@ -44,17 +45,44 @@ LocalDos localdos(const std::filesystem::path& arquivo) {
   return local;
 }
 
-}  // namespace
+// Starts programa without waiting for it, its windows of the X class
+// classe when given (SDL, as DOSBox's, reads it from SDL_VIDEO_X11_WMCLASS);
+// its process id in *processo. False when it cannot start.
+bool iniciar(const QString& programa, const QStringList& argumentos, const QString& classe,
+             qint64* processo) {
+  QProcess p;
+  p.setProgram(programa);
+  p.setArguments(argumentos);
+  if (!classe.isEmpty()) {
+    QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
+    ambiente.insert(QStringLiteral("SDL_VIDEO_X11_WMCLASS"), classe);
+    p.setProcessEnvironment(ambiente);
+  }
+  return p.startDetached(processo);
+}
 
-bool iniciarpelavariavel(const char* variavel, const QString& arquivo) {
+// A class of its own for each run's window.
+QString novaclasse() {
+  static int runs = 0;
+  return QStringLiteral("lumivara-dos-%1-%2").arg(QCoreApplication::applicationPid()).arg(++runs);
+}
+
+bool iniciarpelavariavel(const char* variavel, const QString& arquivo, const QString& classe,
+                         qint64* processo) {
   QStringList argumentos = QProcess::splitCommand(qEnvironmentVariable(variavel));
   if (argumentos.isEmpty()) return false;
   const QString programa = argumentos.takeFirst();
   argumentos << arquivo;
-  if (!QProcess::startDetached(programa, argumentos))
+  if (!iniciar(programa, argumentos, classe, processo))
     throw ErroBancada(QStringLiteral(u"Não foi possível iniciar \"%1\", o programa dado em %2")
                           .arg(programa, QString::fromLatin1(variavel)));
   return true;
+}
+
+}  // namespace
+
+bool iniciarpelavariavel(const char* variavel, const QString& arquivo, qint64* processo) {
+  return iniciarpelavariavel(variavel, arquivo, QString(), processo);
 }
 
 void abrirnodesktop(const QString& arquivo, const QString& falha) {
@@ -72,9 +100,12 @@ QStringList argumentosdodosbox(const std::filesystem::path& arquivo, PaginaDoLot
   return dos;
 }
 
-QString executarlote(const std::filesystem::path& arquivo, PaginaDoLote pagina) {
+Lancamento executarlote(const std::filesystem::path& arquivo, PaginaDoLote pagina) {
   const QString nome = qtdecaminho(arquivo);
-  if (iniciarpelavariavel("LUMIVARA_EXECUTOR", nome)) return {};
+  Lancamento lancamento;
+  lancamento.classe = novaclasse();
+  if (iniciarpelavariavel("LUMIVARA_EXECUTOR", nome, lancamento.classe, &lancamento.processo))
+    return lancamento;
 #ifdef Q_OS_WIN
   abrirnodesktop(nome, QStringLiteral(u"O Windows não conseguiu executar \"%1\"").arg(nome));
   return {};
@@ -97,9 +128,10 @@ QString executarlote(const std::filesystem::path& arquivo, PaginaDoLote pagina) 
   QStringList argumentos;
   for (const std::string& a : execucao.argumentos) argumentos << QFile::decodeName(a.c_str());
   const QString programa = argumentos.takeFirst();
-  if (!QProcess::startDetached(programa, argumentos))
+  if (!iniciar(programa, argumentos, lancamento.classe, &lancamento.processo))
     throw ErroBancada(QStringLiteral(u"Não foi possível iniciar o DOSBox (%1)").arg(programa));
-  return qtdecp1252(execucao.aviso);
+  lancamento.aviso = qtdecp1252(execucao.aviso);
+  return lancamento;
 #endif
 }
 

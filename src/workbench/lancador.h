@@ -16,22 +16,32 @@
 namespace lumivara {
 
 // Starts the command in the environment variable with arquivo as its last
-// argument. False when the variable is unset or empty; throws ErroBancada,
-// naming the variable, when the command cannot be started.
-bool iniciarpelavariavel(const char* variavel, const QString& arquivo);
+// argument, giving its process id to *processo when asked. False when the
+// variable is unset or empty; throws ErroBancada, naming the variable, when
+// the command cannot be started.
+bool iniciarpelavariavel(const char* variavel, const QString& arquivo, qint64* processo = nullptr);
 
 // Opens arquivo with the desktop's program for its type; throws ErroBancada
 // with falha when there is none.
 void abrirnodesktop(const QString& arquivo, const QString& falha);
 
+// A batch file's run started: the process (0 when the desktop started it,
+// as on Windows), the WM_CLASS its window gets (see janeladefora.h), and
+// why the run could not be confined, said once a session (else empty).
+struct Lancamento {
+  qint64 processo = 0;
+  QString classe;
+  QString aviso;
+};
+
 // Starts the batch file: $LUMIVARA_EXECUTOR; otherwise the shell on Windows,
 // DOSBox elsewhere, with drive C mounted on unidadec() when the file lies
 // there, else on the file's folder. DOSBox runs confined to that folder
 // (util/confinamento.h); the first run of the session that cannot be
-// confined returns why, for the caller to show. pagina is the code page the
+// confined says why, for the caller to show. pagina is the code page the
 // file was written in. Throws ErroBancada when nothing can start it.
-QString executarlote(const std::filesystem::path& arquivo,
-                     PaginaDoLote pagina = PaginaDoLote::Windows1252);
+Lancamento executarlote(const std::filesystem::path& arquivo,
+                        PaginaDoLote pagina = PaginaDoLote::Windows1252);
 
 // DOSBox's arguments for the batch file: mount C:, go to the file's folder
 // and run it; for a file in code page 850 the keyboard and screen are put in

@@ -82,6 +82,7 @@ declare -A pacotedabiblioteca=(
   [libc.so.6]=libc6 [libm.so.6]=libc6 [ld-linux-x86-64.so.2]=libc6 [ld-linux-aarch64.so.1]=libc6
   [libstdc++.so.6]=libstdc++6 [libgcc_s.so.1]=libgcc-s1
   [libQt6Core.so.6]=libqt6core6 [libQt6Gui.so.6]=libqt6gui6 [libQt6Widgets.so.6]=libqt6widgets6
+  [libxcb.so.1]=libxcb1
 )
 for programa in "$r"/bin/*; do
   for biblioteca in $(LC_ALL=C readelf -d "$programa" | sed -n 's/.*(NEEDED).*\[\(.*\)\]/\1/p'); do

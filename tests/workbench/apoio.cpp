@@ -13,6 +13,7 @@
 #include <QPushButton>
 #include <QTest>
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 
@@ -112,6 +113,8 @@ void Respondedor::verificar() {
     }
     return;
   }
+  // A modal whose answer opened the one that just closed: its answer goes on.
+  if (std::find(emacao_.begin(), emacao_.end(), modal) != emacao_.end()) return;
   vistos.push_back(descrever(modal));
   if (respostas_.empty()) {
     ADD_FAILURE() << "janela modal inesperada: " << descricao(modal).toStdString() << " "
@@ -133,7 +136,9 @@ void Respondedor::verificar() {
     aninhado.setInterval(relogio_.interval());
     connect(&aninhado, &QTimer::timeout, this, &Respondedor::verificar);
     aninhado.start();
+    emacao_.push_back(modal);
     acao(modal);
+    emacao_.pop_back();
   }
   ocupado_ = antes;
   if (!guardado || !guardado->isVisible()) atual_ = nullptr;

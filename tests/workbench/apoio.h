@@ -113,7 +113,8 @@ class Respondedor : public QObject {
   QPointer<QWidget> principal_;
   QTimer relogio_;
   std::deque<Acao> respostas_;
-  QPointer<QWidget> atual_;  // the modal last answered, while it stays open
+  QPointer<QWidget> atual_;                // the modal last answered, while it stays open
+  std::vector<QPointer<QWidget>> emacao_;  // the modals whose answers are running, outer first
   qint64 desde_ = 0;
   bool ocupado_ = false;
 };

@@ -280,6 +280,75 @@ TEST_F(Construir, AcentosParaODos) {
   }
 }
 
+// While the DOSBox the run window started runs, Enter and a double-click
+// start no second one: they bring it forward, and say so where its window
+// cannot be found (here, with no X display); once it has ended, they start
+// one again, and so does the object of a new F5.
+TEST_F(Construir, UmDosboxPorVezNaJanelaDeExecucao) {
+  // A stand-in that notes each start and runs until told to end.
+  const std::filesystem::path executor = temporaria() / "demorado.sh";
+  escrever(executor,
+           "#!/bin/sh\n"
+           "d=$(dirname \"$0\")\n"
+           "echo inicio >> \"$d/inicios\"\n"
+           "while [ ! -e \"$d/fim\" ]; do sleep 0.02; done\n"
+           "rm -f \"$d/fim\"\n"
+           "echo fim >> \"$d/inicios\"\n");
+  std::filesystem::permissions(executor, std::filesystem::perms::owner_all);
+  qputenv("LUMIVARA_EXECUTOR",
+          QFile::encodeName(QStringLiteral("\"%1\"").arg(lumivara::qtdecaminho(executor))));
+  const auto inicios = [&] { return ler(temporaria() / "inicios"); };
+  const auto esperar = [&](const std::string& esperado) {
+    EXPECT_TRUE(QTest::qWaitFor([&] { return inicios() == esperado; }, 5000)) << inicios();
+  };
+  const auto acabar = [&](const std::string& esperado) {
+    escrever(temporaria() / "fim", "");
+    esperar(esperado);
+    // The stand-in has written its last line: give it the moment to end.
+    QTest::qWait(100);
+  };
+  definir(janela->programa, kPrograma);
+  const auto enter = [](QWidget* w) { QTest::keyClick(w, Qt::Key_Return); };
+  const auto duplo = [](QWidget* w) { QTest::mouseDClick(w, Qt::LeftButton); };
+  r->fazer([&](QWidget*) {
+    duplo(form2()->OleContainer1);
+    esperar("inicio\n");
+    for (void (*executar)(QWidget*) : {+enter, +duplo}) {
+      executar(form2()->OleContainer1);
+      // Time enough for a second start to be seen.
+      QTest::qWait(200);
+      EXPECT_EQ(inicios(), "inicio\n");
+    }
+    acabar("inicio\nfim\n");
+    enter(form2()->OleContainer1);
+    esperar("inicio\nfim\ninicio\n");
+    form2()->close();
+  });
+  r->fazer([](QWidget* caixa) { caixa->close(); });
+  r->fazer([](QWidget* caixa) { caixa->close(); });
+  teclar(janela->programa, Qt::Key_F5);
+  const QStringList esperados = {QStringLiteral("TForm2"), QStringLiteral("dosaberto"),
+                                 QStringLiteral("dosaberto")};
+  EXPECT_EQ(r->objetos(), esperados);
+  EXPECT_TRUE(r->vistos.at(1).texto.startsWith(
+      QStringLiteral(u"O DOSBox deste programa ainda está aberto")))
+      << r->vistos.at(1).texto.toStdString();
+
+  // A new F5 is a new run: its object starts its own.
+  r->fazer([&](QWidget*) {
+    enter(form2()->OleContainer1);
+    esperar("inicio\nfim\ninicio\ninicio\n");
+    form2()->close();
+  });
+  teclar(janela->programa, Qt::Key_F5);
+  escrever(temporaria() / "fim", "");
+  EXPECT_TRUE(
+      QTest::qWaitFor([&] { return !std::filesystem::exists(temporaria() / "fim"); }, 5000));
+  escrever(temporaria() / "fim", "");
+  EXPECT_TRUE(
+      QTest::qWaitFor([&] { return !std::filesystem::exists(temporaria() / "fim"); }, 5000));
+}
+
 // F5's DOSBox runs confined to drive C: a stand-in for it, found on PATH,
 // records where it runs and what it was given, and cannot change a file
 // beside drive C. Without bwrap it runs as before, and the first run says why.
