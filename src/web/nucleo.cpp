@@ -6,10 +6,12 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "translator/cores.h"
 #include "translator/diagnosticos.h"
+#include "translator/espera.h"
 #include "translator/leitordedisco.h"
 #include "translator/mapadolote.h"
 #include "translator/paginadolote.h"
@@ -77,6 +79,7 @@ struct LumivaraTradutor {
   std::string mensagem;
   std::string caixa;   // the last lumivara_textodoerro
   std::string recusa;  // the last refusal of a paste or a key
+  std::string teclas;  // the last lumivara_espera's keys
   lumivara::PaginaDoLote pagina = lumivara::PaginaDoLote::Windows1252;
   std::optional<lumivara::LoteDoPasso> passo;
   std::vector<std::size_t> paradas;  // line, first listing line and return of each stop
@@ -273,5 +276,18 @@ const size_t* lumivara_cores(const LumivaraTradutor* t) { return t->cores.data()
 const char* lumivara_nomedacor(size_t cor) {
   return cor < std::size(kNomesDasCores) ? kNomesDasCores[cor].nome : nullptr;
 }
+
+int lumivara_espera(LumivaraTradutor* t, const char* linha) {
+  lumivara::TeclasDaEspera espera = lumivara::esperadalinha(linha);
+  t->teclas = std::move(espera.teclas);
+  switch (espera.espera) {
+    case lumivara::Espera::QualquerTecla: return LUMIVARA_QUALQUERTECLA;
+    case lumivara::Espera::Escolha: return LUMIVARA_ESCOLHA;
+    case lumivara::Espera::Nenhuma: break;
+  }
+  return LUMIVARA_SEMESPERA;
+}
+
+const char* lumivara_teclasdaespera(const LumivaraTradutor* t) { return t->teclas.c_str(); }
 
 }  // extern "C"

@@ -163,6 +163,16 @@ const char* lumivara_nomedacor(size_t cor);
 size_t lumivara_colorir(LumivaraTradutor* tradutor, const char* programa, size_t tamanhoprograma);
 const size_t* lumivara_cores(const LumivaraTradutor* tradutor);
 
+/* What a batch line DOS reads to run it (NUL-terminated Windows-1252, as the
+ * emulator logs it) waits for from the keyboard: LUMIVARA_SEMESPERA,
+ * LUMIVARA_QUALQUERTECLA (PAUSE) or LUMIVARA_ESCOLHA (CHOICE), whose keys,
+ * each once and in CHOICE's order, lumivara_teclasdaespera gives until the
+ * next call (empty for the other two). A page whose DOS screen takes no keys
+ * (a phone's) offers them as buttons. */
+enum { LUMIVARA_SEMESPERA = 0, LUMIVARA_QUALQUERTECLA = 1, LUMIVARA_ESCOLHA = 2 };
+int lumivara_espera(LumivaraTradutor* tradutor, const char* linha);
+const char* lumivara_teclasdaespera(const LumivaraTradutor* tradutor);
+
 #ifdef __cplusplus
 }
 #endif

@@ -257,6 +257,22 @@ LumivaraTradutor.prototype['mensagemdadigitacao'] = function(caractere, onde) {
   }
 };
 
+// What a batch line DOS reads (a string) waits for from the keyboard:
+// {espera: 'nenhuma', 'tecla' (PAUSE, any key) or 'escolha' (CHOICE),
+// teclas: CHOICE's keys, a string}.
+LumivaraTradutor.prototype['espera'] = function(linha) {
+  const p = lumivaraCopiar(lumivaraBytes(linha));
+  try {
+    const espera = _lumivara_espera(this.ponteiro, p);
+    return {
+      'espera': ['nenhuma', 'tecla', 'escolha'][espera],
+      'teclas': lumivaraTexto(_lumivara_teclasdaespera(this.ponteiro)),
+    };
+  } finally {
+    _free(p);
+  }
+};
+
 LumivaraTradutor.prototype['liberar'] = function() {
   _lumivara_liberartradutor(this.ponteiro);
   this.ponteiro = 0;

@@ -77,8 +77,9 @@ after(async () => {
 
 // A fresh page (its own storage) at 1366×768, ready to type in, with the
 // downloads going to a folder of its own. Without the File System Access API
-// when semapi: the file input and the download, which a test can drive.
-async function abrirpagina({largura = 1366, altura = 768, semapi = true} = {}) {
+// when semapi: the file input and the download, which a test can drive. A
+// phone's touch screen when toque.
+async function abrirpagina({largura = 1366, altura = 768, semapi = true, toque = false} = {}) {
   const contexto = await navegador.createBrowserContext();
   const p = await contexto.newPage();
   const erros = [];
@@ -96,7 +97,7 @@ async function abrirpagina({largura = 1366, altura = 768, semapi = true} = {}) {
   const downloads = fs.mkdtempSync(path.join(os.tmpdir(), 'lumivara-downloads-'));
   const cdp = await p.createCDPSession();
   await cdp.send('Page.setDownloadBehavior', {behavior: 'allow', downloadPath: downloads});
-  await p.setViewport({width: largura, height: altura});
+  await p.setViewport({width: largura, height: altura, isMobile: toque, hasTouch: toque});
   await p.goto(`${endereco}?relogio=${RELOGIO}`);
   await p.waitForSelector('body[data-pronto="tradutor"]');
   return {
@@ -1073,25 +1074,31 @@ describe('a página sem rede', () => {
   });
 });
 
+// WCAG's contrast of an element's colour (propriedade: 'color' for its text,
+// 'outlineColor' for its focus ring) against the background behind it.
+function contrastede(p, seletor, propriedade) {
+  return p.$eval(seletor, (e, propriedade) => {
+    const cor = (texto) => texto.match(/[\d.]+/g).map(Number);
+    const luz = ([r, g, b]) => [r, g, b].map((c) => {
+      const v = c / 255;
+      return v <= 0.03928 ? v / 12.92 : ((v + 0.055) / 1.055) ** 2.4;
+    }).reduce((a, v, i) => a + v * [0.2126, 0.7152, 0.0722][i], 0);
+    // A ring is drawn outside its element, on what is behind it.
+    let fundo = propriedade === 'outlineColor' ? e.parentElement : e;
+    while (fundo && (cor(getComputedStyle(fundo).backgroundColor)[3] === 0 ||
+                     getComputedStyle(fundo).backgroundColor === 'rgba(0, 0, 0, 0)')) fundo = fundo.parentElement;
+    const [a, b] = [luz(cor(getComputedStyle(e)[propriedade])), luz(cor(getComputedStyle(fundo).backgroundColor))];
+    return (Math.max(a, b) + 0.05) / (Math.min(a, b) + 0.05);
+  }, propriedade);
+}
+
 // WCAG's contrast of the texts a beginner must read: 4.5:1 for a tooltip's
 // text, 3:1 for the focus ring against what is around it.
 describe('a página se lê', () => {
   test('as dicas dos avisos e o anel do foco têm contraste', async () => {
     const pg = await abrirpagina();
     const {p} = pg;
-    const contraste = (seletor, propriedade) => p.$eval(seletor, (e, propriedade) => {
-      const cor = (texto) => texto.match(/[\d.]+/g).map(Number);
-      const luz = ([r, g, b]) => [r, g, b].map((c) => {
-        const v = c / 255;
-        return v <= 0.03928 ? v / 12.92 : ((v + 0.055) / 1.055) ** 2.4;
-      }).reduce((a, v, i) => a + v * [0.2126, 0.7152, 0.0722][i], 0);
-      // A ring is drawn outside its element, on what is behind it.
-      let fundo = propriedade === 'outlineColor' ? e.parentElement : e;
-      while (fundo && (cor(getComputedStyle(fundo).backgroundColor)[3] === 0 ||
-                       getComputedStyle(fundo).backgroundColor === 'rgba(0, 0, 0, 0)')) fundo = fundo.parentElement;
-      const [a, b] = [luz(cor(getComputedStyle(e)[propriedade])), luz(cor(getComputedStyle(fundo).backgroundColor))];
-      return (Math.max(a, b) + 0.05) / (Math.min(a, b) + 0.05);
-    }, propriedade);
+    const contraste = (seletor, propriedade) => contrastede(p, seletor, propriedade);
     await digitar(p, '#programa', 'MOSTAR Oi');
     await digitar(p, '#ajuda', 'Uso: 100% certo');
     for (const editor of ['#programa', '#ajuda']) {
@@ -1253,5 +1260,156 @@ describe('Conferir com casos, os outros fins', () => {
     } finally {
       fs.rmSync(pasta, {recursive: true, force: true});
     }
+  });
+});
+
+// By keyboard alone, with a screen reader, on a phone.
+describe('o teclado, o leitor de tela e o celular', () => {
+  const foco = (p) => p.evaluate(() => document.activeElement.closest('.editor')?.id ?? document.activeElement.tagName);
+
+  // Each editor reached with the keyboard shows a ring on the page's grey,
+  // and a program or help editor says under itself how Tab works there, as
+  // its description; Esc and then Tab does leave it.
+  test('o editor com o foco tem anel e diz como se sai dele com o teclado', async () => {
+    const pg = await abrirpagina();
+    const {p} = pg;
+    const dica = (id) => p.$eval(`#${id}`, (e) => {
+      const d = e.querySelector('.cm-dica-do-tab');
+      const descrita = document.getElementById(e.querySelector('.cm-content').getAttribute('aria-describedby'));
+      return {visivel: Boolean(d && d.getClientRects().length > 0), texto: d?.textContent ?? '',
+        descricao: descrita?.textContent ?? ''};
+    });
+    for (const id of ['programa', 'ajuda', 'lote']) {
+      await p.focus(`#${id} .cm-content`);
+      assert.equal(await foco(p), id);
+      const anel = await p.$eval(`#${id}`, (e) => {
+        const c = getComputedStyle(e);
+        return {estilo: c.outlineStyle, largura: parseFloat(c.outlineWidth)};
+      });
+      assert.ok(anel.estilo !== 'none' && anel.largura >= 2, `anel de ${id}: ${JSON.stringify(anel)}`);
+      const c = await contrastede(p, `#${id}`, 'outlineColor');
+      assert.ok(c >= 3, `o anel do foco de ${id} tem contraste ${c.toFixed(2)}:1`);
+      if (id === 'lote') continue;
+      const d = await dica(id);
+      assert.ok(d.visivel, `sem a linha do Tab sob ${id}`);
+      assert.match(d.texto, /Tab insere uma tabulação.*Esc e depois Tab/);
+      assert.equal(d.descricao, d.texto);
+      const t = await contrastede(p, `#${id} .cm-dica-do-tab`, 'color');
+      assert.ok(t >= 4.5, `a linha do Tab sob ${id} tem contraste ${t.toFixed(2)}:1`);
+      // Only where the focus is.
+      const outro = id === 'programa' ? 'ajuda' : 'programa';
+      assert.equal((await dica(outro)).visivel, false, `a linha do Tab sob ${outro} sem o foco`);
+    }
+    await p.click('#programa .cm-content');
+    await p.keyboard.press('Tab');
+    assert.equal(await foco(p), 'programa');
+    assert.equal(await p.evaluate(() => lumivara.programa.state.doc.toString()), '\t');
+    await p.keyboard.press('Escape');
+    await p.keyboard.press('Tab');
+    assert.notEqual(await foco(p), 'programa');
+    assert.equal(await p.evaluate(() => lumivara.programa.state.doc.toString()), '\t');
+    await pg.fechar();
+  });
+
+  // From an editor by its key, from a menu by the mouse or by the keyboard:
+  // the menu item that opened the dialog is hidden by then.
+  test('fechar um diálogo devolve o foco aonde ele estava', async () => {
+    const pg = await abrirpagina();
+    const {p} = pg;
+    const pelomenu = (nome, item) => () => menu(p, nome, item);
+    const peloteclado = (nome, item) => async () => {
+      await p.focus(`xpath/.//div[@class="menu"]/button[text()="${nome}"]`);
+      await p.keyboard.press('ArrowDown');
+      for (let i = 0; i < 10 && await p.evaluate(() => document.activeElement.querySelector('span')?.textContent) !== item; ++i) {
+        await p.keyboard.press('ArrowDown');
+      }
+      await p.keyboard.press('Enter');
+    };
+    const casos = [
+      ['programa', 'documento', () => p.keyboard.press('F1'), () => p.keyboard.press('Escape')],
+      ['ajuda', 'sobre', pelomenu('Ajuda', 'Sobre'), () => p.click('#sobre button[value="ok"]')],
+      ['lote', 'disco', pelomenu('Arquivo', 'Arquivos do disco C...'), () => p.keyboard.press('Escape')],
+      ['programa', 'sobre', peloteclado('Ajuda', 'Sobre'), () => p.keyboard.press('Escape')],
+    ];
+    for (const [editor, dialogo, abrir, fechar] of casos) {
+      await p.click(`#${editor} .cm-content`);
+      await abrir();
+      await p.waitForSelector(`#${dialogo}[open]`);
+      await fechar();
+      await p.waitForSelector(`#${dialogo}:not([open])`);
+      await p.waitForFunction((e) => document.activeElement.closest('.editor')?.id === e, {timeout: 2000}, editor)
+        .catch(async () => assert.fail(`depois de ${dialogo}, o foco está em ${await foco(p)}, não em ${editor}`));
+    }
+    await pg.fechar();
+  });
+
+  // What the page says to a screen reader, from every live region, while the
+  // user types: nothing for each key; after the pause, the failure once, and
+  // once that the batch file is made again.
+  test('a região viva não fala a cada tecla, só depois da pausa e quando o estado muda', async () => {
+    const pg = await abrirpagina();
+    const {p} = pg;
+    await p.evaluate(() => {
+      window.falas = [];
+      const viva = '[aria-live]:not([aria-live="off"]), [role="status"], [role="alert"], [role="log"]';
+      new MutationObserver((registros) => {
+        const regioes = new Set(registros.map((r) => (r.target.nodeType === 1 ? r.target : r.target.parentElement)?.closest(viva)));
+        for (const r of regioes) if (r && r.textContent.trim()) window.falas.push(r.textContent.trim());
+      }).observe(document.body, {subtree: true, childList: true, characterData: true});
+    });
+    const falas = async () => {
+      await p.waitForFunction(() => document.body.dataset.emdia === 'sim');
+      await new Promise((r) => setTimeout(r, 800));
+      return p.evaluate(() => window.falas.splice(0));
+    };
+    await p.click('#programa .cm-content');
+    await p.keyboard.type('MOSTRAR Oi\nMOSTRAR tudo bem?', {delay: 40});
+    assert.deepEqual(await falas(), []);
+    await p.keyboard.type('\nCOPIAR A.TXT', {delay: 40});
+    assert.deepEqual(await falas(), ['Erro na linha 3: List index out of bounds (2)']);
+    await p.keyboard.type(' B.TXT', {delay: 40});
+    const feito = await falas();
+    assert.equal(feito.length, 1, JSON.stringify(feito));
+    assert.match(feito[0], /^O arquivo de lote foi feito de novo: \d+ linhas, \d+ bytes\.$/);
+    // The line above the batch view still says it, for whoever reads it.
+    assert.match(await p.$eval('#estado-lote', (e) => e.textContent), /^\d+ linhas, \d+ bytes\.$/);
+    await pg.fechar();
+  });
+
+  // The DOS screen is a picture: on a phone no on-screen keyboard reaches it.
+  // While DOS waits on an ESCOLHA, buttons under it offer exactly its keys,
+  // and while it waits on a PAUSA, Enter; a tap types that key.
+  test('num celular, uma ESCOLHA e uma PAUSA se respondem com um toque', async () => {
+    const pg = await abrirpagina({largura: 390, altura: 844, toque: true});
+    const {p} = pg;
+    const {feita} = await esperartraducao(p);
+    await p.evaluate((t) => lumivara.programa.dispatch({changes: {from: 0, insert: t}}), [
+      'MOSTRAR Qual? (1, 2 ou 3)', 'ESCOLHA 123',
+      '$SE $ESCOLHA 3 $ENTÃO VÁPARA TRES', '$SE $ESCOLHA 2 $ENTÃO VÁPARA DOIS',
+      'COMANDO_DE_LOTE: ECHO um> R.TXT', 'VÁPARA FIM',
+      'COMANDO_DE_LOTE: :DOIS', 'COMANDO_DE_LOTE: ECHO dois> R.TXT', 'VÁPARA FIM',
+      'COMANDO_DE_LOTE: :TRES', 'COMANDO_DE_LOTE: ECHO tres> R.TXT',
+      'COMANDO_DE_LOTE: :FIM', 'PAUSA', 'COMANDO_DE_LOTE: ECHO pronto>> R.TXT',
+    ].join('\n'));
+    await feita;
+    const teclas = () => p.$$eval('#teclas-dos:not([hidden]) button', (bs) =>
+      bs.filter((b) => b.getClientRects().length > 0).map((b) => b.textContent));
+    assert.deepEqual(await teclas(), []);
+    await p.tap('#executar');
+    await p.waitForFunction(() => lumivara.dos.estado === 'esperando', {timeout: 60000});
+    await p.waitForSelector('#teclas-dos:not([hidden]) button');
+    assert.deepEqual(await teclas(), ['1', '2', '3']);
+    await (await p.$('xpath/.//*[@id="teclas-dos"]//button[text()="2"]')).tap();
+    await p.waitForFunction(() => lumivara.dos.estado === 'esperando' && /^@?PAUSE/i.test(lumivara.dos.linhadaespera.trim()),
+                            {timeout: 20000});
+    await p.waitForFunction(() => document.querySelector('#teclas-dos button')?.textContent === 'Enter');
+    assert.deepEqual(await teclas(), ['Enter']);
+    await (await p.$('xpath/.//*[@id="teclas-dos"]//button[text()="Enter"]')).tap();
+    await p.waitForFunction(() => lumivara.dos.estado === 'fim', {timeout: 20000});
+    assert.deepEqual(await teclas(), []);
+    const lido = Buffer.from(await p.evaluate(() => lumivara.dos.lerarquivo('WINDOWS/R.TXT').then((b) => [...b])));
+    assert.equal(lido.toString('latin1'), 'dois\r\npronto\r\n');
+    await p.click('#parar');
+    await pg.fechar();
   });
 });

@@ -125,6 +125,10 @@ export class Dos {
     this.estado = 'parado';
     this.pausado = false;
     this.tempodapausa = 0;
+    // The command line DOS waits on while estado is 'esperando', and who is
+    // told each time estado changes.
+    this.linhadaespera = '';
+    this.aomudar = null;
     new ResizeObserver(() => this.escalar()).observe(tela.parentElement);
     // A screen of another pixel ratio (the window moved) resizes nothing.
     const vigiar = () => matchMedia(`(resolution: ${devicePixelRatio}dppx)`).addEventListener(
@@ -178,7 +182,7 @@ export class Dos {
     // Read as they come, or the emulator keeps every message for a reader.
     eventos.onMessage((_tipo, mensagem) => {
       const m = this.ci === ci && LINHA_DE_COMANDO.exec(mensagem);
-      if (m) this.lida(sentido(m[1]));
+      if (m) this.lida(sentido(m[1]), m[1]);
     });
     eventos.onExit(() => {
       if (this.ci === ci) this.parou();
@@ -210,16 +214,19 @@ export class Dos {
     this.ci = null;
     this.estado = 'parado';
     this.pausado = false;
+    this.aomudar?.();
   }
 
-  // A command line DOS read, by what it means for the run.
-  lida(sentido) {
+  // A command line DOS read (linha), by what it means for the run.
+  lida(sentido, linha) {
     clearTimeout(this.tempodapausa);
     if (sentido === 'inicio') this.estado = 'rodando';
     else if (this.estado === 'iniciando') return;
     else if (sentido === 'comando') this.estado = 'rodando';
     else this.estado = sentido === 'fim' ? 'fim' : 'esperando';
+    this.linhadaespera = this.estado === 'esperando' ? linha : '';
     this.agendarpausa();
+    this.aomudar?.();
   }
 
   // Pauses the machine after a moment of silence while it waits.
@@ -313,6 +320,15 @@ export class Dos {
       }
       if (this.ci === ci) this.agendarpausa();
     });
+  }
+
+  // Types one key in DOS, as the keyboard would (a character, or a key's
+  // name such as 'Enter'), pressed and released: for the page's buttons.
+  digitar(tecla) {
+    const evento = {key: tecla, code: tecla.length === 1 ? '' : tecla, shiftKey: false,
+      ctrlKey: false, altKey: false, preventDefault() {}};
+    const pressoes = pressionar(evento, this.acentos);
+    if (pressoes) this.tecla(evento, [...pressoes, ESPERA, ...soltar(evento, this.acentos)]);
   }
 }
 

@@ -16,6 +16,7 @@ import {
 } from '@codemirror/view';
 
 import {filtrarcolagem, semcodigo} from './cp1252.js';
+import {dicadotab} from './dicadotab.js';
 
 // CodeMirror's own texts, in Portuguese.
 const FRASES = EditorState.phrases.of({
@@ -158,10 +159,12 @@ function comum(rotulo) {
 // recusar(mensagem), revisado(view) when its diagnostics are shown}; onde
 // names the editor in a refusal, which palavras words (see sowindows1252). diagnosticar(view) gives the editor's
 // diagnostics, as CodeMirror's linter takes them; colorir, when given,
-// colours the words (see coloracao).
-export function criareditor(pai, {rotulo, onde, classe, ao, palavras, diagnosticar, colorir}) {
+// colours the words (see coloracao); extras are more of its extensions.
+export function criareditor(pai, {rotulo, onde, classe, ao, palavras, diagnosticar, colorir, extras = []}) {
   const extensoes = [
     comum(rotulo),
+    dicadotab(),
+    extras,
     history(),
     colorir ? coloracao(colorir) : [],
     linter(diagnosticar, {delay: ESPERA_DOS_DIAGNOSTICOS, needsRefresh: pedido}),

@@ -3,6 +3,7 @@
 // it, and the menus. Everything the user sees is Portuguese; every command
 // has a button reachable from the keyboard.
 
+import {anunciodolote} from './anunciodolote.js';
 import {abrirarquivo, abrirarquivos, comextensao, salvararquivo, salvarcomdialogo} from './arquivos.js';
 import {ligarconferencia} from './conferir.js';
 import {mensagemsemcodigo, parabytes} from './cp1252.js';
@@ -14,7 +15,9 @@ import {
 } from './editores.js';
 import {guardar, Posse, recuperar} from './guardado.js';
 import {criarmenus, nomedatecla} from './menus.js';
+import './foco.js';
 import {relogio} from './relogio.js';
+import {responderaodos} from './respostas.js';
 import {Tradutor} from './tradutor.js';
 import {VisaoDoLote} from './visaodolote.js';
 
@@ -157,6 +160,7 @@ const programa = criareditor($('programa'), {
   rotulo: 'Programa', onde: 'no programa', classe: 'cm-programa', ao: ao('programa'), palavras,
   diagnosticar: diagnosticar('programa'),
   colorir: (texto) => tradutor?.colorir(parabytes(texto)) ?? null,
+  extras: anunciodolote($('anuncio-lote'), () => visao.anuncio()),
 });
 const ajuda = criareditor($('ajuda'), {
   rotulo: 'Ajuda do seu programa', onde: 'na ajuda do programa', classe: 'cm-ajuda',
@@ -168,6 +172,7 @@ const visao = new VisaoDoLote({
   traduzir: () => tradutor.traduzir(bytesdoprograma(), bytesdaajuda(), agora()),
 });
 const dos = new Dos($('tela'));
+responderaodos(dos, () => tradutor);
 // And where each editor was scrolled to.
 for (const view of [programa, ajuda]) view.scrollDOM.addEventListener('scroll', () => agendarguarda(), {passive: true});
 

@@ -109,6 +109,12 @@ export class Tradutor {
     return this.tradutor.textodoerro(mensagem, linha);
   }
 
+  // What a batch line DOS read waits for from the keyboard: {espera:
+  // 'nenhuma', 'tecla' (any key) or 'escolha', teclas: the keys of a choice}.
+  espera(linha) {
+    return this.tradutor.espera(linha);
+  }
+
   // Puts the user's files ([{nome, bytes}]) in drive C's folder, in place of
   // the ones there before.
   definirarquivos(arquivos) {

@@ -11,6 +11,8 @@ import {mudancasdolote, textodolote} from './mudancasdolote.js';
 // enough to take a burst of keys (a paste, a held key) as one change.
 const ESPERA = 10;
 
+const textodafalha = (r) => (r.linha ? `Erro na linha ${r.linha}: ${r.mensagem}` : `Erro: ${r.mensagem}`);
+
 export class VisaoDoLote {
   // lote: the view's editor; programa: the program's; estado: the line above
   // the view; traduzir(): the translation of the texts as they are now,
@@ -52,7 +54,7 @@ export class VisaoDoLote {
       estado.textContent = '';
       const botao = document.createElement('button');
       botao.type = 'button';
-      botao.textContent = r.linha ? `Erro na linha ${r.linha}: ${r.mensagem}` : `Erro: ${r.mensagem}`;
+      botao.textContent = textodafalha(r);
       botao.addEventListener('click', () => this.iraolinha(r.linha));
       estado.append(botao);
       estado.classList.add('falha');
@@ -73,6 +75,15 @@ export class VisaoDoLote {
       trocartexto(this.lote, textodolote(listagem));
     }
     this.mostrada = {listagem, doc: this.lote.state.doc};
+  }
+
+  // The state of the last translation, as a screen reader is told it:
+  // {chave: 'feito' or the failure's own, texto}, null before the first.
+  anuncio() {
+    const r = this.ultima;
+    if (!r) return null;
+    if (!r.listagem) return {chave: `falha ${r.linha} ${r.mensagem}`, texto: textodafalha(r)};
+    return {chave: 'feito', texto: `O arquivo de lote foi feito de novo: ${this.lote.state.doc.lines} linhas, ${r.listagem.length} bytes.`};
   }
 
   // The batch lines of program line k (from 1) that the view shows, as
