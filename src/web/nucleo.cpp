@@ -17,6 +17,7 @@
 #include "translator/paginadolote.h"
 #include "translator/palavras.h"
 #include "translator/passoapasso.h"
+#include "translator/secoesdaajuda.h"
 #include "translator/tradutor.h"
 #include "util/erro.h"
 #include "util/pontofinal.h"
@@ -80,6 +81,11 @@ struct LumivaraTradutor {
   std::string caixa;   // the last lumivara_textodoerro
   std::string recusa;  // the last refusal of a paste or a key
   std::string teclas;  // the last lumivara_espera's keys
+  std::string ajuda;   // the last lumivara_lerajuda's text, its headings and their views
+  std::vector<lumivara::SecaoDaAjuda> secoes;
+  std::vector<LumivaraSecao> vistasdassecoes;
+  std::vector<lumivara::ReferenciaDeSecao> referencias;  // the last lumivara_referencias
+  std::vector<LumivaraReferencia> vistasdasreferencias;
   lumivara::PaginaDoLote pagina = lumivara::PaginaDoLote::Windows1252;
   std::optional<lumivara::LoteDoPasso> passo;
   std::vector<std::size_t> paradas;  // line, first listing line and return of each stop
@@ -275,6 +281,35 @@ const size_t* lumivara_cores(const LumivaraTradutor* t) { return t->cores.data()
 
 const char* lumivara_nomedacor(size_t cor) {
   return cor < std::size(kNomesDasCores) ? kNomesDasCores[cor].nome : nullptr;
+}
+
+size_t lumivara_lerajuda(LumivaraTradutor* t, const char* bytes, size_t tamanho) {
+  t->ajuda = lumivara::textodaajuda(std::string(bytes, tamanho));
+  t->secoes = lumivara::lersecoes(lumivara::Linhas::detexto(t->ajuda));
+  t->vistasdassecoes.clear();
+  for (const lumivara::SecaoDaAjuda& s : t->secoes)
+    t->vistasdassecoes.push_back({s.numero.c_str(), s.titulo.c_str(), s.linha});
+  return t->secoes.size();
+}
+
+const char* lumivara_ajuda(const LumivaraTradutor* t) { return t->ajuda.data(); }
+
+size_t lumivara_tamanhodaajuda(const LumivaraTradutor* t) { return t->ajuda.size(); }
+
+const LumivaraSecao* lumivara_secao(const LumivaraTradutor* t, size_t i) {
+  return &t->vistasdassecoes[i];
+}
+
+size_t lumivara_referencias(LumivaraTradutor* t, const char* texto, size_t tamanho) {
+  t->referencias = lumivara::acharreferencias(std::string_view(texto, tamanho));
+  t->vistasdasreferencias.clear();
+  for (const lumivara::ReferenciaDeSecao& r : t->referencias)
+    t->vistasdasreferencias.push_back({r.inicio, r.tamanho, r.numero.c_str()});
+  return t->referencias.size();
+}
+
+const LumivaraReferencia* lumivara_referencia(const LumivaraTradutor* t, size_t i) {
+  return &t->vistasdasreferencias[i];
 }
 
 int lumivara_espera(LumivaraTradutor* t, const char* linha) {

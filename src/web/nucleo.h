@@ -163,6 +163,40 @@ const char* lumivara_nomedacor(size_t cor);
 size_t lumivara_colorir(LumivaraTradutor* tradutor, const char* programa, size_t tamanhoprograma);
 const size_t* lumivara_cores(const LumivaraTradutor* tradutor);
 
+/* The help document of a file's bytes (UTF-8 or Windows-1252, LF or CR LF),
+ * as a reader moves through it (translator/secoesdaajuda.h):
+ * lumivara_lerajuda reads it and returns how many headings it has;
+ * lumivara_ajuda gives its Windows-1252 text, each line ended by CR (an LF
+ * after it belongs to the end), of
+ * lumivara_tamanhodaajuda bytes, and lumivara_secao heading i (below the
+ * count) in line order: its numero ("9", "18.6") and titulo, NUL-terminated
+ * Windows-1252, and its 1-based linha. Valid until the next
+ * lumivara_lerajuda. */
+typedef struct {
+  const char* numero;
+  const char* titulo;
+  size_t linha;
+} LumivaraSecao;
+size_t lumivara_lerajuda(LumivaraTradutor* tradutor, const char* bytes, size_t tamanho);
+const char* lumivara_ajuda(const LumivaraTradutor* tradutor);
+size_t lumivara_tamanhodaajuda(const LumivaraTradutor* tradutor);
+const LumivaraSecao* lumivara_secao(const LumivaraTradutor* tradutor, size_t i);
+
+/* The places of a text (tamanho bytes of Windows-1252) that point a reader
+ * to a heading of the help: "seção 9", each number of "seções 3 e 7",
+ * "armadilha 18.6", as a diagnostic's "(veja a seção 9 da ajuda)" or a line
+ * of the document writes them. Returns how many; lumivara_referencia gives
+ * reference i in the text's order: where it starts and how many bytes it
+ * takes, and the numero it names (NUL-terminated; its heading may not
+ * exist). Valid until the next lumivara_referencias. */
+typedef struct {
+  size_t inicio;
+  size_t tamanho;
+  const char* numero;
+} LumivaraReferencia;
+size_t lumivara_referencias(LumivaraTradutor* tradutor, const char* texto, size_t tamanho);
+const LumivaraReferencia* lumivara_referencia(const LumivaraTradutor* tradutor, size_t i);
+
 /* What a batch line DOS reads to run it (NUL-terminated Windows-1252, as the
  * emulator logs it) waits for from the keyboard: LUMIVARA_SEMESPERA,
  * LUMIVARA_QUALQUERTECLA (PAUSE) or LUMIVARA_ESCOLHA (CHOICE), whose keys,

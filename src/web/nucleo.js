@@ -257,6 +257,51 @@ LumivaraTradutor.prototype['mensagemdadigitacao'] = function(caractere, onde) {
   }
 };
 
+// The help document of a file's bytes (a Uint8Array): {texto, its
+// Windows-1252 text as a string, each line ended by CR (an LF after it
+// belonging to the end); secoes, its
+// headings in line order as [{numero, titulo, linha}]}.
+LumivaraTradutor.prototype['lerajuda'] = function(bytes) {
+  const p = lumivaraCopiar(bytes);
+  try {
+    const n = _lumivara_lerajuda(this.ponteiro, p, bytes.length);
+    const q = _lumivara_ajuda(this.ponteiro);
+    const texto = new TextDecoder('windows-1252').decode(
+        HEAPU8.subarray(q, q + _lumivara_tamanhodaajuda(this.ponteiro)));
+    const secoes = [];
+    for (let i = 0; i < n; ++i) {
+      const s = _lumivara_secao(this.ponteiro, i) >>> 2;
+      secoes.push({
+        'numero': lumivaraTexto(HEAPU32[s]),
+        'titulo': lumivaraTexto(HEAPU32[s + 1]),
+        'linha': HEAPU32[s + 2],
+      });
+    }
+    return {'texto': texto, 'secoes': secoes};
+  } finally {
+    _free(p);
+  }
+};
+
+// The references to the help's headings in a text (bytes, or a string of
+// characters up to U+00FF, one byte each): [{inicio, tamanho, numero}], in
+// bytes, which are the string's characters.
+LumivaraTradutor.prototype['referencias'] = function(texto) {
+  const bytes = lumivaraBytes(texto);
+  const p = lumivaraCopiar(bytes);
+  try {
+    const n = _lumivara_referencias(this.ponteiro, p, bytes.length);
+    const lista = [];
+    for (let i = 0; i < n; ++i) {
+      const r = _lumivara_referencia(this.ponteiro, i) >>> 2;
+      lista.push({'inicio': HEAPU32[r], 'tamanho': HEAPU32[r + 1], 'numero': lumivaraTexto(HEAPU32[r + 2])});
+    }
+    return lista;
+  } finally {
+    _free(p);
+  }
+};
+
 // What a batch line DOS reads (a string) waits for from the keyboard:
 // {espera: 'nenhuma', 'tecla' (PAUSE, any key) or 'escolha' (CHOICE),
 // teclas: CHOICE's keys, a string}.

@@ -1413,3 +1413,90 @@ describe('o teclado, o leitor de tela e o celular', () => {
     await pg.fechar();
   });
 });
+
+// F1: the desktop's help document, as it applies to the page.
+describe('a ajuda da página', () => {
+  // The document's headings as it writes them: "N. TITLE" under a rule of
+  // '=', "N.M Title" inside section N.
+  const documento = fs.readFileSync(path.join(raiz, 'doc/ajuda-lumivara.txt'), 'utf8').split('\n');
+  const titulos = [];
+  documento.forEach((linha, i) => {
+    const secao = /^(\d+)\. \S/.exec(linha);
+    if (secao && /^={3,}\s*$/.test(documento[i - 1] ?? '')) titulos.push(secao[1]);
+    const sub = /^(\d+)\.(\d+) \S/.exec(linha);
+    if (sub && sub[1] === titulos.filter((t) => !t.includes('.')).at(-1)) titulos.push(`${sub[1]}.${sub[2]}`);
+  });
+
+  const aberta = (p, numero) => p.waitForFunction((n) => {
+    const h = document.getElementById(`ajuda-secao-${n}`);
+    const caixa = document.getElementById('documento-texto').getBoundingClientRect();
+    const r = h?.getBoundingClientRect();
+    return document.getElementById('documento').open && document.activeElement === h &&
+           r.top >= caixa.top - 1 && r.top < caixa.bottom;
+  }, {timeout: 5000}, numero).catch(() => assert.fail(`a seção ${numero} não ficou à vista, com o foco`));
+
+  // The list of sections links every heading; a "seção N" of the text is a
+  // link to N; and each section that tells the desktop's way of working has
+  // the page's own said at its head.
+  test('F1 mostra a ajuda com as seções ligadas e o que muda na página', async () => {
+    const pg = await abrirpagina();
+    const {p} = pg;
+    await p.click('#programa .cm-content');
+    await p.keyboard.press('F1');
+    await p.waitForSelector('#documento[open] .ajuda-indice a');
+    assert.deepEqual(await p.$$eval('.ajuda-indice a', (as) => as.map((a) => a.dataset.secao)), titulos);
+    assert.ok(titulos.length > 30 && titulos.includes('18.3'));
+    await p.click('.ajuda-indice a[data-secao="13"]');
+    await aberta(p, '13');
+    // In section 1, "(veja a seção 14)".
+    await p.click('section[data-secao="1"] a[data-secao="14"]');
+    await aberta(p, '14');
+    const desktop = /duplo-clique|\(F7\)|\(F8\)|Arquivo > Exemplos|~\/\.local|"Fazer arquivo executável/;
+    const secoes = await p.$$eval('.ajuda-secao[data-secao]', (ss) => ss.map((s) => ({
+      numero: s.dataset.secao,
+      texto: [...s.children].filter((c) => !c.matches('aside')).map((c) => c.textContent).join('\n'),
+      nota: s.querySelector('aside.nesta-pagina')?.textContent ?? '',
+    })));
+    const dodesktop = secoes.filter((s) => desktop.test(s.texto));
+    assert.ok(dodesktop.some((s) => s.numero === '1') && dodesktop.some((s) => s.numero === '13'));
+    for (const s of dodesktop) assert.match(s.nota, /^Nesta página: /, `a seção ${s.numero} fala do computador`);
+    const primeira = secoes.find((s) => s.numero === '1').nota;
+    assert.match(primeira, /Baixar \.BAT/);
+    assert.match(primeira, /menu Exemplos/);
+    // Every word of the document is there.
+    const mostrado = (await p.$eval('#documento-texto', (e) => e.textContent)).replace(/\s+/g, '');
+    for (const linha of documento) {
+      if (/^ÍNDICE|^-+$|^\s+\d+\. /.test(linha) || /^=+$/.test(linha)) continue;
+      assert.ok(mostrado.includes(linha.replace(/\s+/g, '')), `falta na ajuda: ${linha}`);
+    }
+    await p.keyboard.press('Escape');
+    await p.waitForFunction(() => document.activeElement.closest('.editor')?.id === 'programa');
+    await pg.fechar();
+  });
+
+  // A warning's "(veja a seção 18.3 da ajuda)" in its tooltip, and the
+  // error box's explanation.
+  test('o "veja a seção N" de um diagnóstico abre a ajuda nessa seção', async () => {
+    const pg = await abrirpagina();
+    const {p} = pg;
+    await digitar(p, '#programa', 'MOSTRAR Uso: 100% certo');
+    const [palavra] = await p.$$('#programa .cm-lintRange-warning');
+    assert.ok(palavra, 'sem aviso');
+    await palavra.hover();
+    const ligacao = await p.waitForSelector('#programa .cm-tooltip-lint .cm-diagnostic a[data-secao="18.3"]');
+    assert.match(await ligacao.evaluate((a) => a.closest('.cm-diagnostic').textContent), /veja a seção 18\.3 da ajuda/);
+    await ligacao.click();
+    await aberta(p, '18.3');
+    await p.keyboard.press('Escape');
+    await p.waitForSelector('#documento:not([open])');
+
+    await p.evaluate(() => {
+      lumivara.mostrarerro('Algo falhou', 2, 'Escreva o menu inteiro (veja a seção 9 da ajuda).');
+    });
+    await p.waitForSelector('#erro[open]');
+    await p.click('#erro-texto a[data-secao="9"]');
+    await aberta(p, '9');
+    assert.equal(await p.$eval('#erro', (d) => d.open), false);
+    await pg.fechar();
+  });
+});

@@ -3,6 +3,7 @@
 // it, and the menus. Everything the user sees is Portuguese; every command
 // has a button reachable from the keyboard.
 
+import {Guia} from './ajudadapagina.js';
 import {anunciodolote} from './anunciodolote.js';
 import {abrirarquivo, abrirarquivos, comextensao, salvararquivo, salvarcomdialogo} from './arquivos.js';
 import {ligarconferencia} from './conferir.js';
@@ -57,7 +58,8 @@ async function mostrarerro(mensagem, linha = 0, explicacao = '') {
   await carregado?.catch(() => null);
   const texto = tradutor ? tradutor.textodoerro(mensagem, linha)
                          : `${mensagem}${linha ? `\nLinha ${linha}` : ''}`;
-  $('erro-texto').textContent = explicacao ? `${texto}\n\n${explicacao}` : texto;
+  // A "veja a seção N" of the explanation opens the help there.
+  guia.preencher($('erro-texto'), explicacao ? `${texto}\n\n${explicacao}` : texto, tradutor);
   await mostrar($('erro'));
 }
 
@@ -125,7 +127,7 @@ function diagnosticos() {
     const de = Math.min(l.from + d.coluna - 1, l.to);
     (d.naajuda ? marcas.ajuda : marcas.programa).push({
       from: de, to: Math.min(de + d.tamanho, l.to), source: d.codigo, message: d.mensagem,
-      severity: d.gravidade === 'erro' ? 'error' : 'warning',
+      severity: d.gravidade === 'erro' ? 'error' : 'warning', renderMessage: mensagemcomligacoes,
     });
   }
   // The diagnostics explain most failures at their word; the others get a mark of their own.
@@ -139,6 +141,12 @@ function diagnosticos() {
   }
   achados = {programa: pa, ajuda: aj, arquivos: trabalho.arquivos, acentos: trabalho.acentos, marcas};
   return marcas;
+}
+
+// A diagnostic's message as its tooltip shows it, its "veja a seção N" a
+// link to the help (a method of each diagnostic, which CodeMirror calls on it).
+function mensagemcomligacoes() {
+  return guia.preencher(document.createElement('span'), this.message, tradutor);
 }
 
 // The linter of an editor: its part of the diagnostics, none before the core.
@@ -533,19 +541,13 @@ async function abrirexemplo(exemplo) {
   programa.focus();
 }
 
-async function mostrarajuda() {
-  const pre = $('documento-texto');
-  if (!pre.textContent) {
-    try {
-      pre.textContent = await (await fetch('ajuda-lumivara.txt')).text();
-    } catch (e) {
-      pre.textContent = `A ajuda não pôde ser aberta: ${e.message}`;
-    }
-  }
-  const mostrado = mostrar($('documento'));
-  pre.focus();
-  await mostrado;
-}
+// The help document as it applies to the page, its sections linked; the
+// core reads it, once loaded.
+const guia = new Guia({
+  dialogo: $('documento'), conteudo: $('documento-texto'), mostrar,
+  tradutor: async () => tradutor ?? (await carregado),
+});
+const mostrarajuda = () => guia.abrir();
 
 // ---- Menus, from a table: [menu, [[item, key, action] or null for a line]]
 
@@ -652,4 +654,4 @@ iniciar();
 navigator.serviceWorker?.register('sw.js').catch(() => {});
 
 // For tests and the curious: the page's parts.
-globalThis.lumivara = {programa, ajuda, lote, dos, trabalho, medidas, EditorView, conferencia};
+globalThis.lumivara = {programa, ajuda, lote, dos, trabalho, medidas, EditorView, conferencia, mostrarerro};

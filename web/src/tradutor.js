@@ -5,6 +5,8 @@
 // where TEXTO looks for a name without a folder, as it is the folder the
 // batch file runs in; names with C:\ are found under /c.
 
+import {byte} from './cp1252.js';
+
 export const PASTA = '/c/WINDOWS';
 
 export class Tradutor {
@@ -107,6 +109,20 @@ export class Tradutor {
   // The error box's text of a message and its program line (0: none).
   textodoerro(mensagem, linha) {
     return this.tradutor.textodoerro(mensagem, linha);
+  }
+
+  // The help document of a file's bytes: {texto, its text with lines ended
+  // by CR or CR LF; secoes, its headings [{numero, titulo, linha}]}.
+  lerajuda(bytes) {
+    return this.tradutor.lerajuda(bytes);
+  }
+
+  // The references to the help's headings in a text of the editors'
+  // characters ("veja a seção 9"): [{inicio, tamanho, numero}], in characters.
+  referencias(texto) {
+    const bytes = new Uint8Array(texto.length);
+    for (let i = 0; i < texto.length; ++i) bytes[i] = byte(texto[i]) ?? 63;  // '?'
+    return this.tradutor.referencias(bytes);
   }
 
   // What a batch line DOS read waits for from the keyboard: {espera:
