@@ -19,8 +19,10 @@ export const NOTAS = new Map([
         'desliga. No lugar de "Fazer arquivo executável...", use Arquivo > Baixar .BAT (Ctrl+E). Não há ' +
         'Verificar (F7) nem Ver arquivo de lote (F8): o quadro "Arquivo de lote" mostra sempre o lote, ' +
         'com as linhas ligadas às do programa, e Ctrl+Shift+M, num editor, abre a lista dos avisos e ' +
-        'erros. Os exemplos ficam no menu Exemplos, ao lado de Arquivo. Os nomes são digitados sem ' +
-        'extensão também aqui (seção 13).'],
+        'erros. Os exemplos ficam no menu Exemplos, ao lado de Arquivo. Ajuda > Ajuda (F1) mostra esta ' +
+        'ajuda num quadro da própria página, com a lista das seções no alto (para procurar um texto, ' +
+        'use o Ctrl+F do navegador); o "seção 9" de uma mensagem, com o mouse em cima do engano ou na ' +
+        'caixa de erro, é um link para a seção. Os nomes são digitados sem extensão também aqui (seção 13).'],
   ['10', 'Para testar os parâmetros, depois que o programa acabar, clique na tela do DOS da página e ' +
          'digite ali o nome do programa seguido deles: PROJETO ANA 12.'],
   ['11', 'Os arquivos que o programa usa ficam no disco C do DOS da página, e não numa pasta do ' +
