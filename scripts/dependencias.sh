@@ -10,6 +10,8 @@ pacotes=(
   libgtest-dev libgmock-dev libbenchmark-dev
   qt6-base-dev libxcb1-dev libqt6svg6 qt6-translations-l10n fonts-liberation2
   dosbox bubblewrap xvfb xdotool nasm
+  # the README's picture of the workbench in real X (scripts/captura-de-tela-x.sh)
+  openbox imagemagick
   clang libclang-rt-dev clang-format
   emscripten node-acorn nodejs
   chromium python3
