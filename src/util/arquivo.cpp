@@ -12,6 +12,7 @@
 #include <memory>
 
 #include "util/descritor.h"
+#include "util/literal1252.h"
 #include "util/memoria.h"
 
 namespace lumivara {
@@ -20,20 +21,38 @@ namespace {
 
 constexpr std::size_t kBloco = std::size_t{1} << 20;  // read size of lerlinhas
 
-// Opens nome for reading, refusing a folder.
+// Opens nome for reading, refusing a folder. The open itself never waits: a
+// FIFO's would wait for a writer, so every name is opened non-blocking, and
+// only what fstat shows of the file opened counts, whatever the name was
+// when someone looked at it before. A FIFO stays non-blocking, and its
+// reading waits only while a writer is there; anything else is read as
+// it always was.
 int abrirparaler(const std::filesystem::path& nome, struct stat& st) {
-  const int fd = abrir(nome, O_RDONLY);
-  if (::fstat(fd, &st) != 0) {
-    const int numero = errno;
+  const int fd = abrir(nome, O_RDONLY | O_NONBLOCK);
+  const auto recusar = [fd](int numero) {
     ::close(fd);
     falhar(numero);
-  }
-  if (S_ISDIR(st.st_mode)) {
-    ::close(fd);
-    falhar(EISDIR);  // access denied, explained as a folder
+  };
+  if (::fstat(fd, &st) != 0) recusar(errno);
+  if (S_ISDIR(st.st_mode)) recusar(EISDIR);  // access denied, explained as a folder
+  if (!S_ISFIFO(st.st_mode)) {
+    const int modos = ::fcntl(fd, F_GETFL);
+    if (modos < 0 || ::fcntl(fd, F_SETFL, modos & ~O_NONBLOCK) != 0) recusar(errno);
   }
   if (S_ISREG(st.st_mode)) ::posix_fadvise(fd, 0, 0, POSIX_FADV_SEQUENTIAL);
   return fd;
+}
+
+// A FIFO by name that gave nothing had no writer when it was opened (or one
+// that wrote nothing): refused, as no program of the system is empty on
+// purpose, rather than read as an empty text.
+void exigiralgo(const struct stat& st, bool leualgo) {
+  if (S_ISFIFO(st.st_mode) && !leualgo) {
+    throw ErroES(CodigoES::AcessoNegado,
+                 "O nome é de um FIFO (um cano com nome, por onde um programa passa dados a "
+                 "outro), e nada chegou por ele: nenhum programa escrevia nele quando foi "
+                 "aberto."_cp);
+  }
 }
 
 }  // namespace
@@ -52,13 +71,19 @@ void lerlinhas(const std::filesystem::path& nome,
   std::string partida;   // start of a line that runs past the block
   bool pularlf = false;  // the block before ended with a CR
   bool entregou = false;
+  bool leualgo = false;
   for (bool fimdotexto = false; !fimdotexto;) {
     ssize_t lido = ::read(fd.get(), bloco.get(), tamanho);
     if (lido < 0) {
       if (errno == EINTR) continue;
+      if (errno == EAGAIN || errno == EWOULDBLOCK) {
+        esperar(fd.get(), POLLIN);
+        continue;
+      }
       falhar(errno);
     }
     if (lido == 0) break;
+    leualgo = true;
     const char* p = bloco.get();
     const char* fim = p + lido;
     if (const void* z = std::memchr(p, kCtrlZ, static_cast<std::size_t>(lido))) {
@@ -90,6 +115,7 @@ void lerlinhas(const std::filesystem::path& nome,
       }
     }
   }
+  exigiralgo(st, leualgo);
   // The end is tested only after a line, so there is always one; a text that
   // ends with a line break has no empty line after it.
   if (!partida.empty() || !entregou) acao(partida);
@@ -107,6 +133,7 @@ void lerconteudo(const std::filesystem::path& nome, std::string& dados) {
   struct stat st;
   Descritor fd(abrirparaler(nome, st));
   lerdescritor(fd.get(), dados);
+  exigiralgo(st, !dados.empty());
   fd.fechar();
 }
 

@@ -22,7 +22,9 @@ inline constexpr char kCtrlZ = '\x1A';
 
 // Calls acao for each line of nome, in order; at least one line is delivered.
 // The view passed to acao is valid only during the call. A folder is refused
-// as access denied.
+// as access denied. Opening never waits, whatever nome has become since it was
+// looked at: a FIFO is read while a program writes into it, and one that
+// gives nothing (no program wrote into it) is refused as access denied.
 void lerlinhas(const std::filesystem::path& nome,
                const std::function<void(std::string_view)>& acao);
 

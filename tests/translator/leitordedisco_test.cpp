@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "apoio.h"
+#include "emfilho.h"
 
 namespace lumivara::teste {
 namespace {
@@ -158,34 +159,31 @@ TEST_F(LeitorDeDiscoTeste, NomeQueNaoEArquivo) {
   }
 }
 
-// Runs corpo in a child process that SIGALRM ends after `segundos`, so that
-// a build that blocks cannot hang the tests. Returns the exit code, or 128 and
-// the signal.
-int emfilho(const std::function<int()>& corpo, unsigned segundos) {
-  std::fflush(nullptr);
-  const pid_t filho = fork();
-  if (filho < 0) return -1;
-  if (filho == 0) {
-    alarm(segundos);
-    int codigo = 99;
-    try {
-      codigo = corpo();
-    } catch (const std::exception& erro) {
-      std::fprintf(stderr, "exceção no filho: %s\n", erro.what());
-    }
-    std::fflush(nullptr);
-    _exit(codigo);
-  }
-  int estado = 0;
-  waitpid(filho, &estado, 0);
-  if (WIFSIGNALED(estado)) return 128 + WTERMSIG(estado);
-  return WEXITSTATUS(estado);
-}
-
 TEST_F(LeitorDeDiscoTeste, FifoNaoTrava) {
   ASSERT_EQ(mkfifo((raiz_ / "prog" / "fila").c_str(), 0644), 0);
   const int codigo = emfilho([&] { return texto("fila") == naoachou("fila") ? 0 : 1; }, 20);
   EXPECT_EQ(codigo, 0) << "128 + 14 means the build blocked on the FIFO";
+}
+
+// A name that was a file when TEXTO looked at it may be a FIFO when it is
+// read: the read fails at once as access denied instead of waiting for a
+// writer.
+TEST_F(LeitorDeDiscoTeste, TrocadoPorFifoDepoisDeOlhadoNaoTrava) {
+  const fs::path nome = criar("prog/troca.txt", "linha\r\n");
+  const int codigo = emfilho(
+      [&] {
+        if (!leitor_.existe("troca.txt")) return 1;
+        fs::remove(nome);
+        if (mkfifo(nome.c_str(), 0644) != 0) return 2;
+        try {
+          leitor_.lerlinhas("troca.txt", [](std::string_view) {});
+        } catch (const ErroES& erro) {
+          return erro.codigo() == static_cast<int>(CodigoES::AcessoNegado) ? 0 : 3;
+        }
+        return 4;
+      },
+      20);
+  EXPECT_EQ(codigo, 0) << "128 + 14 means the read blocked on the FIFO";
 }
 
 // An existing file that cannot be opened fails with the error of lerlinhas,

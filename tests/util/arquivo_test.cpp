@@ -1,5 +1,6 @@
 #include "util/arquivo.h"
 
+#include "emfilho.h"
 #include "linhaporlinha.h"
 #include "util/cp1252.h"
 #include "util/gravacao.h"
@@ -14,6 +15,7 @@
 
 #include <cerrno>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -564,6 +566,67 @@ TEST_F(Arquivo, FifoSemLeitorEErroENaoFimDoPrograma) {
   const std::string resultado = falha([&] { gravarconteudo(cano, std::string(1 << 20, 'x')); });
   leitor.join();
   EXPECT_EQ(resultado, "I/O error 32 [32]");
+}
+
+// Reading a name never waits for a writer, whatever the name became since
+// someone looked at it: a FIFO that no program writes into fails at once as
+// access denied, and a pipe that holds a text is still read. Each read runs
+// in a child that SIGALRM ends, so a read that blocks fails instead of
+// hanging the tests.
+TEST_F(Arquivo, FifoSemEscritorNaoTravaALeitura) {
+  const fs::path cano = em("cano");
+  ASSERT_EQ(::mkfifo(cano.c_str(), 0600), 0);
+  // A pipe of its own for each read, as a read takes the text out of it.
+  int tubo[2] = {-1, -1};
+  const auto encher = [&] {
+    if (tubo[0] >= 0) ::close(tubo[0]);
+    EXPECT_EQ(::pipe(tubo), 0);
+    EXPECT_EQ(::write(tubo[1], "a\r\nb", 4), 4);
+    ::close(tubo[1]);  // the text stays in the pipe while tubo[0] holds it
+    return fs::path("/proc/self/fd/" + std::to_string(tubo[0]));
+  };
+
+  // What a read gives: the text, or the first line of its failure and code.
+  using Leitura = std::string (*)(const fs::path&);
+  const Leitura inteiro = [](const fs::path& nome) { return lerconteudo(nome); };
+  const Leitura porlinha = [](const fs::path& nome) {
+    std::string lido;
+    lerlinhas(nome, [&](std::string_view l) { (lido += l) += '|'; });
+    return lido;
+  };
+  struct Caso {
+    const char* leitura;
+    Leitura ler;
+    bool tubo;  // a pipe that holds a text, else the FIFO
+    std::string esperado;
+  };
+  const Caso casos[] = {
+      {"lerconteudo", inteiro, false, "! File access denied [5]"},
+      {"lerlinhas", porlinha, false, "! File access denied [5]"},
+      {"lerconteudo", inteiro, true, "a\r\nb"},
+      {"lerlinhas", porlinha, true, "a|b|"},
+  };
+  for (const Caso& c : casos) {
+    const fs::path nome = c.tubo ? encher() : cano;
+    SCOPED_TRACE(std::string(c.leitura) + " " + nome.string());
+    const int codigo = emfilho(
+        [&] {
+          std::string lido;
+          try {
+            lido = c.ler(nome);
+          } catch (const ErroES& e) {
+            const std::string_view m = e.what();
+            lido = "! " + std::string(m.substr(0, m.find('\n'))) + " [" +
+                   std::to_string(e.codigo()) + "]";
+          }
+          if (lido == c.esperado) return 0;
+          std::fprintf(stderr, "lido: %s\n", lido.c_str());
+          return 1;
+        },
+        10);
+    EXPECT_EQ(codigo, 0) << "128 + 14 means the read blocked";
+  }
+  if (tubo[0] >= 0) ::close(tubo[0]);
 }
 
 // /dev/stdout leads through /proc/self/fd/1 to a link that names no file
