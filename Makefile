@@ -116,6 +116,7 @@ test-web: web-pacote
 	@cmake --build $(BUILD) -j $(JOBS) --target lumivara-compilar lumivara-corrigir
 	@node tests/web/pagina_test.mjs $(abspath $(WEB_BUILD)) \
 	  $(abspath $(BUILD))/src/cli/lumivara-compilar
+	@node tests/web/passos_test.mjs $(abspath $(WEB_BUILD))
 	@node tests/web/pacote_test.mjs $(abspath $(WEB_PACOTE)) $(abspath web/node_modules)
 
 # The core and lumivara-compilar for 64-bit ARM with Debian's cross compiler,

@@ -76,9 +76,20 @@ ${INICIO}
 ${FIM}
 `;
 
+// The stop of a step run (translator/passoapasso.h), one line the log shows
+// with its program line: a PAUSE that waits, without a word on DOS's screen,
+// for the key the page sends when the user takes the next step. apagar is
+// the core's end of a stop's line, which erases it from the screen under
+// ECHO ON.
+export const formadopasso = (apagar) => [`PAUSE >NUL PASSO {linha} ${apagar}`];
+const PARADA = /^PAUSE >NUL PASSO (\d+) /;
+// The key that lets a stop go: one that types one byte, which PAUSE takes.
+const ESPACO = 32;
+
 // What a command line DOS reads means for the run: the batch file starts,
-// ends, or waits for a key (PAUSE, or CHOICE without a time-out).
+// ends, waits for a key (PAUSE, or CHOICE without a time-out) or at a stop.
 function sentido(linha) {
+  if (PARADA.test(linha)) return 'passo';
   const l = linha.trim().toUpperCase();
   if (l === INICIO) return 'inicio';
   if (l === FIM) return 'fim';
@@ -121,7 +132,8 @@ export class Dos {
     this.acentos = false;
     this.vez = 0;  // counts the machines asked for: a later one replaces an earlier
     // The run as DOS reads it: 'parado', 'iniciando', 'rodando', 'esperando'
-    // a key, 'fim' of the batch file; and whether the machine is paused.
+    // a key, at a stop ('passo'), 'fim' of the batch file; and whether the
+    // machine is paused.
     this.estado = 'parado';
     this.pausado = false;
     this.tempodapausa = 0;
@@ -129,6 +141,13 @@ export class Dos {
     // told each time estado changes.
     this.linhadaespera = '';
     this.aomudar = null;
+    // In a step run, what the page hears of each line the batch file reads
+    // (aolinha), and the user's keys kept from the stops: a key goes to DOS
+    // only while the program waits for one, and its release after it.
+    this.aolinha = null;
+    this.retidas = new Set();
+    // For tests and measures: hears every line DOS reads, in any run.
+    this.aoler = null;
     new ResizeObserver(() => this.escalar()).observe(tela.parentElement);
     // A screen of another pixel ratio (the window moved) resizes nothing.
     const vigiar = () => matchMedia(`(resolution: ${devicePixelRatio}dppx)`).addEventListener(
@@ -145,10 +164,14 @@ export class Dos {
   // Starts a machine with projeto (the batch file's bytes) as
   // C:\\WINDOWS\\PROJETO.BAT and copies of arquivos ([{nome, bytes}]) beside
   // it, ending the one running first; with acentos, DOS has the Brazilian
-  // keyboard and code page 850. Resolves false when a later call took its
-  // place before it started.
-  async iniciar(projeto, arquivos, {acentos = false} = {}) {
+  // keyboard and code page 850. With aolinha, a step run: aolinha(linha,
+  // sentido) hears every line the batch file reads, and the user's keys
+  // never reach a stop. Resolves false when a later call took its place
+  // before it started.
+  async iniciar(projeto, arquivos, {acentos = false, aolinha = null} = {}) {
     this.acentos = acentos;
+    this.aolinha = aolinha;
+    this.retidas.clear();
     const vez = ++this.vez;
     await this.desligar();
     const emulators = await emulador();
@@ -182,7 +205,11 @@ export class Dos {
     // Read as they come, or the emulator keeps every message for a reader.
     eventos.onMessage((_tipo, mensagem) => {
       const m = this.ci === ci && LINHA_DE_COMANDO.exec(mensagem);
-      if (m) this.lida(sentido(m[1]), m[1]);
+      if (!m) return;
+      this.aoler?.(m[1]);
+      const s = sentido(m[1]);
+      this.lida(s, m[1]);
+      if (this.aolinha && this.estado !== 'iniciando') this.aolinha(m[1], s);
     });
     eventos.onExit(() => {
       if (this.ci === ci) this.parou();
@@ -223,16 +250,23 @@ export class Dos {
     if (sentido === 'inicio') this.estado = 'rodando';
     else if (this.estado === 'iniciando') return;
     else if (sentido === 'comando') this.estado = 'rodando';
-    else this.estado = sentido === 'fim' ? 'fim' : 'esperando';
+    else this.estado = {fim: 'fim', passo: 'passo'}[sentido] ?? 'esperando';
     this.linhadaespera = this.estado === 'esperando' ? linha : '';
     this.agendarpausa();
     this.aomudar?.();
   }
 
+  // Lets the stop the run waits at go, resuming a paused machine.
+  soltarpasso() {
+    if (!this.ci || this.estado !== 'passo') return;
+    this.estado = 'rodando';
+    this.enviar([[ESPACO, true], ESPERA, [ESPACO, false]]);
+  }
+
   // Pauses the machine after a moment of silence while it waits.
   agendarpausa() {
     clearTimeout(this.tempodapausa);
-    if (this.estado !== 'esperando' && this.estado !== 'fim') return;
+    if (this.estado !== 'esperando' && this.estado !== 'fim' && this.estado !== 'passo') return;
     const ci = this.ci;
     this.tempodapausa = setTimeout(() => {
       if (this.ci !== ci || this.pausado) return;
@@ -301,7 +335,29 @@ export class Dos {
   // is left to the page, so that the keyboard can leave the screen.
   tecla(evento, pressoes) {
     if (!this.ci || !pressoes || evento.code === 'Tab') return;
+    // The keys of the stepping are the page's.
+    if (this.dapagina?.(evento)) return;
     evento.preventDefault();
+    if (this.aolinha) {
+      // A step run: a key pressed while the program waits for none is kept
+      // from DOS, its release too, so that no stop ever takes it.
+      if (evento.type === 'keydown' && this.estado !== 'esperando') {
+        this.retidas.add(evento.code);
+        this.aoreter?.();
+        return;
+      }
+      if (evento.type === 'keyup' && this.retidas.delete(evento.code)) return;
+      if (evento.type === 'keydown') {
+        // The program has its key: DOS runs on until it waits again.
+        this.estado = 'rodando';
+        this.aotecla?.(evento.key);
+      }
+    }
+    this.enviar(pressoes);
+  }
+
+  // Sends key presses to DOS, resuming a paused machine first.
+  enviar(pressoes) {
     const ci = this.ci;
     if (this.pausado) {
       ci.resume();
@@ -325,7 +381,7 @@ export class Dos {
   // Types one key in DOS, as the keyboard would (a character, or a key's
   // name such as 'Enter'), pressed and released: for the page's buttons.
   digitar(tecla) {
-    const evento = {key: tecla, code: tecla.length === 1 ? '' : tecla, shiftKey: false,
+    const evento = {type: 'keydown', key: tecla, code: tecla.length === 1 ? '' : tecla, shiftKey: false,
       ctrlKey: false, altKey: false, preventDefault() {}};
     const pressoes = pressionar(evento, this.acentos);
     if (pressoes) this.tecla(evento, [...pressoes, ESPERA, ...soltar(evento, this.acentos)]);

@@ -11,8 +11,8 @@ import {defaultKeymap, history, historyKeymap, insertNewline, insertTab} from '@
 import {lintGutter, lintKeymap, linter, setDiagnosticsEffect} from '@codemirror/lint';
 import {ChangeSet, EditorState, StateEffect, StateField, Transaction} from '@codemirror/state';
 import {
-  Decoration, EditorView, drawSelection, highlightActiveLine, highlightActiveLineGutter,
-  highlightSpecialChars, keymap, lineNumbers, ViewPlugin,
+  Decoration, EditorView, drawSelection, gutter, GutterMarker, highlightActiveLine,
+  highlightActiveLineGutter, highlightSpecialChars, keymap, lineNumbers, ViewPlugin,
 } from '@codemirror/view';
 
 import {filtrarcolagem, semcodigo} from './cp1252.js';
@@ -50,6 +50,57 @@ const ligadas = StateField.define({
     return marcas;
   },
   provide: (f) => EditorView.decorations.from(f),
+});
+
+// A step run as a view shows it: the lines about to run, [primeira,
+// ultima] from 1, or null; and how many times each line ran (a Map of line
+// numbers, or null), beside the line numbers of the editors that count.
+export const passo = StateEffect.define();
+const marcadopasso = Decoration.line({class: 'cm-passo', attributes: {'aria-current': 'step'}});
+
+const campodopasso = StateField.define({
+  create: () => ({linhas: null, vezes: null, marcas: Decoration.none}),
+  update(valor, tr) {
+    let novo = tr.docChanged ? {...valor, marcas: valor.marcas.map(tr.changes)} : valor;
+    for (const e of tr.effects) {
+      if (!e.is(passo)) continue;
+      const doc = tr.state.doc;
+      const faixas = [];
+      const [primeira, ultima] = e.value.linhas ?? [1, 0];
+      for (let n = primeira; n <= Math.min(ultima, doc.lines); ++n) {
+        faixas.push(marcadopasso.range(doc.line(n).from));
+      }
+      novo = {linhas: e.value.linhas, vezes: e.value.vezes, marcas: Decoration.set(faixas)};
+    }
+    return novo;
+  },
+  provide: (f) => EditorView.decorations.from(f, (v) => v.marcas),
+});
+
+class Vezes extends GutterMarker {
+  constructor(n) {
+    super();
+    this.n = n;
+  }
+  eq(outro) {
+    return outro.n === this.n;
+  }
+  toDOM() {
+    const e = document.createElement('span');
+    e.textContent = `${this.n}×`;
+    e.title = this.n === 1 ? 'rodou 1 vez' : `rodou ${this.n} vezes`;
+    return e;
+  }
+}
+
+// The times each line ran, in a gutter of their own.
+const gutterdasvezes = gutter({
+  class: 'cm-vezes',
+  lineMarker(view, bloco) {
+    const n = view.state.field(campodopasso).vezes?.get(view.state.doc.lineAt(bloco.from).number);
+    return n ? new Vezes(n) : null;
+  },
+  lineMarkerChange: (u) => u.startState.field(campodopasso) !== u.state.field(campodopasso),
 });
 
 // Milliseconds after the last change before the diagnostics are looked for:
@@ -151,6 +202,7 @@ function comum(rotulo) {
     drawSelection(),
     highlightActiveLine(),
     ligadas,
+    campodopasso,
     EditorView.contentAttributes.of({'aria-label': rotulo}),
   ];
 }
@@ -159,12 +211,14 @@ function comum(rotulo) {
 // recusar(mensagem), revisado(view) when its diagnostics are shown}; onde
 // names the editor in a refusal, which palavras words (see sowindows1252). diagnosticar(view) gives the editor's
 // diagnostics, as CodeMirror's linter takes them; colorir, when given,
-// colours the words (see coloracao); extras are more of its extensions.
-export function criareditor(pai, {rotulo, onde, classe, ao, palavras, diagnosticar, colorir, extras = []}) {
+// colours the words (see coloracao); extras are more of its extensions;
+// with vezes, a step run's counts show beside the line numbers.
+export function criareditor(pai, {rotulo, onde, classe, ao, palavras, diagnosticar, colorir, extras = [], vezes = false}) {
   const extensoes = [
     comum(rotulo),
     dicadotab(),
     extras,
+    vezes ? gutterdasvezes : [],
     history(),
     colorir ? coloracao(colorir) : [],
     linter(diagnosticar, {delay: ESPERA_DOS_DIAGNOSTICOS, needsRefresh: pedido}),
@@ -268,6 +322,16 @@ export function marcarligadas(view, faixas, rolar) {
   const efeitos = [ligar.of(faixas)];
   if (rolar && faixas.length > 0 && faixas[0][0] <= view.state.doc.lines) {
     efeitos.push(EditorView.scrollIntoView(view.state.doc.line(faixas[0][0]).from, {y: 'center'}));
+  }
+  view.dispatch({effects: efeitos});
+}
+
+// Shows a step run in view: the lines about to run ([primeira, ultima] from
+// 1, or null), scrolled into view, and the counts of the lines that ran.
+export function marcarpasso(view, linhas, vezes = null) {
+  const efeitos = [passo.of({linhas, vezes})];
+  if (linhas && linhas[0] <= view.state.doc.lines) {
+    efeitos.push(EditorView.scrollIntoView(view.state.doc.line(linhas[0]).from, {y: 'nearest'}));
   }
   view.dispatch({effects: efeitos});
 }

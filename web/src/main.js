@@ -12,11 +12,12 @@ import {avisar, mostrar, pedirnome} from './dialogos.js';
 import {lerdocumento, gravardocumento, PADRAO} from './documento.js';
 import {Dos} from './dos.js';
 import {
-  carregartexto, criareditor, criarvisao, EditorView, pedircores, pedirrevisao,
+  carregartexto, criareditor, criarvisao, EditorView, marcarpasso, pedircores, pedirrevisao,
 } from './editores.js';
 import {guardar, Posse, recuperar} from './guardado.js';
 import {criarmenus, nomedatecla} from './menus.js';
 import './foco.js';
+import {CONTINUAR, DEVAGAR, PASSO, Passos} from './passos.js';
 import {relogio} from './relogio.js';
 import {responderaodos} from './respostas.js';
 import {Tradutor} from './tradutor.js';
@@ -166,6 +167,7 @@ const palavras = {
 
 const programa = criareditor($('programa'), {
   rotulo: 'Programa', onde: 'no programa', classe: 'cm-programa', ao: ao('programa'), palavras,
+  vezes: true,
   diagnosticar: diagnosticar('programa'),
   colorir: (texto) => tradutor?.colorir(parabytes(texto)) ?? null,
   extras: anunciodolote($('anuncio-lote'), () => visao.anuncio()),
@@ -477,6 +479,7 @@ async function executar() {
   const estado = $('estado-dos');
   estado.textContent = 'Iniciando o DOS...';
   $('parar').disabled = false;
+  passos.parar();
   try {
     // A later Executar (a double click) takes this one's place.
     if (!(await dos.iniciar(r.listagem, trabalho.arquivos, {acentos: trabalho.acentos}))) return;
@@ -509,6 +512,101 @@ const conferencia = ligarconferencia({
 
 $('executar').addEventListener('click', executar);
 $('parar').addEventListener('click', parar);
+
+// ---- Passo a passo
+
+// The keys of the stepping (and Parar), which the page takes even from
+// DOS's screen.
+const TECLAS_DO_PASSO = new Set(['F9', 'F10', 'Ctrl+F9', 'Ctrl+F10', 'Shift+F5']);
+dos.dapagina = (e) => TECLAS_DO_PASSO.has(nomedatecla(e));
+dos.aoreter = () => {
+  if (passos.ativo) $('estado-dos').textContent = 'O programa não espera tecla agora: F10 dá o próximo passo.';
+};
+
+const passos = new Passos({dos, mostrar: mostrarpasso});
+
+// Starts a step run of the texts as they are: modo PASSO stops at every
+// line, DEVAGAR goes on after the pause set beside the button.
+async function passoapasso(modo = PASSO) {
+  if (!tradutor) return;
+  const r = tradutor.traduzir(bytesdoprograma(), bytesdaajuda(), agora(), true, trabalho.acentos);
+  if (!r.listagem) {
+    await mostrarfalha(r);
+    iraolinha(r.linha);
+    return;
+  }
+  const passo = tradutor.passoapasso(Passos.forma(tradutor.apagareco));
+  $('estado-dos').textContent = 'Iniciando o DOS...';
+  $('parar').disabled = false;
+  $('estado-do-dos').hidden = false;
+  try {
+    const iniciado = await passos.iniciar({
+      passo, mapa: r.mapa, arquivos: trabalho.arquivos, acentos: trabalho.acentos, modo,
+      espera: Number($('espera').value),
+    });
+    if (!iniciado) return;
+  } catch (e) {
+    $('estado-dos').textContent = `O DOS não pôde começar: ${e.message}`;
+    return;
+  }
+  $('tela').focus();
+}
+
+// Próximo passo: the next line, or the first, when no step run is under way.
+function proximopasso() {
+  if (passos.ativo) passos.proximo();
+  else passoapasso(PASSO);
+}
+
+function mostrarespera() {
+  const ms = Number($('espera').value);
+  $('espera-texto').textContent = ms === 0 ? 'nenhuma' : `${(ms / 1000).toLocaleString('pt-BR')} s`;
+  passos.definirespera(ms);
+}
+$('espera').addEventListener('input', mostrarespera);
+mostrarespera();
+
+const VERBOS = {[PASSO]: 'parado antes da linha', [DEVAGAR]: 'rodando devagar: linha', [CONTINUAR]: 'continuando: linha'};
+
+// Draws a step run: the line about to run in the program and its batch
+// lines, the counts, the buttons and Estado do DOS.
+function mostrarpasso(e) {
+  marcarpasso(programa, e.atual ? [e.atual, e.atual] : null, e.vezes);
+  marcarpasso(lote, e.lote);
+  $('continuar').disabled = !e.rodando;
+  const doc = programa.state.doc;
+  const texto = e.atual && e.atual <= doc.lines ? doc.line(e.atual).text : '';
+  if (e.rodando && e.atual) {
+    $('estado-dos').textContent = `Passo a passo: ${VERBOS[e.modo]} ${e.atual}. ` +
+      (e.modo === PASSO ? 'F10: próximo passo; Ctrl+F10: continuar.' : '');
+  } else if (!e.rodando && e.caminho.length > 0) {
+    $('estado-dos').textContent = `Fim do passo a passo: ${e.caminho.length} passos; ` +
+      'ao lado dos números, quantas vezes cada linha rodou.';
+  }
+  $('ed-linha').textContent = e.atual ? `${e.atual}: ${texto}` : '-';
+  const c = e.escolha;
+  $('ed-escolha').textContent = c
+    ? `tecla ${c.tecla} na linha ${c.linha} (teclas ${c.teclas}): $ESCOLHA ${c.errorlevel}, ` +
+      `ERRORLEVEL ${c.errorlevel}; $SE $ESCOLHA n vale para n de 1 a ${c.errorlevel}`
+    : 'nenhuma ainda';
+  const lista = $('ed-arquivos');
+  lista.replaceChildren();
+  if (e.arquivos.length === 0) lista.textContent = 'nenhum arquivo além de PROJETO.BAT';
+  e.arquivos.forEach((a, i) => {
+    const item = document.createElement('span');
+    item.textContent = `${i ? ', ' : ''}${a.nome} (${a.tamanho} bytes${a.novo ? ', mudou' : ''})`;
+    if (a.novo) item.className = 'novo';
+    lista.append(item);
+  });
+  // For tests and measures: the steps shown so far.
+  document.body.dataset.passos = String(e.caminho.length);
+  document.body.dataset.passo = String(e.atual);
+}
+
+$('passo').addEventListener('click', () => passoapasso(PASSO));
+$('proximo').addEventListener('click', proximopasso);
+$('continuar').addEventListener('click', () => passos.continuar());
+$('devagar').addEventListener('click', () => passoapasso(DEVAGAR));
 
 // The code page of Executar and Baixar .BAT: 850 (the accents as DOS shows
 // them) or Windows-1252, the bytes of the editors.
@@ -566,6 +664,12 @@ const menus = criarmenus($('menus'), [
   ['Projeto', [
     ['Executar', 'F5', executar],
     ['Parar', 'Shift+F5', parar],
+    null,
+    ['Passo a passo', 'F9', () => passoapasso(PASSO)],
+    ['Próximo passo', 'F10', proximopasso],
+    ['Continuar', 'Ctrl+F10', () => passos.continuar()],
+    ['Executar devagar', 'Ctrl+F9', () => passoapasso(DEVAGAR)],
+    null,
     ['Conferir com casos...', '', () => conferencia.abrir()],
     null,
     ['Acentos para o DOS (CP 850)', 'Ctrl+D', trocaracentos, () => trabalho.acentos],
@@ -578,9 +682,9 @@ const menus = criarmenus($('menus'), [
 
 document.addEventListener('keydown', (e) => {
   // DOS takes its own keys (F5 included) while its screen has the focus;
-  // Shift+F5 still stops it.
+  // Shift+F5 still stops it, and the stepping's keys still step.
   const nome = nomedatecla(e);
-  if (e.target === $('tela') && dos.rodando && nome !== 'Shift+F5') return;
+  if (e.target === $('tela') && dos.rodando && !TECLAS_DO_PASSO.has(nome)) return;
   const acao = menus.atalho(nome);
   if (!acao || document.querySelector('dialog[open]')) return;
   e.preventDefault();
@@ -654,4 +758,4 @@ iniciar();
 navigator.serviceWorker?.register('sw.js').catch(() => {});
 
 // For tests and the curious: the page's parts.
-globalThis.lumivara = {programa, ajuda, lote, dos, trabalho, medidas, EditorView, conferencia, mostrarerro};
+globalThis.lumivara = {programa, ajuda, lote, dos, passos, trabalho, medidas, EditorView, conferencia, mostrarerro};
