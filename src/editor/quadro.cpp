@@ -379,6 +379,13 @@ void Quadro::destacarlinhas(std::size_t primeira, std::size_t fim, const QColor&
   if (fim > primeira) redesenhar(primeira, fim - 1);
 }
 
+void Quadro::definirnotas(std::vector<QString> notas, const QColor& cor) {
+  if (notas == notas_ && cor == cordasnotas_) return;
+  notas_ = std::move(notas);
+  cordasnotas_ = cor;
+  viewport()->update();
+}
+
 void Quadro::cursormudou(bool rolar) {
   // The text being composed is laid out at the cursor.
   diagrama_.definirpreedicao(preedicao_, cursor_);
@@ -587,6 +594,16 @@ void Quadro::paintEvent(QPaintEvent* evento) {
     diagrama_.desenhar(pintor, i, onde, visivelde, visivelate, selde, selate, selecionado,
                        cursor ? cursor_.coluna : std::string::npos);
     marcas.ondas(pintor, diagrama_, i, folha_.pedaco(i).size(), onde, visivelde, visivelate);
+    if (i < notas_.size() && !notas_[i].isEmpty()) {
+      // Over the text's end when the line is long: the note is what is asked for.
+      const QRectF caixa(0, onde.y(), viewport()->width() - 2, altura);
+      const QRectF lugar = pintor.boundingRect(caixa, Qt::AlignRight | Qt::AlignVCenter, notas_[i]);
+      pintor.fillRect(lugar.adjusted(-2, 0, 0, 0), palette().color(QPalette::Base));
+      pintor.save();
+      pintor.setPen(cordasnotas_);
+      pintor.drawText(caixa, Qt::AlignRight | Qt::AlignVCenter, notas_[i]);
+      pintor.restore();
+    }
   }
   // Grown here, so the scroll range follows once drawing is over.
   if (maislarga) QMetaObject::invokeMethod(this, &Quadro::atualizarbarras, Qt::QueuedConnection);

@@ -118,6 +118,11 @@ class Quadro : public QAbstractScrollArea {
   void destacarlinhas(std::size_t primeira, std::size_t fim, const QColor& cor);
   std::pair<std::size_t, std::size_t> linhasdestacadas() const noexcept { return destaque_; }
 
+  // A short note at the right edge of each line (notas[i] for line i; none
+  // past its end), such as how many times a line ran, drawn in cor; empty for none.
+  void definirnotas(std::vector<QString> notas, const QColor& cor);
+  const std::vector<QString>& notas() const noexcept { return notas_; }
+
   using Marca = Marcas::Marca;
   // Counts the edits: marks found on an older text must not be shown.
   std::uint64_t versao() const noexcept { return versao_; }
@@ -236,6 +241,8 @@ class Quadro : public QAbstractScrollArea {
   std::size_t pedacosantes_;  // of the text before the last edit
   bool somenteleitura_ = false;
   std::pair<std::size_t, std::size_t> destaque_{0, 0};  // the lines destacarlinhas() marked
+  std::vector<QString> notas_;
+  QColor cordasnotas_;
   QColor cordodestaque_;
   lumivara::acessibilidade::Cursor avisado_;
   Dica* dica_ = nullptr;  // the tooltip of messages with links, made when first needed  // what

@@ -100,6 +100,39 @@ QStringList argumentosdodosbox(const std::filesystem::path& arquivo, PaginaDoLot
   return dos;
 }
 
+namespace {
+
+QString programadodosbox() {
+  const QString programa = QStandardPaths::findExecutable(QStringLiteral("dosbox"));
+  if (programa.isEmpty())
+    throw ErroBancada(QStringLiteral(
+        u"Nenhum programa para executar arquivos de lote do MS-DOS foi encontrado. Instale o "
+        u"DOSBox (pacote \"dosbox\", por exemplo com: sudo apt install dosbox) ou indique outro "
+        u"programa na variável LUMIVARA_EXECUTOR"));
+  return programa;
+}
+
+// The run of DOSBox with dos, confined to drive C (and escrita); its aviso.
+QStringList confinado(const std::filesystem::path& arquivo, const QStringList& dos,
+                      std::vector<std::filesystem::path> escrita, bool acompanhar, QString& aviso) {
+  // What the batch does (a MOUNT of the computer's folders, say) stays in the
+  // folder that is its drive C.
+  Confinamento confinamento;
+  confinamento.unidadec = localdos(arquivo).montagem;
+  confinamento.janela = true;
+  confinamento.escrita = std::move(escrita);
+  confinamento.acompanharpai = acompanhar;
+  std::vector<std::string> comando = {QFile::encodeName(programadodosbox()).toStdString()};
+  for (const QString& a : dos) comando.push_back(QFile::encodeName(a).toStdString());
+  const Execucao execucao = confinar(confinamento, comando);
+  QStringList argumentos;
+  for (const std::string& a : execucao.argumentos) argumentos << QFile::decodeName(a.c_str());
+  aviso = qtdecp1252(execucao.aviso);
+  return argumentos;
+}
+
+}  // namespace
+
 Lancamento executarlote(const std::filesystem::path& arquivo, PaginaDoLote pagina) {
   const QString nome = qtdecaminho(arquivo);
   Lancamento lancamento;
@@ -110,29 +143,36 @@ Lancamento executarlote(const std::filesystem::path& arquivo, PaginaDoLote pagin
   abrirnodesktop(nome, QStringLiteral(u"O Windows não conseguiu executar \"%1\"").arg(nome));
   return {};
 #else
-  const QString dosbox = QStandardPaths::findExecutable(QStringLiteral("dosbox"));
-  if (dosbox.isEmpty())
-    throw ErroBancada(QStringLiteral(
-        u"Nenhum programa para executar arquivos de lote do MS-DOS foi encontrado. Instale o "
-        u"DOSBox (pacote \"dosbox\", por exemplo com: sudo apt install dosbox) ou indique outro "
-        u"programa na variável LUMIVARA_EXECUTOR"));
-  // What the batch does (a MOUNT of the computer's folders, say) stays in the
-  // folder that is its drive C.
-  Confinamento confinamento;
-  confinamento.unidadec = localdos(arquivo).montagem;
-  confinamento.janela = true;
-  std::vector<std::string> comando = {QFile::encodeName(dosbox).toStdString()};
-  for (const QString& a : argumentosdodosbox(arquivo, pagina))
-    comando.push_back(QFile::encodeName(a).toStdString());
-  const Execucao execucao = confinar(confinamento, comando);
-  QStringList argumentos;
-  for (const std::string& a : execucao.argumentos) argumentos << QFile::decodeName(a.c_str());
+  QStringList argumentos =
+      confinado(arquivo, argumentosdodosbox(arquivo, pagina), {}, false, lancamento.aviso);
   const QString programa = argumentos.takeFirst();
   if (!iniciar(programa, argumentos, lancamento.classe, &lancamento.processo))
     throw ErroBancada(QStringLiteral(u"Não foi possível iniciar o DOSBox (%1)").arg(programa));
-  lancamento.aviso = qtdecp1252(execucao.aviso);
   return lancamento;
 #endif
+}
+
+QProcess* iniciarpasso(const std::filesystem::path& arquivo, const std::filesystem::path& canal,
+                       PaginaDoLote pagina, const QString& argumentos, QObject* pai,
+                       QString& aviso) {
+  QStringList dos = argumentosdodosbox(arquivo, pagina);
+  // Mounted without a word on the screen, which starts as F5's does.
+  dos.insert(0, QStringLiteral("@MOUNT Y \"%1\" > NUL").arg(qtdecaminho(canal)));
+  dos.insert(0, QStringLiteral("-c"));
+  if (!argumentos.isEmpty()) dos.last() += QStringLiteral(" ") + argumentos;
+  QStringList comando = confinado(arquivo, dos, {canal}, true, aviso);
+  auto* processo = new QProcess(pai);
+  processo->setProgram(comando.takeFirst());
+  processo->setArguments(comando);
+  processo->setStandardInputFile(QProcess::nullDevice());
+  processo->setStandardOutputFile(QProcess::nullDevice());
+  processo->setStandardErrorFile(QProcess::nullDevice());
+  processo->start();
+  if (!processo->waitForStarted()) {
+    delete processo;
+    throw ErroBancada(QStringLiteral(u"Não foi possível iniciar o DOSBox"));
+  }
+  return processo;
 }
 
 void editarlote(const std::filesystem::path& arquivo) {

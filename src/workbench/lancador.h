@@ -9,6 +9,9 @@
 #include <QString>
 #include <QStringList>
 
+class QObject;
+class QProcess;
+
 #include <filesystem>
 
 #include "translator/paginadolote.h"
@@ -47,6 +50,15 @@ Lancamento executarlote(const std::filesystem::path& arquivo,
 // and run it; for a file in code page 850 the keyboard and screen are put in
 // that page first, or its accents show as other letters.
 QStringList argumentosdodosbox(const std::filesystem::path& arquivo, PaginaDoLote pagina);
+
+// Starts DOSBox on a step run's batch file as executarlote() does, with the
+// step run's channel folder as drive Y and argumentos after the file's name,
+// as a child process of pai that ends with the workbench; the caller ends it
+// by kill(). aviso gets what executarlote() would return. Throws
+// ErroBancada when DOSBox cannot be started.
+QProcess* iniciarpasso(const std::filesystem::path& arquivo, const std::filesystem::path& canal,
+                       PaginaDoLote pagina, const QString& argumentos, QObject* pai,
+                       QString& aviso);
 
 // Opens the batch file in the system's text editor.
 void editarlote(const std::filesystem::path& arquivo);

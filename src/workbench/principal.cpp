@@ -13,13 +13,17 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLayout>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QProcess>
+#include <QPushButton>
 #include <QScopeGuard>
 #include <QScreen>
 #include <QScrollBar>
 #include <QShortcut>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <QTreeWidget>
 
@@ -39,22 +43,28 @@
 #include "editor/quadro.h"
 #include "editor/texto.h"
 #include "translator/diagnosticos.h"
+#include "translator/passoapasso.h"
 #include "translator/secoesdaajuda.h"
 #include "util/arquivo.h"
 #include "util/gravacao.h"
 #include "util/recusa.h"
 #include "util/strnum.h"
+#include "util/unidadec.h"
 #include "workbench/ajuda.h"
 #include "workbench/aparencia.h"
 #include "workbench/caixadeerro.h"
+#include "workbench/canaldopasso.h"
 #include "workbench/conferir.h"
 #include "workbench/documentoajuda.h"
+#include "workbench/estadododos.h"
 #include "workbench/executar.h"
 #include "workbench/exemplos.h"
+#include "workbench/lancador.h"
 #include "workbench/pastas.h"
 #include "workbench/pergunta.h"
 #include "workbench/progresso.h"
 #include "workbench/revisao.h"
+#include "workbench/sessaodopasso.h"
 #include "workbench/sobre.h"
 #include "workbench/sorteio.h"
 #include "workbench/tamanho.h"
@@ -134,6 +144,14 @@ constexpr Item kItens[] = {
     {&TForm1::Editar1, &TForm1::Selecionartudo1, u"&Selecionar tudo", "Ctrl+T",
      &TForm1::Selecionartudo1Click},
     {&TForm1::Projeto1, &TForm1::Executar1, u"&Executar F5", "F5", &TForm1::Executar1Click, true},
+    {&TForm1::Projeto1, &TForm1::Passoapasso1, u"Passo a &passo", "Ctrl+F5",
+     &TForm1::Passoapasso1Click},
+    {&TForm1::Projeto1, &TForm1::Proximopasso1, u"Pró&ximo passo", "F10",
+     &TForm1::Proximopasso1Click},
+    {&TForm1::Projeto1, &TForm1::Continuar1, u"Co&ntinuar", "F9", &TForm1::Continuar1Click},
+    {&TForm1::Projeto1, &TForm1::Parar1, u"Pa&rar", "Shift+F5", &TForm1::Parar1Click},
+    {&TForm1::Projeto1, &TForm1::Executardevagar1, u"Executar deva&gar", "Ctrl+Shift+F5",
+     &TForm1::Executardevagar1Click},
     {&TForm1::Projeto1, &TForm1::Tamanhodoarquivo1, u"Tamanho do projeto...", "",
      &TForm1::Tamanhodoarquivo1Click},
     {&TForm1::Projeto1, &TForm1::Verificar1, u"&Verificar", "F7", &TForm1::Verificar1Click},
@@ -153,6 +171,25 @@ struct SecaoDaFalha {
 };
 constexpr SecaoDaFalha kSecoesDasFalhas[] = {
     {"List index out of bounds", QLatin1StringView("16.2")}};
+// The ground of the line a step run is about to run, and the colour of the
+// counts of the lines that ran, on the program editor's black.
+const QColor kCorDoPasso(0x00, 0x00, 0xA0);
+const QColor kCorDasContagens(0xFF, 0xFF, 0x00);
+
+// Both of two observers of one build: the progress shown and the map.
+class Ambos : public lumivara::Observador {
+ public:
+  Ambos(lumivara::Observador& a, lumivara::Observador& b) : a_(a), b_(b) {}
+  void inicio() override { a_.inicio(), b_.inicio(); }
+  void cabecalho(std::size_t linhas) override { a_.cabecalho(linhas), b_.cabecalho(linhas); }
+  void progresso(std::size_t k, std::size_t n) override { a_.progresso(k, n), b_.progresso(k, n); }
+  void fim() override { a_.fim(), b_.fim(); }
+  void falha(const lumivara::Erro& erro) override { a_.falha(erro), b_.falha(erro); }
+
+ private:
+  lumivara::Observador& a_;
+  lumivara::Observador& b_;
+};
 
 // The keys that move the focus from one editor to the other.
 constexpr const char* kTrocarFoco[] = {"Ctrl+Tab", "Ctrl+Shift+Tab", "F6", "Shift+F6"};
@@ -256,12 +293,17 @@ TForm1::TForm1(QWidget* parent)
   connect(atualizarlote_, &QTimer::timeout, this,
           [this] { lumivara::executarcomando([this] { construirlote(false); }); });
   connect(programa, &Quadro::textChanged, this, &TForm1::lotemudou);
+  // The counts of a step run were for the text that ran.
+  connect(programa, &Quadro::textChanged, this,
+          [this] { programa->definirnotas({}, kCorDasContagens); });
   connect(ajuda, &Quadro::textChanged, this, &TForm1::lotemudou);
   connect(programa, &Quadro::cursorPositionChanged, this, &TForm1::ligarprograma);
   pastadeexemplos =
       lumivara::pastadeexemplos(lumivara::caminhodeqt(QCoreApplication::applicationDirPath()));
 
   criarmenu();
+  Continuar1->setEnabled(false);
+  Parar1->setEnabled(false);
   // DOS shows Windows-1252's accents as other letters; code page 850 is what
   // the Windows console of a Brazilian PC uses too.
   Acentos1->setChecked(true);
@@ -287,7 +329,7 @@ TForm1::TForm1(QWidget* parent)
   programa->setFocus();
 }
 
-TForm1::~TForm1() = default;
+TForm1::~TForm1() { encerrardos(); }
 
 void TForm1::definirjanelas(TForm2* form2, TForm3* form3, TAboutBox* aboutbox, Ttam* tam) {
   form2_ = form2;
@@ -581,7 +623,7 @@ void TForm1::Salvarcomo1Click() { salvarcomo(doprograma_); }
 
 void TForm1::Salvarcomo2Click() { salvarcomo(daajuda_); }
 
-bool TForm1::compilar(std::string_view prefixodata) {
+bool TForm1::compilar(std::string_view prefixodata, lumivara::Observador* tambem) {
   // Whether it succeeds or fails, the caption and cursors of a build are
   // gone once it ends, before anything is shown of its result.
   const auto fim = qScopeGuard([this] {
@@ -590,10 +632,13 @@ bool TForm1::compilar(std::string_view prefixodata) {
   });
   // The editors cannot change during the build: it runs no event loop.
   lumivara::Progresso progresso(*this, *programa->viewport(), *ajuda->viewport());
+  Ambos ambos(progresso, tambem ? *tambem : progresso);
+  lumivara::Observador* observador =
+      tambem ? static_cast<lumivara::Observador*>(&ambos) : &progresso;
   ++construcoes_;  // what a build carries over may change what F8 shows
   try {
     tradutor.compilarprojeto(lumivara::linhasdoeditor(*programa), lumivara::linhasdoeditor(*ajuda),
-                             prefixodata, &progresso);
+                             prefixodata, observador);
     return true;
   } catch (const lumivara::Erro& e) {
     if (e.linha() == 0) throw;
@@ -667,6 +712,166 @@ void TForm1::Executar1Click() {
                       [&] { lumivara::gravarconteudo(destino, tradutor.compilado().bytes()); });
   if (form2_) form2_->OleContainer1->ligar(destino, tradutor.pagina());
   if (form2_) form2_->exec();
+}
+
+TEstadoDoDos* TForm1::estadododos() {
+  if (estado_) return estado_;
+  estado_ = new TEstadoDoDos(this);
+  connect(estado_->proximo, &QPushButton::clicked, Proximopasso1, &QAction::trigger);
+  connect(estado_->continuar, &QPushButton::clicked, Continuar1, &QAction::trigger);
+  connect(estado_->parar, &QPushButton::clicked, Parar1, &QAction::trigger);
+  connect(estado_, &TEstadoDoDos::velocidademudou, this, [this](int pausa) {
+    if (sessao_ && sessao_->ativa() && sessao_->ritmo() == SessaoDoPasso::Ritmo::Devagar)
+      sessao_->devagar(pausa);
+  });
+  // A step run's files on drive C as they change.
+  auto* arquivos = new QTimer(estado_);
+  arquivos->setInterval(500);
+  connect(arquivos, &QTimer::timeout, this, [this] {
+    if (sessao_ && sessao_->ativa()) estado_->mostrararquivos(lumivara::unidadec());
+  });
+  arquivos->start();
+  estado_->mostrar(nullptr, lumivara::unidadec());
+  return estado_;
+}
+
+void TForm1::Passoapasso1Click() { iniciarpasso(static_cast<int>(SessaoDoPasso::Ritmo::Passo)); }
+
+void TForm1::Proximopasso1Click() {
+  if (!sessao_ || !sessao_->ativa()) return Passoapasso1Click();
+  sessao_->passo();
+  mostrarpasso();
+}
+
+void TForm1::Continuar1Click() {
+  if (!sessao_ || !sessao_->ativa()) return;
+  sessao_->continuar();
+  mostrarpasso();
+}
+
+void TForm1::Parar1Click() {
+  encerrardos();
+  if (sessao_ && sessao_->ativa()) {
+    sessao_->parar();
+    terminarpasso();
+  } else if (sessao_) {
+    mostrarpasso();
+  }
+}
+
+void TForm1::Executardevagar1Click() {
+  if (sessao_ && sessao_->ativa()) {
+    sessao_->devagar(estadododos()->pausa());
+    mostrarpasso();
+    return;
+  }
+  iniciarpasso(static_cast<int>(SessaoDoPasso::Ritmo::Devagar));
+}
+
+void TForm1::encerrardos() {
+  if (!dos_) return;
+  QProcess* dos = std::exchange(dos_, nullptr);
+  dos->disconnect(this);
+  // DOSBox ignores SIGTERM; killing bwrap ends everything in its namespaces.
+  dos->kill();
+  dos->waitForFinished(3000);
+  dos->deleteLater();
+}
+
+void TForm1::iniciarpasso(int ritmo) {
+  Parar1Click();
+  lumivara::MapaDoLote mapa(tradutor);
+  if (!compilar(lumivara::kPrefixoExecutar, &mapa)) return;
+  const lumivara::LoteDoPasso lote(tradutor.compilado(), mapa, lumivara::CanalDoPasso::forma());
+  canal_ =
+      std::make_unique<QTemporaryDir>(QDir::tempPath() + QStringLiteral("/lumivara-passo-XXXXXX"));
+  if (!canal_->isValid())
+    throw lumivara::ErroBancada(QStringLiteral(u"Não foi possível criar a pasta do passo a passo"));
+  const std::filesystem::path canal = lumivara::caminhodeqt(canal_->path());
+  delete sessao_;
+  sessao_ = nullptr;
+  auto* sessao = new SessaoDoPasso(canal, programa->folha().pedacos(), lote.perguntas(), this);
+  sessao_ = sessao;
+  // The step listing under F5's name and in its place, so that DOS shows what
+  // F5's run shows; the plain one goes back there when the run ends.
+  lotedopasso_ = lumivara::caminhonaunidadec("c:\\windows\\projeto.bat");
+  lotesimples_ = std::string(tradutor.compilado().bytes());
+  const std::string bytes = lumivara::CanalDoPasso::arquivodopasso(lote);
+  lumivara::noarquivo(lumivara::qtdecaminho(lotedopasso_),
+                      [&] { lumivara::gravarconteudo(lotedopasso_, bytes); });
+  connect(sessao, &SessaoDoPasso::chegou, this, &TForm1::mostrarpasso);
+  connect(sessao, &SessaoDoPasso::terminou, this, &TForm1::terminarpasso);
+  switch (static_cast<SessaoDoPasso::Ritmo>(ritmo)) {
+    case SessaoDoPasso::Ritmo::Passo: break;
+    case SessaoDoPasso::Ritmo::Devagar: sessao->devagar(estadododos()->pausa()); break;
+    case SessaoDoPasso::Ritmo::Continuar: sessao->continuar(); break;
+  }
+  QString aviso;
+  try {
+    dos_ = lumivara::iniciarpasso(lotedopasso_, canal, tradutor.pagina(),
+                                  estadododos()->parametros->text(), this, aviso);
+  } catch (...) {
+    sessao->parar();
+    terminarpasso();
+    throw;
+  }
+  // DOSBox closed by its window's button: the run is over.
+  connect(dos_, &QProcess::finished, this, [this] {
+    if (dos_) dos_->deleteLater();
+    dos_ = nullptr;
+    if (sessao_ && sessao_->ativa()) {
+      sessao_->parar();
+      terminarpasso();
+    }
+  });
+  programa->setReadOnly(true);
+  programa->definirnotas({}, kCorDasContagens);
+  TEstadoDoDos* estado = estadododos();
+  if (!estado->isVisible()) {
+    estado->move(frameGeometry().topRight() + QPoint(4, 0));
+    estado->show();
+  }
+  mostrarpasso();
+  if (!aviso.isEmpty()) lumivara::mostrarerro(aviso);
+}
+
+void TForm1::mostrarpasso() {
+  if (!sessao_) return;
+  const std::size_t linha = sessao_->linha();
+  const bool ativa = sessao_->ativa();
+  Proximopasso1->setEnabled(true);
+  Continuar1->setEnabled(ativa);
+  Parar1->setEnabled(ativa || dos_);
+  if (ativa && linha > 0) {
+    programa->destacarlinhas(linha - 1, linha, kCorDoPasso);
+    programa->mostrar({linha - 1, 0});
+    if (verlote_ && verlote_->isVisible()) verlote_->destacar(linha - 1, linha - 1);
+  } else {
+    programa->destacarlinhas(0, 0, kCorDoPasso);
+  }
+  // The line DOS is held at has not run yet this time.
+  const bool segurando = ativa && sessao_->segurando();
+  std::vector<QString> notas(sessao_->contagens().size());
+  for (std::size_t i = 0; i < notas.size(); ++i) {
+    const std::size_t n = sessao_->contagens()[i] - (segurando && i + 1 == linha ? 1 : 0);
+    if (n > 0) notas[i] = QStringLiteral(u"×%1").arg(n);
+  }
+  programa->definirnotas(std::move(notas), kCorDasContagens);
+  setWindowTitle(ativa ? QStringLiteral("Passo a passo - ") + titulo() : titulo());
+  estadododos()->mostrar(sessao_, lumivara::unidadec());
+  estado_->parar->setEnabled(Parar1->isEnabled());
+}
+
+void TForm1::terminarpasso() {
+  // What F5 writes is there again: the step listing was for this run only.
+  if (!lotedopasso_.empty()) {
+    const std::filesystem::path destino = std::exchange(lotedopasso_, {});
+    lumivara::noarquivo(lumivara::qtdecaminho(destino),
+                        [&] { lumivara::gravarconteudo(destino, lotesimples_); });
+  }
+  programa->setReadOnly(false);
+  restaurarcursores();
+  mostrarpasso();
 }
 
 void TForm1::Fazerarquivoexecutvel1Click() {

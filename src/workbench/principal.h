@@ -19,7 +19,9 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include "editor/folha.h"
@@ -34,11 +36,15 @@ class QAction;
 class QCloseEvent;
 class QGroupBox;
 class QMenu;
+class QProcess;
+class QTemporaryDir;
 class QTimer;
 class Quadro;
 class Revisao;
+class SessaoDoPasso;
 class TAboutBox;
 class TDocumentoAjuda;
+class TEstadoDoDos;
 class TForm2;
 class TForm3;
 class Ttam;
@@ -84,6 +90,12 @@ class TForm1 : public QMainWindow {
   // when the document cannot be read.
   void abrirajuda(const QString& secao = {});
   TDocumentoAjuda* documentoajuda() const { return documentoajuda_; }
+  // The step run's window, built when first asked for.
+  TEstadoDoDos* estadododos();
+  // The step run under way or last ended; none before the first.
+  SessaoDoPasso* sessaodopasso() const { return sessao_; }
+  // The DOSBox of the step run, while it runs.
+  QProcess* dosdopasso() const { return dos_; }
   // What finds the diagnostics of both texts as they are typed.
   Revisao* revisao() const { return revisao_; }
 
@@ -116,6 +128,11 @@ class TForm1 : public QMainWindow {
   QAction* Verificar1;
   QAction* Acentos1;
   QAction* Verlote1;
+  QAction* Passoapasso1;
+  QAction* Proximopasso1;
+  QAction* Continuar1;
+  QAction* Parar1;
+  QAction* Executardevagar1;
   QAction* Conferir1;
   QAction* Ajuda2;
   QAction* Sobre1;
@@ -156,6 +173,19 @@ class TForm1 : public QMainWindow {
   // Shows in verlote() the listing F5 would build now, without writing it
   // and without changing what "Tamanho do projeto..." counts.
   void Verlote1Click();
+  // Runs the program in DOS as F5 does, held before each line that makes
+  // batch lines: the line is highlighted in the editor (and in the batch
+  // view), and Próximo passo runs it.
+  void Passoapasso1Click();
+  // Runs the line DOS is held at; starts a step run when none is under way.
+  void Proximopasso1Click();
+  // Runs the rest of the program without stopping.
+  void Continuar1Click();
+  // Ends the step run and its DOSBox.
+  void Parar1Click();
+  // Runs the program highlighting each line, at the speed of the Estado do
+  // DOS window; a step run under way goes on so.
+  void Executardevagar1Click();
   // Runs the editors' program against a cases file in a window of its own.
   void Conferir1Click();
   // Opens an example program and its help text beside it, after the save
@@ -213,7 +243,7 @@ class TForm1 : public QMainWindow {
   // Builds the two texts into tradutor.compilado(), showing the progress.
   // False when it failed at a program line: the error box was shown, with
   // the line's explanation, and the caret stands on that line.
-  bool compilar(std::string_view prefixodata);
+  bool compilar(std::string_view prefixodata, lumivara::Observador* tambem = nullptr);
   void mostrarfalha(const lumivara::Erro& erro);
   // A failed build as the error box shows it: the message, then its line and
   // that line's explanation; onde is where the caret goes.
@@ -247,6 +277,14 @@ class TForm1 : public QMainWindow {
   // The caption and cursors outside a build.
   void restaurarcursores();
   void atualizartitulo();
+  // Starts a step run going at ritmo.
+  void iniciarpasso(int ritmo);
+  // DOS reached a line, or the run's state changed: the marks follow it.
+  void mostrarpasso();
+  // The step run ended (at its end, by Parar, by its window's closing).
+  void terminarpasso();
+  // Ends the step run's DOSBox, when it runs.
+  void encerrardos();
 
   lumivara::Documento doprograma_;
   lumivara::Documento daajuda_;
@@ -259,6 +297,12 @@ class TForm1 : public QMainWindow {
   TVerificacao* verificacao_ = nullptr;
   TVerLote* verlote_ = nullptr;
   TDocumentoAjuda* documentoajuda_ = nullptr;
+  TEstadoDoDos* estado_ = nullptr;
+  SessaoDoPasso* sessao_ = nullptr;
+  QProcess* dos_ = nullptr;
+  std::unique_ptr<QTemporaryDir> canal_;  // the step run's drive Y
+  std::string lotesimples_;               // the plain listing, written back at the run's end
+  std::filesystem::path lotedopasso_;     // where the step listing was written
   QTimer* atualizarlote_;          // the pause in typing after which the batch view is built again
   std::uint64_t construcoes_ = 0;  // builds of tradutor itself, which carry state over
   std::uint64_t loteconstrucao_ = 0;  // construcoes_ when the view's listing was taken

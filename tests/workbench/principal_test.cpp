@@ -72,6 +72,7 @@ struct ItemEsperado {
   const char16_t* menu;
   const char16_t* legenda;  // nullptr: a separator
   const char* atalho;
+  bool ativo = true;  // at start-up: what acts on a step run waits for one
 };
 
 TEST_F(Principal, TabelaDoMenu) {
@@ -91,6 +92,11 @@ TEST_F(Principal, TabelaDoMenu) {
       {u"&Editar", u"Co&lar", "Ctrl+V"},
       {u"&Editar", u"&Selecionar tudo", "Ctrl+T"},
       {u"&Projeto", u"&Executar F5", ""},  // F5 is in the caption, and not shown twice
+      {u"&Projeto", u"Passo a &passo", "Ctrl+F5"},
+      {u"&Projeto", u"Pró&ximo passo", "F10"},
+      {u"&Projeto", u"Co&ntinuar", "F9", false},
+      {u"&Projeto", u"Pa&rar", "Shift+F5", false},
+      {u"&Projeto", u"Executar deva&gar", "Ctrl+Shift+F5"},
       {u"&Projeto", u"Tamanho do projeto...", ""},
       {u"&Projeto", u"&Verificar", "F7"},
       {u"&Projeto", u"Acentos para o &DOS (CP 850)", "Ctrl+D"},
@@ -118,7 +124,7 @@ TEST_F(Principal, TabelaDoMenu) {
     EXPECT_EQ(menu, QString::fromUtf16(e.menu));
     EXPECT_EQ(legenda, e.legenda ? QString::fromUtf16(e.legenda) : QString());
     EXPECT_EQ(atalho, QString::fromLatin1(e.atalho));
-    EXPECT_TRUE(ativo);
+    EXPECT_EQ(ativo, e.ativo);
   }
 }
 
