@@ -10,6 +10,10 @@ if [ -x "$build/bench/bench_bancada" ]; then
   QT_QPA_PLATFORM=offscreen "$build/bench/bench_bancada" "$build/src/cli/lumivara-compilar" \
     "$build/bench/bench_inicio" "$build/bench/bench_janela" "$@" || falhas=1
 fi
+# The step run: a step in the workbench, and Executar devagar against a plain run.
+if [ -x "$build/bench/bench_passo" ]; then
+  "$build/bench/bench_passo" "$(dirname "$0")/../exemplos" || falhas=1
+fi
 # The grader: a class on every core, and one run against a bare DOSBox.
 if [ -x "$build/bench/bench_corrigir" ]; then
   "$build/bench/bench_corrigir" "$build/src/corrigir/lumivara-corrigir" || falhas=1

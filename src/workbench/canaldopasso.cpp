@@ -68,7 +68,12 @@ Chegada lerregistro(std::string_view r, std::uint32_t numero) {
       if (d < '0' || d > '9') break;
       c.linha = c.linha * 10 + static_cast<std::size_t>(d - '0');
     }
-    c.argumentos.assign(p.begin() + 1, p.end());
+    if (p.size() > 1)
+      for (char d : p[1]) {
+        if (d < '0' || d > '9') break;
+        c.parada = c.parada * 10 + static_cast<std::size_t>(d - '0');
+      }
+    if (p.size() > 2) c.argumentos.assign(p.begin() + 2, p.end());
   }
   return c;
 }
@@ -121,7 +126,7 @@ void CanalDoPasso::liberar(std::uint32_t n) {
 }
 
 FormaDoPasso CanalDoPasso::forma() {
-  return {{std::string(kChamada) + "{linha}" + std::string(kArgumentos)}};
+  return {{std::string(kChamada) + "{linha} {parada}" + std::string(kArgumentos)}};
 }
 
 std::string CanalDoPasso::arquivodopasso(const LoteDoPasso& lote) {
@@ -146,7 +151,7 @@ std::string CanalDoPasso::arquivodopasso(const LoteDoPasso& lote) {
     bytes += "\r\n";
   }
   bytes += kChamada;
-  bytes += eco ? "+0" : "0";
+  bytes += eco ? "+0 0" : "0 0";
   bytes += kArgumentos;
   bytes += "\r\n";
   return bytes;

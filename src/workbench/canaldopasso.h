@@ -2,7 +2,8 @@
 // DOS half): a folder that the run's DOSBox mounts as drive Y, holding
 // PASSO.COM, the log where each stop DOS reaches is appended, and the count
 // of stops the workbench lets go. The step listing calls PASSO.COM at each
-// stop with the program line's number and the arguments %1 to %9, so the
+// stop with the program line's number, the stop's place among the step
+// build's stops and the arguments %1 to %9, so the
 // log says which line is about to run, what ERRORLEVEL holds there and what
 // the arguments are, and DOS waits there until the count reaches the stop.
 //
@@ -26,6 +27,7 @@ namespace lumivara {
 struct Chegada {
   std::uint32_t numero = 0;  // its place among the run's stops, from 1
   std::size_t linha = 0;     // the program line about to run (from 1); 0: the batch file ended
+  std::size_t parada = 0;    // its place in LoteDoPasso::paradas()
   int errorlevel = 0;        // what the last program (a CHOICE) returned
   std::vector<std::string> argumentos;  // %1 to %9 as DOS had them, up to the last one given
 };

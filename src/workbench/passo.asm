@@ -1,6 +1,7 @@
 ; PASSO.COM: the DOS half of a step run. The step listing calls it before
-; each program line, as "@Y:\PASSO.COM 12 %1 %2 ... %9": it tells the
-; workbench that line 12 is about to run, with the arguments as DOS sees them
+; each program line, as "@Y:\PASSO.COM 12 7 %1 %2 ... %9": it tells the
+; workbench that line 12 is about to run (at its step build's stop 7), with
+; the arguments as DOS sees them
 ; there and the return code the last program left (the ERRORLEVEL of the
 ; last CHOICE), then waits until the workbench lets it go, and ends with that
 ; same return code, so that the IF ERRORLEVEL after it decides as without it.

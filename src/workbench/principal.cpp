@@ -790,7 +790,8 @@ void TForm1::iniciarpasso(int ritmo) {
   const std::filesystem::path canal = lumivara::caminhodeqt(canal_->path());
   delete sessao_;
   sessao_ = nullptr;
-  auto* sessao = new SessaoDoPasso(canal, programa->folha().pedacos(), lote.perguntas(), this);
+  auto* sessao =
+      new SessaoDoPasso(canal, programa->folha().pedacos(), lote.perguntas(), lote.paradas(), this);
   sessao_ = sessao;
   // The step listing under F5's name and in its place, so that DOS shows what
   // F5's run shows; the plain one goes back there when the run ends.

@@ -13,10 +13,12 @@ constexpr int kLeitura = 5;
 }  // namespace
 
 SessaoDoPasso::SessaoDoPasso(std::filesystem::path pasta, std::size_t linhas,
-                             std::vector<lumivara::Pergunta> perguntas, QObject* parent)
+                             std::vector<lumivara::Pergunta> perguntas,
+                             std::vector<lumivara::Parada> paradas, QObject* parent)
     : QObject(parent),
       canal_(std::move(pasta)),
       perguntas_(std::move(perguntas)),
+      paradas_(std::move(paradas)),
       leitura_(new QTimer(this)),
       pausa_(new QTimer(this)),
       contagens_(linhas, 0) {
@@ -100,7 +102,8 @@ void SessaoDoPasso::receber(const lumivara::Chegada& c) {
   }
   errorlevel_ = c.errorlevel;
   argumentos_ = c.argumentos;
-  const bool mesma = c.linha == anterior_ && c.linha != 0;
+  const bool mesma = c.linha == anterior_ && c.linha != 0 && c.parada < paradas_.size() &&
+                     paradas_[c.parada].reentrada;
   anterior_ = c.linha;
   if (c.linha == 0 || c.linha > contagens_.size()) {
     // The end, or a stop of no line of this program (a batch file of

@@ -4,8 +4,9 @@
 // (Continuar). It counts how many times each program line ran, keeps the
 // lines in the order they ran, and what the last ESCOLHA returned.
 //
-// Two stops of the same line in a row are one visit (a line that a jump
-// enters in its middle has a stop there too): the second goes on at once.
+// A line that a jump enters in its middle has a stop there too: reached by
+// falling through from the line's own start, it is the same visit and goes
+// on at once; a line that jumps to itself stops each time round.
 // The session starts no DOSBox and ends none: its owner does, so that the
 // same session drives the workbench's window and a run without one.
 #pragma once
@@ -38,10 +39,12 @@ class SessaoDoPasso : public QObject {
   };
 
   // Prepares pasta as the channel of a new run of a program of `linhas`
-  // lines, whose step build asks perguntas, and starts watching it, holding
-  // DOS at the first stop. Throws ErroES when pasta cannot be prepared.
+  // lines, whose step build asks perguntas and stops at paradas, and starts
+  // watching it, holding DOS at the first stop. Throws ErroES when pasta
+  // cannot be prepared.
   SessaoDoPasso(std::filesystem::path pasta, std::size_t linhas,
-                std::vector<lumivara::Pergunta> perguntas, QObject* parent = nullptr);
+                std::vector<lumivara::Pergunta> perguntas, std::vector<lumivara::Parada> paradas,
+                QObject* parent = nullptr);
 
   // Lets the line DOS is held at run, and holds DOS at the next one.
   void passo();
@@ -83,6 +86,7 @@ class SessaoDoPasso : public QObject {
 
   lumivara::CanalDoPasso canal_;
   std::vector<lumivara::Pergunta> perguntas_;
+  std::vector<lumivara::Parada> paradas_;
   QTimer* leitura_;
   QTimer* pausa_;
   Ritmo ritmo_ = Ritmo::Passo;

@@ -164,7 +164,7 @@ TEST(SecoesDaAjuda, NoDocumento) {
         << cp1252parautf8(linhas[s.linha - 1]);
   }
   std::vector<std::string> esperados;
-  for (int n = 1; n <= 21; ++n) esperados.push_back(std::to_string(n));
+  for (int n = 1; n <= 22; ++n) esperados.push_back(std::to_string(n));
   EXPECT_EQ(numeros, esperados);
   for (const char* numero : {"16.1", "16.5", "18.1", "18.6", "18.9"})
     EXPECT_NE(acharsecao(secoes, numero), nullptr) << numero;

@@ -152,7 +152,8 @@ Passos passoapasso(lumivara::Rodada r, const Construcao& c) {
   std::ofstream(r.pasta / "c" / "PROJETO.BAT", std::ios::binary | std::ios::trunc)
       << lumivara::CanalDoPasso::arquivodopasso(lote);
   Passos p;
-  SessaoDoPasso sessao(r.pasta / "y", c.fins.empty() ? 0 : c.fins.size() - 1, lote.perguntas());
+  SessaoDoPasso sessao(r.pasta / "y", c.fins.empty() ? 0 : c.fins.size() - 1, lote.perguntas(),
+                       lote.paradas());
   bool fim = false;
   QObject::connect(&sessao, &SessaoDoPasso::terminou, [&] { fim = true; });
   std::thread dos([&] { p.resultado = lumivara::ExecutorDosBox().rodar(r); });
