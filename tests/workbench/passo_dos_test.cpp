@@ -201,6 +201,14 @@ const Caso kCasos[] = {
      {"S", "S", "N"},
      "",
      {}},
+    // ECHO on all along: DOS shows every line with its prompt, and a stop
+    // must leave no blank line of its own among them.
+    {"eco_ligado",
+     "MOSTRAR um\r\nESCOLHA SN\r\n$SE $ESCOLHA 2 $ENTÃO VÁPARA FIM2\r\nMOSTRAR dois\r\n"
+     "COMANDO_DE_LOTE: :FIM2\r\nMOSTRAR tres\r\n"_cp,
+     {"S"},
+     "",
+     {}},
     // A menu inside a block, with the answers that skip it and that enter it.
     {"menu_no_bloco",
      "ECHO OFF\r\nMOSTRAR Quer o menu? S ou N\r\nESCOLHA SN\r\n$SE $ESCOLHA 2 $ENTÃO $BLOCO NAO\r\n"
