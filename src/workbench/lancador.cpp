@@ -156,9 +156,13 @@ QProcess* iniciarpasso(const std::filesystem::path& arquivo, const std::filesyst
                        PaginaDoLote pagina, const QString& argumentos, QObject* pai,
                        QString& aviso) {
   QStringList dos = argumentosdodosbox(arquivo, pagina);
-  // Mounted without a word on the screen, which starts as F5's does.
-  dos.insert(0, QStringLiteral("@MOUNT Y \"%1\" > NUL").arg(qtdecaminho(canal)));
-  dos.insert(0, QStringLiteral("-c"));
+  // Mounted without a word on the screen, which starts as F5's does: the
+  // shell still ends each of the two lines with a line break, which
+  // PASSO.COM takes back.
+  dos = QStringList{QStringLiteral("-c"),
+                    QStringLiteral("@MOUNT Y \"%1\" > NUL").arg(qtdecaminho(canal)),
+                    QStringLiteral("-c"), QStringLiteral("@Y:\\PASSO.COM -")} +
+        dos;
   if (!argumentos.isEmpty()) dos.last() += QStringLiteral(" ") + argumentos;
   QStringList comando = confinado(arquivo, dos, {canal}, true, aviso);
   auto* processo = new QProcess(pai);

@@ -16,6 +16,9 @@
 ;                  length first) at 80h of the PSP
 ;   Y:\SIGA.BIN    a 32-bit count the workbench writes: stop number n (from
 ;                  1, its record's place in the log) goes on once it is >= n
+; "PASSO.COM -", at the DOS's start just after the line that mounts drive Y,
+; only takes back the two line breaks of those two lines (see below).
+;
 ; A "+" before the number says that ECHO is on there: DOS's shell then ends
 ; this line, as every line it reads with ECHO on, with a line break, which a
 ; plain run does not have; the cursor goes one row up first, so that the
@@ -47,20 +50,18 @@ inicio:
   lodsb
   cmp al, ' '
   je .branco
+  cmp al, '-'
+  je .inicio
   cmp al, '+'
   jne .registrar
-  push ds
-  mov ax, 40h
-  mov ds, ax
-  mov bh, [62h]                 ; the page shown
-  pop ds
-  mov ah, 03h
-  int 10h
-  or dh, dh
-  jz .registrar
-  dec dh
-  mov ah, 02h
-  int 10h
+  call subir
+  jmp .registrar
+.inicio:
+  ; "-": the line that mounted drive Y and this one, at the DOS's start,
+  ; each leave a line break: two rows up, and nothing else
+  call subir
+  call subir
+  jmp sair
 
 .registrar:
   mov ax, 3D01h                 ; the log, opened for writing or created
@@ -127,6 +128,23 @@ sair:
   mov ah, 4Ch
   mov al, [codigo]
   int 21h
+
+; The cursor one row up, unless it is on the top row.
+subir:
+  push ds
+  mov ax, 40h
+  mov ds, ax
+  mov bh, [62h]                 ; the page shown
+  pop ds
+  mov ah, 03h
+  int 10h
+  or dh, dh
+  jz .fim
+  dec dh
+  mov ah, 02h
+  int 10h
+.fim:
+  ret
 
 nome_log db 'Y:\PASSOS.LOG', 0
 nome_siga db 'Y:\SIGA.BIN', 0
