@@ -24,6 +24,7 @@
 #include "workbench/estadododos.h"
 #include "workbench/principal.h"
 #include "workbench/sessaodopasso.h"
+#include "workbench/verlote.h"
 
 namespace {
 
@@ -126,6 +127,22 @@ TEST_F(PassoNaJanela, StepsToTheEndAndGivesTheWindowBack) {
   EXPECT_EQ(notas()[4], QStringLiteral(u"×1"));
   QTest::keyClicks(janela->programa, QStringLiteral("x"));
   EXPECT_TRUE(janela->programa->notas().empty());
+}
+
+// With the batch view open, the line about to run has its batch lines marked there.
+TEST_F(PassoNaJanela, TheBatchViewMarksTheLineAboutToRun) {
+  definir(janela->programa, kPrograma);
+  janela->Verlote1->trigger();
+  ASSERT_TRUE(janela->verlote()->isVisible());
+  janela->Passoapasso1->trigger();
+  ASSERT_TRUE(esperar([&] { return paradoem(1); }));
+  QTest::keyClick(janela->programa, Qt::Key_F10);
+  ASSERT_TRUE(esperar([&] { return paradoem(2); }));
+  const lumivara::LinhasDoLote marcadas = janela->verlote()->destacadas();
+  ASSERT_FALSE(marcadas.empty());
+  for (std::size_t i = marcadas.primeira; i < marcadas.fim; ++i)
+    EXPECT_NE(janela->verlote()->listagem->folha().pedaco(i).find("um"), std::string::npos) << i;
+  janela->Parar1->trigger();
 }
 
 TEST_F(PassoNaJanela, PararEndsDosInTheMiddle) {
