@@ -10,7 +10,10 @@
 //  16. with the processor slowed 4 times, keys typed at a typist's pace on
 //      a program of 50 000 lines, each until the next frame, and
 //  17. a key after a pause in the typing, until the batch view shows the
-//      new listing.
+//      new listing;
+//  18. a step of Passo a passo: from F10 until the next line is highlighted;
+//  19. Executar devagar at its fastest on exemplos/menu.lum, its key given,
+//      against Executar of the same with the same key.
 // Each prints its figure beside its target; the script ends with 1 when one
 // misses it.
 //
@@ -224,6 +227,8 @@ async function pagina_() {
     if (medir(14)) await executarquente(navegador, endereco);
     if (medir(15)) await pararlaco(navegador, endereco);
     if (medir(16, 17)) await teclalenta(navegador, endereco);
+    if (medir(18)) await umpasso(navegador, endereco);
+    if (medir(19)) await devagar(navegador, endereco);
   } finally {
     await navegador.close();
     servidor.close();
@@ -429,6 +434,76 @@ async function teclalenta(navegador, endereco) {
          ms(mediana(seguidas)), 'meta: 100 ms', mediana(seguidas) / 100, 1);
   figura(`17 processador 4 vezes mais lento, programa de 50 000 linhas: uma tecla depois de uma pausa, até a visão do lote (mediana de ${lotes.length}, a pior ${ms(Math.max(...lotes))})`,
          ms(mediana(lotes)), 'meta: 250 ms', mediana(lotes) / 250, 1);
+}
+
+// 18. A step: from F10's keydown until the frame after the program editor
+// highlights the next line, on a program of 20 lines, every step of a run.
+async function umpasso(navegador, endereco) {
+  const linhas = Array.from({length: 20}, (_, i) => `MOSTRAR Linha ${i + 1} passo a passo`);
+  const {contexto, p} = await novapagina(navegador, endereco, ['DESLTELA', ...linhas].join('\n'));
+  await p.evaluate(() => document.getElementById('passo').click());
+  await p.waitForFunction(() => lumivara.dos.estado === 'passo' && lumivara.passos.atual === 1, {timeout: 60000});
+  const tempos = [];
+  for (let k = 2; k <= 21; ++k) {
+    // Long enough for the machine to be paused at the stop, as it is when a
+    // student reads the line.
+    await esperar(500);
+    tempos.push(await p.evaluate((k) => new Promise((resolver) => {
+      const esperado = `MOSTRAR Linha ${k - 1} passo a passo`;
+      let inicio = 0;
+      document.addEventListener('keydown', (e) => { inicio = e.timeStamp; }, {capture: true, once: true});
+      const olhar = () => requestAnimationFrame(() => {
+        if (document.querySelector('#programa .cm-passo')?.textContent === esperado) {
+          resolver(performance.now() - inicio);
+        } else {
+          olhar();
+        }
+      });
+      olhar();
+      document.getElementById('tela').dispatchEvent(new KeyboardEvent('keydown', {key: 'F10', code: 'F10', bubbles: true}));
+    }), k));
+  }
+  await contexto.close();
+  figura(`18 Próximo passo (F10) até a linha seguinte marcada no programa, programa de 21 linhas (mediana de ${tempos.length}, a pior ${ms(Math.max(...tempos))})`,
+         ms(mediana(tempos)), 'meta: 100 ms', mediana(tempos) / 100, 1);
+}
+
+// 19. exemplos/menu.lum from the click until DOS has read the batch file's
+// end, the key 2 typed as soon as its CHOICE waits: Executar devagar with no
+// pause between lines against Executar, in turns on one warm page.
+async function devagar(navegador, endereco) {
+  const menu = new TextDecoder('windows-1252').decode(fs.readFileSync(path.join(raiz, 'exemplos/menu.lum')));
+  const {contexto, p} = await novapagina(navegador, endereco, menu.replaceAll('\r\n', '\n').replace(/\n$/, ''));
+  await p.evaluate(() => {
+    const espera = document.getElementById('espera');
+    espera.value = '0';
+    espera.dispatchEvent(new Event('input'));
+  });
+  const correr = (botao) => p.evaluate((botao) => new Promise((resolver) => {
+    const dos = lumivara.dos;
+    const lida = dos.lida;
+    const inicio = performance.now();
+    dos.lida = function(...args) {
+      lida.apply(this, args);
+      if (this.estado === 'esperando') this.digitar('2');
+      if (this.estado !== 'fim') return;
+      dos.lida = lida;
+      resolver(performance.now() - inicio);
+    };
+    document.getElementById(botao).click();
+  }), botao);
+  await correr('executar');
+  const planos = [];
+  const devagares = [];
+  for (let i = 0; i < REPETICOES; ++i) {
+    await esperar(300);
+    planos.push(await correr('executar'));
+    await esperar(300);
+    devagares.push(await correr('devagar'));
+  }
+  await contexto.close();
+  figura(`19 Executar devagar sem espera, exemplos/menu.lum com a tecla 2, até o fim do lote (medianas de ${REPETICOES})`,
+         ms(mediana(devagares)), `Executar: ${ms(mediana(planos))}`, mediana(devagares) / mediana(planos), 1.5);
 }
 
 console.log('figura: medida | referência | razão | meta |');

@@ -83,8 +83,10 @@ ${FIM}
 // ECHO ON.
 export const formadopasso = (apagar) => [`PAUSE >NUL PASSO {linha} ${apagar}`];
 const PARADA = /^PAUSE >NUL PASSO (\d+) /;
-// The key that lets a stop go: one that types one byte, which PAUSE takes.
-const ESPACO = 32;
+// The keys that let a stop go: each types one byte, which PAUSE takes, and
+// stops that come quicker than a key's release take them in turn, so that no
+// stop waits for the one before it to be released.
+const SOLTAS = [32, 257, 258];
 
 // What a command line DOS reads means for the run: the batch file starts,
 // ends, waits for a key (PAUSE, or CHOICE without a time-out) or at a stop.
@@ -260,7 +262,26 @@ export class Dos {
   soltarpasso() {
     if (!this.ci || this.estado !== 'passo') return;
     this.estado = 'rodando';
-    this.enviar([[ESPACO, true], ESPERA, [ESPACO, false]]);
+    const ci = this.ci;
+    if (this.pausado) {
+      ci.resume();
+      this.pausado = false;
+    }
+    clearTimeout(this.tempodapausa);
+    this.solta = ((this.solta ?? 0) + 1) % SOLTAS.length;
+    const codigo = SOLTAS[this.solta];
+    // A key still down from a stop before is released first, or DOS would
+    // take the press for the same one held.
+    this.soltas ??= new Map();
+    if (this.soltas.has(codigo)) {
+      clearTimeout(this.soltas.get(codigo));
+      ci.sendKeyEvent(codigo, false);
+    }
+    ci.sendKeyEvent(codigo, true);
+    this.soltas.set(codigo, setTimeout(() => {
+      this.soltas.delete(codigo);
+      if (this.ci === ci) ci.sendKeyEvent(codigo, false);
+    }, PAUSA_DA_TECLA));
   }
 
   // Pauses the machine after a moment of silence while it waits.

@@ -17,6 +17,9 @@ export const PASSO = 'passo';
 export const DEVAGAR = 'devagar';
 export const CONTINUAR = 'continuar';
 
+// Milliseconds between two reads of drive C while the run does not stop.
+const ESPERA_DO_DISCO = 250;
+
 export class Passos {
   // dos: the page's Dos; mostrar(estado) draws the state (see estado()).
   constructor({dos, mostrar}) {
@@ -40,6 +43,10 @@ export class Passos {
     this.tempo = 0;
     this.ultimaparada = null;
     this.ultimapergunta = null;
+    clearTimeout(this.tempododisco);
+    this.tempododisco = 0;
+    cancelAnimationFrame(this.quadro);
+    this.quadro = 0;
   }
 
   // Whether a step run is under way.
@@ -100,14 +107,33 @@ export class Passos {
     this.atual = p.linha;
     this.vezes.set(k, (this.vezes.get(k) ?? 0) + 1);
     this.caminho.push(k);
-    this.mostrar(this.estado());
-    this.lerdisco();
     clearTimeout(this.tempo);
+    // DOS goes on first when it does not stop here: the drawing waits.
     if (this.modo === CONTINUAR || (this.modo === DEVAGAR && this.espera <= 0)) {
       this.dos.soltarpasso();
     } else if (this.modo === DEVAGAR) {
       this.tempo = setTimeout(() => this.dos.soltarpasso(), this.espera);
     }
+    if (this.modo === PASSO) {
+      this.mostrar(this.estado());
+    } else if (!this.quadro) {
+      // Stops that come every few milliseconds are drawn once a frame.
+      this.quadro = requestAnimationFrame(() => {
+        this.quadro = 0;
+        this.mostrar(this.estado());
+      });
+    }
+    this.agendardisco();
+  }
+
+  // Reads drive C at a stop, at most once per ESPERA_DO_DISCO: a run that
+  // does not stop reaches a stop every few milliseconds.
+  agendardisco() {
+    if (this.tempododisco) return;
+    this.tempododisco = setTimeout(() => {
+      this.tempododisco = 0;
+      this.lerdisco();
+    }, this.modo === PASSO ? 0 : ESPERA_DO_DISCO);
   }
 
   // The key the user typed for the program, while it waited for one.
@@ -169,6 +195,8 @@ export class Passos {
   // The batch file ended: the counts stay, the line about to run goes.
   fim() {
     clearTimeout(this.tempo);
+    cancelAnimationFrame(this.quadro);
+    this.quadro = 0;
     this.rodando = false;
     this.atual = 0;
     this.lerdisco();
@@ -178,6 +206,8 @@ export class Passos {
   // Parar: the machine stops; the counts of what ran stay.
   async parar() {
     clearTimeout(this.tempo);
+    cancelAnimationFrame(this.quadro);
+    this.quadro = 0;
     const estava = this.rodando;
     this.rodando = false;
     this.atual = 0;
