@@ -1412,6 +1412,36 @@ describe('o teclado, o leitor de tela e o celular', () => {
     await p.click('#parar');
     await pg.fechar();
   });
+
+  // The emulator tells the line DOS reads as UTF-8, where the batch file's
+  // accented letters are lost: the keys come from the batch file's own
+  // line, and of two lines that the emulator tells alike (Ç and ü are both
+  // a byte it cannot read), from the one DOS is at.
+  test('num celular, uma ESCOLHA de letras acentuadas oferece essas letras', async () => {
+    const pg = await abrirpagina({largura: 390, altura: 844, toque: true});
+    const {p} = pg;
+    const {feita} = await esperartraducao(p);
+    await p.evaluate((t) => lumivara.programa.dispatch({changes: {from: 0, insert: t}}), [
+      'ESCOLHA ÇÃ', 'COMANDO_DE_LOTE: IF ERRORLEVEL 2 ECHO til> R.TXT',
+      'ESCOLHA üÃ', 'COMANDO_DE_LOTE: IF NOT ERRORLEVEL 2 ECHO trema>> R.TXT',
+    ].join('\n'));
+    await feita;
+    const teclas = () => p.$$eval('#teclas-dos:not([hidden]) button', (bs) => bs.map((b) => b.textContent));
+    await p.tap('#executar');
+    for (const [oferecidas, tecla] of [[['Ç', 'Ã'], 'Ã'], [['ü', 'Ã'], 'ü']]) {
+      await p.waitForFunction((t) => lumivara.dos.estado === 'esperando' &&
+                                     document.querySelector('#teclas-dos button')?.textContent === t,
+                              {timeout: 60000}, oferecidas[0])
+          .catch(async () => assert.fail(`sem as teclas ${oferecidas}: ${await teclas()}`));
+      assert.deepEqual(await teclas(), oferecidas);
+      await (await p.$(`xpath/.//*[@id="teclas-dos"]//button[text()="${tecla}"]`)).tap();
+    }
+    await p.waitForFunction(() => lumivara.dos.estado === 'fim', {timeout: 20000});
+    const lido = Buffer.from(await p.evaluate(() => lumivara.dos.lerarquivo('WINDOWS/R.TXT').then((b) => [...b])));
+    assert.equal(lido.toString('latin1'), 'til\r\ntrema\r\n');
+    await p.click('#parar');
+    await pg.fechar();
+  });
 });
 
 // F1: the desktop's help document, as it applies to the page.

@@ -11,6 +11,7 @@
 // for a key; a key resumes it. Stopping never waits on the machine for long:
 // one that does not answer is ended with its worker.
 
+import {LinhasDoLote} from './linhalida.js';
 import {ESPERA, pressionar, soltar} from './teclas.js';
 
 // Milliseconds a typed character's key stays down.
@@ -174,6 +175,7 @@ export class Dos {
     this.acentos = acentos;
     this.aolinha = aolinha;
     this.retidas.clear();
+    const lidas = new LinhasDoLote(projeto.slice(), acentos);
     const vez = ++this.vez;
     await this.desligar();
     const emulators = await emulador();
@@ -190,6 +192,7 @@ export class Dos {
       return false;
     }
     this.ci = ci;
+    this.lidas = lidas;
     this.estado = 'iniciando';
     this.pausado = false;
     this.contexto.clearRect(0, 0, this.tela.width, this.tela.height);
@@ -253,7 +256,7 @@ export class Dos {
     else if (this.estado === 'iniciando') return;
     else if (sentido === 'comando') this.estado = 'rodando';
     else this.estado = {fim: 'fim', passo: 'passo'}[sentido] ?? 'esperando';
-    this.linhadaespera = this.estado === 'esperando' ? linha : '';
+    this.linhadaespera = this.estado === 'esperando' ? this.lidas.ler(linha) : '';
     this.agendarpausa();
     this.aomudar?.();
   }
