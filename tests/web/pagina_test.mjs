@@ -1476,6 +1476,9 @@ describe('a ajuda da página', () => {
     await p.waitForSelector('#documento[open] .ajuda-indice a');
     assert.deepEqual(await p.$$eval('.ajuda-indice a', (as) => as.map((a) => a.dataset.secao)), titulos);
     assert.ok(titulos.length > 30 && titulos.includes('18.3'));
+    // Each title shows its number once: the list numbers nothing ("1. 1. PRIMEIROS PASSOS", "1. 16.1 ...").
+    assert.deepEqual(await p.$$eval('.ajuda-indice li', (ls) => [...new Set(ls.map((l) => getComputedStyle(l).listStyleType))]),
+                     ['none']);
     await p.click('.ajuda-indice a[data-secao="13"]');
     await aberta(p, '13');
     // In section 1, "(veja a seção 14)".
