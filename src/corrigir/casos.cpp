@@ -255,6 +255,19 @@ void LeituraDosCasos::fecharbloco() {
 void LeituraDosCasos::linha(std::string_view texto, std::size_t n) {
   texto_ = texto;
   n_ = n;
+  // A control byte ends a C string (the report would stop at it) and is in
+  // no teacher's text: it is a file that is no text, as UTF-16 is.
+  const auto controle = std::find_if(texto.begin(), texto.end(), [](char c) {
+    const auto b = static_cast<unsigned char>(c);
+    return (b < 0x20 && b != '\t') || b == 0x7F;
+  });
+  if (controle != texto.end()) {
+    erro(static_cast<std::size_t>(controle - texto.begin()) + 1,
+         "caractere de controle (código "_cp +
+             std::to_string(static_cast<unsigned char>(*controle)) +
+             "): o arquivo de casos é um texto em UTF-8 ou Windows-1252; um arquivo salvo em "
+             "UTF-16 (o \"Unicode\" do Bloco de Notas) tem um em cada letra"_cp);
+  }
   const std::string_view conteudo = aparar(texto);
   if (conteudo.empty() || conteudo.front() == '#') return;
   if (bloco_ != nullptr && kBrancos.find(texto.front()) != std::string_view::npos) {

@@ -130,8 +130,9 @@ TEST_F(Pasta, TheHelpDocumentsExamplesAreValidCasesFiles) {
 }
 
 TEST_F(Pasta, FaultsAreShownAtTheirLineAndColumn) {
+  using namespace std::string_view_literals;
   struct Caso {
-    const char* texto;
+    std::string_view texto;
     std::size_t linha, coluna;
     std::string_view mensagem;  // a part of it
   };
@@ -160,6 +161,11 @@ TEST_F(Pasta, FaultsAreShownAtTheirLineAndColumn) {
       {"caso = A\nmostra =\n  \"um\"\n  dois\n", 4, 3, "todas as linhas"},
       {"caso = A\nteclas = S\n", 1, 1, "não diz o que esperar"_cp},
       {"# nada\n", 1, 1, "nenhum caso"},
+      {"caso = A\0B\nmostra = x\n"sv, 1, 9, "caractere de controle (código 0)"_cp},
+      {"\xFF\xFE"
+       "c\0a\0s\0o\0 \0=\0 \0A\0\n\0"sv,
+       1, 4, "UTF-16"},
+      {"caso = A\nmostra = \x1B[0m\n", 2, 10, "caractere de controle (código 27)"_cp},
   };
   for (const Caso& c : casos) {
     try {
