@@ -1282,6 +1282,12 @@ describe('o teclado, o leitor de tela e o celular', () => {
     for (const id of ['programa', 'ajuda', 'lote']) {
       await p.focus(`#${id} .cm-content`);
       assert.equal(await foco(p), id);
+      // CodeMirror marks the focused editor in its next update, not in the
+      // focus event itself; wait for that mark to move here.
+      await p.waitForFunction((i) => {
+        const focados = document.querySelectorAll('.cm-editor.cm-focused');
+        return focados.length === 1 && focados[0].closest(`#${i}`) !== null;
+      }, {timeout: 10000}, id);
       const anel = await p.$eval(`#${id}`, (e) => {
         const c = getComputedStyle(e);
         return {estilo: c.outlineStyle, largura: parseFloat(c.outlineWidth)};
