@@ -1226,6 +1226,9 @@ describe('Conferir com casos', () => {
 describe('Conferir com casos, os outros fins', () => {
   // Picks files in the dialog's chooser and waits for the conference's end.
   async function conferir(p, arquivos) {
+    // The mark of the conference before, which the next one clears only
+    // once the files are read.
+    await p.$eval('#conferir', (d) => { delete d.dataset.pronto; });
     const [escolha] = await Promise.all([p.waitForFileChooser(), p.click('#conferir-escolher')]);
     await escolha.accept(arquivos);
     await p.waitForSelector('#conferir[data-pronto="sim"]', {timeout: 120000});

@@ -18,7 +18,7 @@
 // DOSBox's memory, the page's DOS cannot give, nor, while it still goes
 // through batch lines, its drive C.
 
-import {emulador, encerrar} from './dos.js';
+import {MAQUINA, emulador, encerrar} from './dos.js';
 
 // Where the module's file system keeps a conference: the cases' files, the
 // program's folder and the run being prepared or judged.
@@ -28,42 +28,10 @@ const INTERVALO = 100;
 // Milliseconds the machine has to answer a read of its files.
 const PRAZO_DA_LEITURA = 5000;
 
-// DOSBox as the grader's: a plain machine, then the capture around the
+// DOSBox as the grader's: the page's machine, then the capture around the
 // batch file, run from a line of the start as F5 runs it; with acentos, the
 // Brazilian keyboard and code page 850 first.
-const configuracao = (acentos) => `[sdl]
-autolock=false
-[dosbox]
-machine=svga_s3
-memsize=16
-[cpu]
-core=normal
-cputype=auto
-cycles=max
-[mixer]
-nosound=true
-[sblaster]
-sbtype=none
-oplmode=none
-[gus]
-gus=false
-[speaker]
-pcspeaker=false
-tandy=off
-disney=false
-[joystick]
-joysticktype=none
-[serial]
-serial1=disabled
-serial2=disabled
-[dos]
-xms=true
-ems=true
-umb=true
-keyboardlayout=none
-[ipx]
-ipx=false
-[autoexec]
+const configuracao = (acentos) => `${MAQUINA}[autoexec]
 mount c C
 mount y Y
 c:
@@ -179,7 +147,8 @@ export class Conferencia {
           const prazo = c.prepararcaso(i, pasta);
           const rodada = prazo < 0 ? {log: new Uint8Array(0), noprazo: false}
                                    : await this.rodar(pasta, prazo, acentos, vez);
-          if (!rodada) return null;
+          // A stop, or a later conference, while the run's files were read.
+          if (!rodada || vez !== this.vez) return null;
           c.avaliarcaso(i, rodada.log, rodada.noprazo, pasta);
         }
       }

@@ -29,12 +29,9 @@ const PASTA_EMULADOR = 'emulators/';
 const INICIO = '@CALL PROJETO.BAT';
 const FIM = '@REM FIM DO PROJETO.BAT';
 
-// DOSBox's settings: a plain machine, no sound or devices, as fast as it goes.
-// The start-up file loads the Brazilian keyboard with code page 850 when
-// asked (as the desktop's F5 does), and clears the emulator's welcome from
-// the screen before the batch file runs with echo on, as a typed command
-// would.
-const configuracao = (acentos) => `[sdl]
+// DOSBox's settings before its start-up file: a plain machine, no sound or
+// devices, as fast as it goes; Conferir's machines are the same.
+export const MAQUINA = `[sdl]
 autolock=false
 [dosbox]
 machine=svga_s3
@@ -66,7 +63,13 @@ umb=true
 keyboardlayout=none
 [ipx]
 ipx=false
-[autoexec]
+`;
+
+// The start-up file loads the Brazilian keyboard with code page 850 when
+// asked (as the desktop's F5 does), and clears the emulator's welcome from
+// the screen before the batch file runs with echo on, as a typed command
+// would.
+const configuracao = (acentos) => `${MAQUINA}[autoexec]
 echo off
 mount c .
 c:
