@@ -150,7 +150,8 @@ void TEstadoDoDos::mostrar(const SessaoDoPasso* sessao, const std::filesystem::p
                                            : QString::number(sessao->errorlevel()));
   QStringList lista;
   for (std::size_t i = 0; i < sessao->argumentos().size(); ++i)
-    lista << QStringLiteral("%%1 = %2").arg(i + 1).arg(texto1252(sessao->argumentos()[i]));
+    lista << QStringLiteral("%") + QString::number(i + 1) + QStringLiteral(" = ") +
+                 texto1252(sessao->argumentos()[i]);
   argumentos->setText(lista.isEmpty() ? QStringLiteral("nenhum")
                                       : lista.join(QStringLiteral(", ")));
 }

@@ -10,6 +10,8 @@
 #include <QAction>
 #include <QElapsedTimer>
 #include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QProcess>
 #include <QSlider>
 #include <QTest>
@@ -143,6 +145,26 @@ TEST_F(PassoNaJanela, TheBatchViewMarksTheLineAboutToRun) {
   for (std::size_t i = marcadas.primeira; i < marcadas.fim; ++i)
     EXPECT_NE(janela->verlote()->listagem->folha().pedaco(i).find("um"), std::string::npos) << i;
   janela->Parar1->trigger();
+}
+
+// The Estado do DOS window: the arguments the run starts with as DOS has
+// them, and a file the program makes on drive C as soon as the step is done.
+TEST_F(PassoNaJanela, EstadoDoDosShowsTheArgumentsAndTheFiles) {
+  definir(janela->programa, QStringLiteral("DESLTELA\nMOSTRAR oi > NOTA.TXT\nMOSTRAR fim"));
+  janela->estadododos()->parametros->setText(QStringLiteral("Maria Silva"));
+  janela->Passoapasso1->trigger();
+  ASSERT_TRUE(esperar([&] { return paradoem(1); }));
+  EXPECT_FALSE(janela->estadododos()->parametros->isEnabled());
+  EXPECT_EQ(janela->estadododos()->argumentos->text(), QStringLiteral("%1 = Maria, %2 = Silva"));
+  QTest::keyClick(janela->programa, Qt::Key_F10);
+  ASSERT_TRUE(esperar([&] { return paradoem(2); }));
+  EXPECT_FALSE(janela->estadododos()->arquivos->toPlainText().contains(QStringLiteral("NOTA.TXT")));
+  QTest::keyClick(janela->programa, Qt::Key_F10);
+  ASSERT_TRUE(esperar([&] { return paradoem(3); }));
+  EXPECT_TRUE(
+      janela->estadododos()->arquivos->toPlainText().contains(QStringLiteral("WINDOWS\\NOTA.TXT")));
+  janela->Parar1->trigger();
+  EXPECT_TRUE(janela->estadododos()->parametros->isEnabled());
 }
 
 TEST_F(PassoNaJanela, PararEndsDosInTheMiddle) {
