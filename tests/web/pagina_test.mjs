@@ -1425,19 +1425,21 @@ describe('o teclado, o leitor de tela e o celular', () => {
   // The emulator tells the line DOS reads as UTF-8, where the batch file's
   // accented letters are lost: the keys come from the batch file's own
   // line, and of two lines that the emulator tells alike (Ç and ü are both
-  // a byte it cannot read), from the one DOS is at.
-  test('num celular, uma ESCOLHA de letras acentuadas oferece essas letras', async () => {
+  // a byte it cannot read), from the one DOS is at. And the page's DOSBox
+  // knows no CHOICE /T: it shows the time-out as text and waits as ever.
+  test('num celular, uma ESCOLHA de letras acentuadas e um CHOICE com /T oferecem as suas teclas', async () => {
     const pg = await abrirpagina({largura: 390, altura: 844, toque: true});
     const {p} = pg;
     const {feita} = await esperartraducao(p);
     await p.evaluate((t) => lumivara.programa.dispatch({changes: {from: 0, insert: t}}), [
       'ESCOLHA ÇÃ', 'COMANDO_DE_LOTE: IF ERRORLEVEL 2 ECHO til> R.TXT',
       'ESCOLHA üÃ', 'COMANDO_DE_LOTE: IF NOT ERRORLEVEL 2 ECHO trema>> R.TXT',
+      'COMANDO_DE_LOTE: CHOICE /C:xy /T:x,1 Tempo', 'COMANDO_DE_LOTE: IF ERRORLEVEL 2 ECHO y>> R.TXT',
     ].join('\n'));
     await feita;
     const teclas = () => p.$$eval('#teclas-dos:not([hidden]) button', (bs) => bs.map((b) => b.textContent));
     await p.tap('#executar');
-    for (const [oferecidas, tecla] of [[['Ç', 'Ã'], 'Ã'], [['ü', 'Ã'], 'ü']]) {
+    for (const [oferecidas, tecla] of [[['Ç', 'Ã'], 'Ã'], [['ü', 'Ã'], 'ü'], [['x', 'y'], 'y']]) {
       await p.waitForFunction((t) => lumivara.dos.estado === 'esperando' &&
                                      document.querySelector('#teclas-dos button')?.textContent === t,
                               {timeout: 60000}, oferecidas[0])
@@ -1447,7 +1449,7 @@ describe('o teclado, o leitor de tela e o celular', () => {
     }
     await p.waitForFunction(() => lumivara.dos.estado === 'fim', {timeout: 20000});
     const lido = Buffer.from(await p.evaluate(() => lumivara.dos.lerarquivo('WINDOWS/R.TXT').then((b) => [...b])));
-    assert.equal(lido.toString('latin1'), 'til\r\ntrema\r\n');
+    assert.equal(lido.toString('latin1'), 'til\r\ntrema\r\ny\r\n');
     await p.click('#parar');
     await pg.fechar();
   });

@@ -93,13 +93,14 @@ const PARADA = /^PAUSE >NUL PASSO (\d+) /;
 const SOLTAS = [32, 257, 258];
 
 // What a command line DOS reads means for the run: the batch file starts,
-// ends, waits for a key (PAUSE, or CHOICE without a time-out) or at a stop.
+// ends, waits for a key (PAUSE, or CHOICE: this DOSBox's CHOICE has no
+// time-out, and shows a /T as part of its text) or at a stop.
 function sentido(linha) {
   if (PARADA.test(linha)) return 'passo';
   const l = linha.trim().toUpperCase();
   if (l === INICIO) return 'inicio';
   if (l === FIM) return 'fim';
-  if (/^@?(PAUSE\b|CHOICE\b(?!.*\/T))/.test(l)) return 'espera';
+  if (/^@?(PAUSE|CHOICE)\b/.test(l)) return 'espera';
   return 'comando';
 }
 
