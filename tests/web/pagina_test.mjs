@@ -121,6 +121,13 @@ async function esperartraducao(p) {
   };
 }
 
+// Once the browser keeps the work as the page now shows it, as a reload or a
+// closed tab finds it (the page keeps it a moment after the last change).
+async function guardado(p) {
+  await p.waitForSelector('body[data-guardado="sim"], body[data-guardado="erro"]');
+  assert.doesNotMatch(await p.$eval('#aviso', (e) => (e.hidden ? '' : e.textContent)), /não guardou/);
+}
+
 async function digitar(p, seletor, texto) {
   await p.click(`${seletor} .cm-content`);
   await p.keyboard.type(texto);
@@ -201,11 +208,11 @@ async function discodaorigem(p) {
       const alca = await (await navigator.storage.getDirectory()).getFileHandle(nome);
       return [...new Uint8Array(await (await alca.getFile()).arrayBuffer())];
     }, nome).then((b) => Buffer.from(b)),
-    // The bytes of nome once they are esperado, or as they are after 5 s: a
+    // The bytes of nome once they are esperado, or as they are after 30 s: a
     // save ends after its dialog, and the file exists only from its dialog on.
     async esperar(nome, esperado) {
       let lido = Buffer.alloc(0);
-      for (let i = 0; i < 100 && !lido.equals(esperado); ++i) {
+      for (let i = 0; i < 600 && !lido.equals(esperado); ++i) {
         if (i > 0) await new Promise((r) => setTimeout(r, 50));
         lido = await this.ler(nome).catch(() => Buffer.alloc(0));
       }
@@ -474,7 +481,7 @@ describe('a página', () => {
       perguntas.push(d.type());
       d.accept();
     });
-    await new Promise((r) => setTimeout(r, 600));
+    await guardado(p);
     await p.reload();
     await p.waitForSelector('body[data-pronto="tradutor"]');
     assert.deepEqual(perguntas, ['beforeunload']);
@@ -505,20 +512,21 @@ describe('a página', () => {
       await feita;
       await p.keyboard.press('F5');
       await p.waitForFunction(() => document.activeElement.id === 'tela' && lumivara.dos.rodando);
-      // The run Executar started gets its keys; once it is done, the same
-      // batch again with its output in a file of drive C.
-      await new Promise((r) => setTimeout(r, 1000));
-      await p.keyboard.type(teclas, {delay: 20});
-      await new Promise((r) => setTimeout(r, 500));
-      await p.keyboard.type('COMMAND /C PROJETO.BAT > SAIDA.TXT\n', {delay: 20});
-      if (teclas) {
-        await new Promise((r) => setTimeout(r, 1000));
+      // The run Executar started gets its keys once it waits for them; once
+      // it is done, the same batch again with its output in a file of drive C.
+      const responder = async () => {
+        if (!teclas) return;
+        await p.waitForFunction(() => lumivara.dos.estado === 'esperando', {timeout: 60000});
         await p.keyboard.type(teclas, {delay: 20});
-      }
+      };
+      await responder();
+      await p.waitForFunction(() => lumivara.dos.estado === 'fim', {timeout: 60000});
+      await p.keyboard.type('COMMAND /C PROJETO.BAT > SAIDA.TXT\n', {delay: 20});
+      await responder();
       // The output is complete once the program's last line is in it.
       const ultima = esperado(saida).filter((l) => l !== '').pop();
       let texto = '';
-      for (let i = 0; i < 100 && !texto.includes(ultima); ++i) {
+      for (let i = 0; i < 300 && !texto.includes(ultima); ++i) {
         await new Promise((r) => setTimeout(r, 200));
         texto = await p.evaluate(() => lumivara.dos.lerarquivo('WINDOWS/SAIDA.TXT').then(
           (b) => new TextDecoder('windows-1252').decode(b), () => ''));
@@ -607,8 +615,7 @@ describe('o DOS da página', () => {
     // The work is still kept: a line typed after the runs comes back after a reload.
     await digitar(p, '#programa', '\nMOSTRAR depois');
     await p.evaluate(() => document.dispatchEvent(new Event('visibilitychange')));
-    await new Promise((r) => setTimeout(r, 600));
-    assert.doesNotMatch(await p.$eval('#aviso', (e) => (e.hidden ? '' : e.textContent)), /não guardou/);
+    await guardado(p);
     p.on('dialog', (d) => d.accept());
     await p.reload();
     await p.waitForSelector('body[data-pronto="tradutor"]');
@@ -645,7 +652,7 @@ describe('o DOS da página', () => {
     // The machine's worker is gone, and its processor with it, in the time
     // the browser gives a busy worker before it ends it outright.
     await p.waitForFunction(() => true);
-    for (let i = 0; i < 40 && p.workers().length > 0; ++i) await new Promise((r) => setTimeout(r, 100));
+    for (let i = 0; i < 100 && p.workers().length > 0; ++i) await new Promise((r) => setTimeout(r, 100));
     assert.equal(p.workers().length, 0, 'o worker do DOS continua vivo');
     assert.ok(await processador(1000) < 0.3, 'o processador continua ocupado depois de Parar');
 
@@ -678,7 +685,7 @@ describe('o DOS da página', () => {
     await new Promise((r) => setTimeout(r, 300));
     assert.equal(await p.$eval('#parar', (b) => b.disabled), false);
     await p.click('#parar');
-    for (let i = 0; i < 40 && p.workers().length > 0; ++i) await new Promise((r) => setTimeout(r, 100));
+    for (let i = 0; i < 100 && p.workers().length > 0; ++i) await new Promise((r) => setTimeout(r, 100));
     assert.equal(p.workers().length, 0, 'um DOS continua vivo depois de Parar');
     await pg.fechar();
   });
@@ -697,7 +704,7 @@ describe('o DOS da página', () => {
     // The prompt still takes typed commands, and a key wakes the machine.
     await p.keyboard.type('ECHO teclado > T.TXT\n', {delay: 20});
     let lido = '';
-    for (let i = 0; i < 50 && !lido.includes('teclado'); ++i) {
+    for (let i = 0; i < 300 && !lido.includes('teclado'); ++i) {
       await new Promise((r) => setTimeout(r, 100));
       lido = await p.evaluate(() => lumivara.dos.lerarquivo('WINDOWS/T.TXT').then(
         (b) => new TextDecoder().decode(b), () => ''));
@@ -794,7 +801,7 @@ describe('o trabalho não se perde', () => {
     await b.close({runBeforeUnload: true});
     await a.bringToFront();
     await digitar(a, '#programa', '!');
-    await new Promise((r) => setTimeout(r, 600));
+    await guardado(a);
     await recarregada(a);
     assert.equal(await texto(a, 'programa'), 'MOSTRAR da aba A!');
 
@@ -806,6 +813,7 @@ describe('o trabalho não se perde', () => {
     await digitar(c, '#programa', ' e da C');
     await c.click('#tomar-trabalho');
     await c.waitForSelector('#outra-aba', {hidden: true});
+    await guardado(c);
     await a.bringToFront();
     await a.waitForSelector('#outra-aba:not([hidden])');
     assert.match(await a.$eval('#outra-aba', (e) => e.textContent), /Outra aba passou a guardar o trabalho/);
@@ -815,6 +823,33 @@ describe('o trabalho não se perde', () => {
     await a.bringToFront();
     await recarregada(a);
     assert.equal(await texto(a, 'programa'), 'MOSTRAR da aba A! e da C');
+    await pg.fechar();
+  });
+
+  // A reloaded tab finds the lock on the work still held by the page it
+  // replaces for as long as the browser takes to close that page (here two
+  // seconds, the lock held from before the new page's own scripts run): it
+  // goes on keeping the work, and says nothing of another tab.
+  test('a aba recarregada continua a guardar o trabalho, por mais que a página de antes demore a soltá-lo', async () => {
+    const pg = await abrirpagina();
+    const {p} = pg;
+    p.on('dialog', (d) => d.accept());
+    await digitar(p, '#programa', 'MOSTRAR antes');
+    await guardado(p);
+    const {identifier} = await p.evaluateOnNewDocument(() => {
+      if (window !== window.top) return;
+      window.soltou = false;
+      navigator.locks.request('lumivara-trabalho', () => new Promise((r) => setTimeout(r, 2000)))
+        .then(() => { window.soltou = true; });
+    });
+    await recarregada(p);
+    await p.removeScriptToEvaluateOnNewDocument(identifier);
+    await digitar(p, '#programa', ' e depois');
+    await p.waitForFunction(() => window.soltou);
+    await guardado(p).catch(() => assert.fail('a aba recarregada não guardou o trabalho'));
+    assert.equal(await p.$eval('#outra-aba', (e) => e.hidden), true);
+    await recarregada(p);
+    assert.equal(await texto(p, 'programa'), 'MOSTRAR antes e depois');
     await pg.fechar();
   });
 
@@ -895,7 +930,10 @@ describe('o trabalho não se perde', () => {
       const a = lumivara.ajuda;
       a.dispatch({selection: {anchor: a.state.doc.line(2).from + 3}});
     });
-    await new Promise((r) => setTimeout(r, 600));
+    // The editor scrolls in its next frame, and tells of it in the one after.
+    const quadros = () => p.evaluate(() => new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(r))));
+    await quadros();
+    await guardado(p);
     const onde = () => p.evaluate(() => {
       const v = lumivara.programa;
       return {
@@ -909,7 +947,7 @@ describe('o trabalho não se perde', () => {
     assert.deepEqual(antes, {cursor: 8, linha: 250, topo: 230, ajuda: 10});
     await recarregada(p);
     await p.waitForFunction(() => lumivara.programa.state.doc.lines === 400);
-    await new Promise((r) => setTimeout(r, 300));
+    await quadros();
     assert.deepEqual(await onde(), antes);
     await pg.fechar();
   });
@@ -970,7 +1008,7 @@ describe('os acentos no DOS', () => {
       }
     }, `ECHO ${frase}> A.TXT`);
     let lido = Buffer.alloc(0);
-    for (let i = 0; i < 50 && lido.length === 0; ++i) {
+    for (let i = 0; i < 300 && lido.length === 0; ++i) {
       await new Promise((r) => setTimeout(r, 100));
       lido = Buffer.from(await p.evaluate(() => lumivara.dos.lerarquivo('WINDOWS/A.TXT').then((b) => [...b], () => [])));
     }

@@ -43,6 +43,18 @@ export function guardar(trabalho) {
 // while open. Another tab keeps nothing until it takes the lock over, and the
 // tab that loses it is told, so that no tab replaces another's work unseen.
 const TRAVA = 'lumivara-trabalho';
+// In the tab's sessionStorage, which its reloads keep: it kept the work.
+const ERA_DONA = 'lumivara-dona';
+// How long a reloaded tab waits for the page it replaces to let the lock go.
+const ESPERA_DA_TRAVA = 10000;
+
+function sessao(acao) {
+  try {
+    return acao(sessionStorage);
+  } catch {
+    return null;  // no storage for this page: as a tab that never kept the work
+  }
+}
 
 export class Posse {
   // mudou(dona) when this tab gets or loses the record.
@@ -53,38 +65,49 @@ export class Posse {
 
   // Takes the record when no other tab has it, or from the one that has it
   // when tomar; resolves once it is known whether this tab has it. A tab
-  // reloaded may find its own lock not yet let go of: it asks a few times.
+  // reloaded may find its own lock not yet let go of by the page it
+  // replaces, however long that takes: one that kept the work waits for it.
   async pedir(tomar = false) {
-    for (let vez = 0; vez < 5 && !(await this.pedirumavez(tomar)); ++vez) {
-      await new Promise((r) => setTimeout(r, 200));
-      // Taken meanwhile (Tomar o trabalho): asking again would find the
-      // lock held, by this very tab, and say it lost it.
-      if (this.dona) return;
-    }
-  }
-
-  pedirumavez(tomar) {
     if (!navigator.locks) {
       this.trocar(true);
-      return Promise.resolve(true);
+      return;
     }
+    const eradona = sessao((s) => s.getItem(ERA_DONA));
+    let tem;
+    if (tomar) {
+      tem = await this.pedirumavez({steal: true});
+    } else {
+      tem = await this.pedirumavez({ifAvailable: true});
+      if (!tem && eradona) tem = await this.pedirumavez({signal: AbortSignal.timeout(ESPERA_DA_TRAVA)});
+    }
+    // Not when the lock is this tab's through another request (Tomar o
+    // trabalho while a reloaded tab waits).
+    if (!tem && !this.dona) this.trocar(false);
+  }
+
+  // Whether the lock was had: true once held, false when it is not to be had.
+  pedirumavez(opcoes) {
+    let tida = false;
     return new Promise((sabido) => {
-      navigator.locks.request(TRAVA, tomar ? {steal: true} : {ifAvailable: true}, (trava) => {
-        if (trava === null && this.dona) {
-          sabido(true);  // the lock is this tab's, through another request
-          return null;
-        }
-        this.trocar(trava !== null);
-        sabido(trava !== null);
+      navigator.locks.request(TRAVA, opcoes, (trava) => {
+        tida = trava !== null;
+        if (tida) this.trocar(true);
+        sabido(tida);
         // Held until the tab closes or another takes it.
         return trava && new Promise(() => {});
-      }).catch(() => this.trocar(false));
+      }).catch(() => {
+        // Taken by another tab; or a wait that ended unanswered, which pedir
+        // reports.
+        if (tida) this.trocar(false);
+        sabido(false);
+      });
     });
   }
 
   trocar(dona) {
     if (dona === this.dona) return;
     this.dona = dona;
+    sessao((s) => (dona ? s.setItem(ERA_DONA, 'sim') : s.removeItem(ERA_DONA)));
     this.mudou(dona);
   }
 }

@@ -223,9 +223,15 @@ function iraolinha(linha) {
 
 // ---- Keeping the work in the browser
 
+// For tests, as data-guardado: 'nao' while a change waits to be kept, 'sim'
+// once the browser holds the work as it is, 'erro' when it did not keep it.
 let tempodaguarda = 0;
+let guardapendente = false;
+let guardas = 0;
 function agendarguarda() {
   clearTimeout(tempodaguarda);
+  guardapendente = true;
+  document.body.dataset.guardado = 'nao';
   tempodaguarda = setTimeout(guardaragora, ESPERA_DA_GUARDA);
 }
 
@@ -247,6 +253,10 @@ function irpara(view, l) {
 function guardaragora() {
   clearTimeout(tempodaguarda);
   if (!posse.dona) return;
+  guardapendente = false;
+  document.body.dataset.guardado = 'nao';
+  const esta = ++guardas;
+  const ultima = () => esta === guardas && !guardapendente;
   guardar({
     programa: programa.state.doc.toString(),
     ajuda: ajuda.state.doc.toString(),
@@ -255,7 +265,12 @@ function guardaragora() {
     formatos: trabalho.formatos,
     alterado: trabalho.alterado,
     arquivos: trabalho.arquivos,
-  }).catch((e) => avisar(`O navegador não guardou o trabalho: ${e.message}`));
+  }).then(() => {
+    if (ultima()) document.body.dataset.guardado = 'sim';
+  }, (e) => {
+    document.body.dataset.guardado = 'erro';
+    avisar(`O navegador não guardou o trabalho: ${e.message}`);
+  });
 }
 
 // The tab that keeps the work, and the others, which say so and can take it.
