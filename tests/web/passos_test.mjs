@@ -94,7 +94,13 @@ async function carregar(p, {exemplo, texto}) {
 // program waits for one, and F10 is pressed at every stop of a step run.
 async function rodar(p, {teclas = [], passo = false}) {
   await p.evaluate(() => { window.lidas = []; });
-  await p.keyboard.press(passo ? 'F9' : 'F5');
+  if (passo) {
+    await p.keyboard.down('Control');
+    await p.keyboard.press('F5');
+    await p.keyboard.up('Control');
+  } else {
+    await p.keyboard.press('F5');
+  }
   const fila = [...teclas];
   const limite = Date.now() + 60000;
   let passos = 0;
@@ -257,7 +263,9 @@ describe('passo a passo na página', () => {
     const {p, fechar} = await abrirpagina();
     await carregar(p, {exemplo: 'bloco.lum'});
     await p.evaluate(() => { window.lidas = []; });
-    await p.keyboard.press('F9');
+    await p.keyboard.down('Control');
+    await p.keyboard.press('F5');
+    await p.keyboard.up('Control');
     const parada = async (k) => {
       await p.waitForFunction((k) => lumivara.dos.estado === 'passo' && lumivara.passos.atual === k, {timeout: 10000}, k);
     };
@@ -281,9 +289,7 @@ describe('passo a passo na página', () => {
     await parada(7);
     assert.match(await p.$eval('#ed-escolha', (e) => e.textContent), /tecla S na linha 5 .*\$ESCOLHA 1, ERRORLEVEL 1/);
     // Continuar: S skips the block, to the end.
-    await p.keyboard.down('Control');
-    await p.keyboard.press('F10');
-    await p.keyboard.up('Control');
+    await p.keyboard.press('F9');
     await p.waitForFunction(() => !lumivara.passos.ativo, {timeout: 10000});
     const d = await dopasso(p);
     assert.deepEqual(d.caminho, [1, 3, 5, 7, 11]);

@@ -532,7 +532,7 @@ $('parar').addEventListener('click', parar);
 
 // The keys of the stepping (and Parar), which the page takes even from
 // DOS's screen.
-const TECLAS_DO_PASSO = new Set(['F9', 'F10', 'Ctrl+F9', 'Ctrl+F10', 'Shift+F5']);
+const TECLAS_DO_PASSO = new Set(['Ctrl+F5', 'F10', 'F9', 'Ctrl+Shift+F5', 'Shift+F5']);
 dos.dapagina = (e) => TECLAS_DO_PASSO.has(nomedatecla(e));
 dos.aoreter = () => {
   if (passos.ativo) $('estado-dos').textContent = 'O programa não espera tecla agora: F10 dá o próximo passo.';
@@ -593,7 +593,7 @@ function mostrarpasso(e) {
   const texto = e.atual && e.atual <= doc.lines ? doc.line(e.atual).text : '';
   if (e.rodando && e.atual) {
     $('estado-dos').textContent = `Passo a passo: ${VERBOS[e.modo]} ${e.atual}. ` +
-      (e.modo === PASSO ? 'F10: próximo passo; Ctrl+F10: continuar.' : '');
+      (e.modo === PASSO ? 'F10: próximo passo; F9: continuar.' : '');
   } else if (!e.rodando && e.caminho.length > 0) {
     $('estado-dos').textContent = `Fim do passo a passo: ${e.caminho.length} passos; ` +
       'ao lado dos números, quantas vezes cada linha rodou.';
@@ -680,10 +680,10 @@ const menus = criarmenus($('menus'), [
     ['Executar', 'F5', executar],
     ['Parar', 'Shift+F5', parar],
     null,
-    ['Passo a passo', 'F9', () => passoapasso(PASSO)],
+    ['Passo a passo', 'Ctrl+F5', () => passoapasso(PASSO)],
     ['Próximo passo', 'F10', proximopasso],
-    ['Continuar', 'Ctrl+F10', () => passos.continuar()],
-    ['Executar devagar', 'Ctrl+F9', () => passoapasso(DEVAGAR)],
+    ['Continuar', 'F9', () => passos.continuar()],
+    ['Executar devagar', 'Ctrl+Shift+F5', () => passoapasso(DEVAGAR)],
     null,
     ['Conferir com casos...', '', () => conferencia.abrir()],
     null,
