@@ -70,6 +70,12 @@ TDocumentoAjuda::TDocumentoAjuda(QWidget* parent) : QWidget(parent, Qt::Window) 
   colunadalista->addWidget(titulodalista);
   lista = new QListWidget(esquerda);
   lista->setObjectName(QStringLiteral("secoes"));
+  // A long title goes on in a second row instead of being cut: the list
+  // keeps its width, and the text its 80 columns, on a small screen too.
+  lista->setWordWrap(true);
+  lista->setTextElideMode(Qt::ElideNone);
+  lista->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  lista->setResizeMode(QListView::Adjust);
   titulodalista->setBuddy(lista);
   colunadalista->addWidget(lista);
 

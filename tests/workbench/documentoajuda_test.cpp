@@ -96,6 +96,22 @@ TEST_F(JanelaDaAjuda, AbreNaSecaoQueALigacaoNomeia) {
   EXPECT_EQ(janela->findChildren<TDocumentoAjuda*>().size(), 1);
   EXPECT_EQ(d->texto->font(), janela->programa->font());
   EXPECT_EQ(d->lista->count(), static_cast<int>(d->secoes().size()));
+  // No title is cut: one wider than the list ("18. ARMADILHAS DO DOS (LEIA
+  // ANTES DE ENTREGAR O SEU PROGRAMA!)") goes on in a row below, inside it.
+  QApplication::processEvents();
+  const QFontMetrics medida(d->lista->font());
+  const int largura = d->lista->viewport()->width();
+  int compridos = 0;
+  for (int i = 0; i < d->lista->count(); ++i) {
+    const QRect r = d->lista->visualItemRect(d->lista->item(i));
+    EXPECT_LE(r.right(), largura) << d->lista->item(i)->text().toStdString();
+    if (medida.horizontalAdvance(d->lista->item(i)->text()) > r.width()) {
+      ++compridos;
+      EXPECT_GE(r.height(), 2 * medida.lineSpacing()) << d->lista->item(i)->text().toStdString();
+    }
+  }
+  EXPECT_GT(compridos, 0) << "nenhum título mais largo que a lista: o teste não prova nada";
+  EXPECT_FALSE(d->lista->horizontalScrollBar()->isVisible());
 
   janela->abrirajuda(QStringLiteral("99"));
   naseção(d, QStringLiteral("16.2"));
