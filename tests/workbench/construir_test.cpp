@@ -291,8 +291,10 @@ TEST_F(Construir, UmDosboxPorVezNaJanelaDeExecucao) {
            "#!/bin/sh\n"
            "d=$(dirname \"$0\")\n"
            "echo inicio >> \"$d/inicios\"\n"
-           "while [ ! -e \"$d/fim\" ]; do sleep 0.02; done\n"
-           "rm -f \"$d/fim\"\n"
+           // A rename is taken by one of two waiting runs only, so that
+           // each "fim" ends exactly one of them.
+           "until mv \"$d/fim\" \"$d/fim.$$\" 2>/dev/null; do sleep 0.02; done\n"
+           "rm -f \"$d/fim.$$\"\n"
            "echo fim >> \"$d/inicios\"\n");
   std::filesystem::permissions(executor, std::filesystem::perms::owner_all);
   qputenv("LUMIVARA_EXECUTOR",
