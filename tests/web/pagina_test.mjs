@@ -26,10 +26,15 @@ const EPOCA = 983783742;
 const RELOGIO = '2001-03-05T09:15:42';
 const CHROMIUM = process.env.CHROMIUM ?? '/usr/bin/chromium';
 
+// Every scratch folder of the run lies in one, which goes when the run ends,
+// a failed test's too: a second run finds nothing of the first.
+const RASCUNHO = fs.mkdtempSync(path.join(os.tmpdir(), 'lumivara-pagina-teste-'));
+process.on('exit', () => fs.rmSync(RASCUNHO, {recursive: true, force: true}));
+
 // lumivara-compilar's batch file for a program (and help) written in a
 // scratch folder, with the clock fixed.
 function nativo(programa, ajuda, opcoes = []) {
-  const pasta = fs.mkdtempSync(path.join(os.tmpdir(), 'lumivara-pagina-'));
+  const pasta = fs.mkdtempSync(path.join(RASCUNHO, 'lumivara-pagina-'));
   try {
     fs.writeFileSync(path.join(pasta, 'p.lum'), programa);
     const args = [...opcoes, 'p.lum'];
@@ -59,7 +64,7 @@ before(async () => {
   assert.ok(fs.existsSync(path.join(pagina, 'index.html')), `sem página em ${pagina} (make web)`);
   servidor = await servir(pagina);
   endereco = `http://127.0.0.1:${servidor.address().port}/`;
-  perfil = fs.mkdtempSync(path.join(os.tmpdir(), 'lumivara-chromium-'));
+  perfil = fs.mkdtempSync(path.join(RASCUNHO, 'lumivara-chromium-'));
   navegador = await puppeteer.launch({
     executablePath: CHROMIUM,
     headless: true,
@@ -94,7 +99,7 @@ async function abrirpagina({largura = 1366, altura = 768, semapi = true, toque =
       delete window.showSaveFilePicker;
     });
   }
-  const downloads = fs.mkdtempSync(path.join(os.tmpdir(), 'lumivara-downloads-'));
+  const downloads = fs.mkdtempSync(path.join(RASCUNHO, 'lumivara-downloads-'));
   const cdp = await p.createCDPSession();
   await cdp.send('Page.setDownloadBehavior', {behavior: 'allow', downloadPath: downloads});
   await p.setViewport({width: largura, height: altura, isMobile: toque, hasTouch: toque});
@@ -377,7 +382,7 @@ describe('a página', () => {
   test('abrir e salvar guardam todos os bytes, e o formato de um arquivo UTF-8 com LF', async () => {
     const pg = await abrirpagina();
     const {p} = pg;
-    const pasta = fs.mkdtempSync(path.join(os.tmpdir(), 'lumivara-bytes-'));
+    const pasta = fs.mkdtempSync(path.join(RASCUNHO, 'lumivara-bytes-'));
     const {arquivo, utf8} = ARQUIVOS;
     fs.writeFileSync(path.join(pasta, 'bytes.lum'), arquivo);
     fs.writeFileSync(path.join(pasta, 'linux.lum'), utf8);
@@ -594,7 +599,7 @@ describe('o DOS da página', () => {
   test('os arquivos do disco C continuam com a página depois de uma execução', async () => {
     const pg = await abrirpagina();
     const {p} = pg;
-    const pasta = fs.mkdtempSync(path.join(os.tmpdir(), 'lumivara-disco-'));
+    const pasta = fs.mkdtempSync(path.join(RASCUNHO, 'lumivara-disco-'));
     const receita = Buffer.from('Bolo de fubá\r\n3 ovos\r\n', 'latin1');
     fs.writeFileSync(path.join(pasta, 'receita.txt'), receita);
     await menu(p, 'Arquivo', 'Arquivos do disco C...');
@@ -858,7 +863,7 @@ describe('o trabalho não se perde', () => {
   test('a ajuda só é trocada depois da pergunta', async () => {
     const pg = await abrirpagina();
     const {p} = pg;
-    const pasta = fs.mkdtempSync(path.join(os.tmpdir(), 'lumivara-ajuda-'));
+    const pasta = fs.mkdtempSync(path.join(RASCUNHO, 'lumivara-ajuda-'));
     fs.writeFileSync(path.join(pasta, 'outra.aju'), 'Outra ajuda\r\n');
     await digitar(p, '#ajuda', 'Minha ajuda');
     const casos = [
@@ -892,7 +897,7 @@ describe('o trabalho não se perde', () => {
   test('um Ctrl-Z no arquivo aberto corta o resto, e a página diz onde', async () => {
     const pg = await abrirpagina();
     const {p} = pg;
-    const pasta = fs.mkdtempSync(path.join(os.tmpdir(), 'lumivara-ctrlz-'));
+    const pasta = fs.mkdtempSync(path.join(RASCUNHO, 'lumivara-ctrlz-'));
     const casos = [
       ['meio.lum', Buffer.from('MOSTRAR a\r\nMOS\x1ATRAR b\r\n', 'latin1'), 'MOSTRAR a\nMOS\n',
        'meio.lum: o texto termina no Ctrl-Z (byte 26) da linha 2, coluna 4; os 8 bytes depois dele não foram lidos.'],
@@ -1221,7 +1226,7 @@ describe('Conferir com casos', () => {
   ].join('\n') + '\n';
 
   test('mostra o relatório da correção, com as diferenças e a tecla que faltou', async () => {
-    const pasta = fs.mkdtempSync(path.join(os.tmpdir(), 'lumivara-conferir-'));
+    const pasta = fs.mkdtempSync(path.join(RASCUNHO, 'lumivara-conferir-'));
     try {
       fs.writeFileSync(path.join(pasta, 'batata.casos'), casos);
       fs.mkdirSync(path.join(pasta, 'turma'));
@@ -1275,7 +1280,7 @@ describe('Conferir com casos, os outros fins', () => {
   // A runaway program is ended at the case's time limit and says so; a
   // fault in the cases file is shown at its line and column, with no run.
   test('um laço sem fim para no tempo limite, e um erro nos casos aparece na sua linha', async () => {
-    const pasta = fs.mkdtempSync(path.join(os.tmpdir(), 'lumivara-conferir-'));
+    const pasta = fs.mkdtempSync(path.join(RASCUNHO, 'lumivara-conferir-'));
     try {
       fs.writeFileSync(path.join(pasta, 'laco.casos'), 'caso = Volta\ntempo = 2\nmostra = volta\n');
       fs.writeFileSync(path.join(pasta, 'ruim.casos'), 'caso = A\nteclas = S ENTRA\n');

@@ -112,8 +112,10 @@ async function rodar(p, {teclas = [], passo = false}) {
     }));
     if (e.fim) break;
     if (e.estado === 'esperando' && fila.length > 0) {
+      // The next key only for the next wait: DOS has read a line since.
+      const lidas = await p.evaluate(() => window.lidas.length);
       await p.keyboard.type(fila.shift());
-      await esperar(100);
+      await p.waitForFunction((n) => window.lidas.length > n, {timeout: 60000}, lidas);
     } else if (passo && e.estado === 'passo' && e.passos > passos) {
       passos = e.passos;
       await p.keyboard.press('F10');
