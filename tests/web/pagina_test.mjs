@@ -763,6 +763,96 @@ describe('o DOS da página', () => {
     await p.click('#parar');
     await pg.fechar();
   });
+
+  // The DOS screen reached with the keyboard gets its ring around it, where
+  // it hides nothing of the screen (its first column of text, "Escolha"
+  // read as "scolha", was under the ring drawn inside it): focusing the
+  // screen changes no pixel of it, nor where it is, and the pixels around it
+  // that change lie on every side of it and stand out 3:1 from what they
+  // replace. At the school laptop's size, at 200 % zoom and on a phone.
+  test('o anel do foco da tela do DOS fica fora dela e não cobre a primeira coluna', async () => {
+    const pg = await abrirpagina();
+    const {p} = pg;
+    await programar(p, 'DESLTELA\nMOSTRAR Escolha uma fruta:');
+    await executar(p, 'fim');
+    // Boxes in the document's CSS pixels: the screen's, and its part of the
+    // page's with a margin wider than any ring, in whole pixels and inside
+    // the document, as a shot takes it.
+    const caixas = () => p.evaluate(() => {
+      const tela = document.getElementById('tela');
+      const r = tela.getBoundingClientRect();
+      const q = tela.closest('section').getBoundingClientRect();
+      const {scrollWidth, scrollHeight} = document.documentElement;
+      const x = Math.max(0, Math.floor(q.left + scrollX - 12));
+      const y = Math.max(0, Math.floor(q.top + scrollY - 12));
+      return {
+        tela: {x: r.left + scrollX, y: r.top + scrollY, width: r.width, height: r.height},
+        parte: {x, y, width: Math.min(scrollWidth, Math.ceil(q.right + scrollX + 12)) - x,
+          height: Math.min(scrollHeight, Math.ceil(q.bottom + scrollY + 12)) - y},
+      };
+    });
+    for (const [largura, altura, dpr] of [[1366, 768, 1], [683, 384, 2], [390, 844, 1]]) {
+      const onde = `em ${largura}×${altura} a ${dpr}`;
+      await p.setViewport({width: largura, height: altura, deviceScaleFactor: dpr});
+      // By Tab from the control before it, as the keyboard reaches it.
+      await p.focus('#espera');
+      await p.keyboard.press('Tab');
+      assert.ok(await p.$eval('#tela', (t) => t.matches(':focus-visible')), `a tela sem o foco do teclado ${onde}`);
+      await new Promise((r) => setTimeout(r, 300));
+      const antes = await caixas();
+      const com = await p.screenshot({clip: antes.parte, encoding: 'base64'});
+      await p.$eval('#tela', (t) => t.blur());
+      await new Promise((r) => setTimeout(r, 100));
+      const sem = await p.screenshot({clip: antes.parte, encoding: 'base64'});
+      assert.deepEqual(await caixas(), antes, `a tela mudou de lugar com o foco ${onde}`);
+      const r = await p.evaluate(async (sem, com, {tela, parte}) => {
+        const ler = async (png) => {
+          const imagem = await createImageBitmap(await (await fetch(`data:image/png;base64,${png}`)).blob());
+          const c = new OffscreenCanvas(imagem.width, imagem.height).getContext('2d');
+          c.drawImage(imagem, 0, 0);
+          return c.getImageData(0, 0, imagem.width, imagem.height);
+        };
+        const [a, b] = [await ler(sem), await ler(com)];
+        // The screen's box in the shot's device pixels, each pixel it touches.
+        const k = a.width / parte.width;
+        const caixa = {esquerda: Math.floor((tela.x - parte.x) * k), topo: Math.floor((tela.y - parte.y) * k),
+          direita: Math.ceil((tela.x + tela.width - parte.x) * k), base: Math.ceil((tela.y + tela.height - parte.y) * k)};
+        // Its first text column: 8 DOS pixels.
+        const coluna1 = caixa.esquerda + (8 * (caixa.direita - caixa.esquerda)) / document.getElementById('tela').width;
+        const luz = (d, i) => [d[i], d[i + 1], d[i + 2]].map((c) => {
+          const v = c / 255;
+          return v <= 0.03928 ? v / 12.92 : ((v + 0.055) / 1.055) ** 2.4;
+        }).reduce((s, v, j) => s + v * [0.2126, 0.7152, 0.0722][j], 0);
+        const r = {dentro: 0, primeira: 0, esquerda: 0, direita: 0, acima: 0, abaixo: 0, fracos: []};
+        for (let y = 0; y < a.height; ++y) {
+          for (let x = 0; x < a.width; ++x) {
+            const i = (y * a.width + x) * 4;
+            if (a.data[i] === b.data[i] && a.data[i + 1] === b.data[i + 1] && a.data[i + 2] === b.data[i + 2]) continue;
+            if (x >= caixa.esquerda && x < caixa.direita && y >= caixa.topo && y < caixa.base) {
+              ++r.dentro;
+              if (x < coluna1) ++r.primeira;
+              continue;
+            }
+            if (x < caixa.esquerda) ++r.esquerda;
+            if (x >= caixa.direita) ++r.direita;
+            if (y < caixa.topo) ++r.acima;
+            if (y >= caixa.base) ++r.abaixo;
+            const [la, lb] = [luz(a.data, i), luz(b.data, i)];
+            const c = (Math.max(la, lb) + 0.05) / (Math.min(la, lb) + 0.05);
+            if (c < 3 && r.fracos.length < 10) r.fracos.push({x, y, contraste: c.toFixed(2)});
+          }
+        }
+        return r;
+      }, sem, com, antes);
+      assert.equal(r.dentro, 0, `o anel cobre ${r.dentro} pixels da tela (${r.primeira} na primeira coluna) ${onde}`);
+      for (const [lado, dito] of [['esquerda', 'à esquerda'], ['direita', 'à direita'], ['acima', 'acima'], ['abaixo', 'abaixo']]) {
+        assert.ok(r[lado] > 0, `sem anel ${dito} da tela ${onde}`);
+      }
+      assert.deepEqual(r.fracos, [], `pixels do anel com pouco contraste ${onde}`);
+    }
+    await p.click('#parar');
+    await pg.fechar();
+  });
 });
 
 describe('o trabalho não se perde', () => {
