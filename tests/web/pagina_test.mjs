@@ -740,6 +740,7 @@ describe('o DOS da página', () => {
     await p.waitForSelector('body[data-pronto="tradutor"]');
     await programar(p, 'DESLTELA');
     await executar(p, 'fim');
+    await p.waitForFunction(() => window.quadros.length > 0);
     await new Promise((r) => setTimeout(r, 300));
     const quadros = await p.evaluate(() => window.quadros);
     assert.ok(quadros.length > 0);
@@ -1110,11 +1111,16 @@ describe('os acentos no DOS', () => {
     const cp850 = Buffer.from([0x4F, 0x70, 0x87, 0xC6, 0x6F, 0x20, 0x56, 0x6F, 0x63, 0x88, 0x20,
       0x61, 0x87, 0xC6, 0x6F, 0x0D, 0x0A]);
     assert.deepEqual([...lido], [...cp850], 'o que o teclado do DOS escreveu');
-    await new Promise((r) => setTimeout(r, 300));
-    const tela = await celulas(p);
+    // The screen shows the typed line once the emulator's next frame is drawn.
     const palavras = (linha, coluna) => linha.slice(coluna, coluna + frase.length).join('|');
-    const saida = tela.findIndex((l) => l[0] !== l[1] && palavras(l, 0) !== '' &&
-      tela.some((m) => palavras(m, 'C:\\WINDOWS>ECHO '.length) === palavras(l, 0)));
+    let tela = [];
+    let saida = -1;
+    for (let i = 0; i < 300 && saida < 0; ++i) {
+      if (i > 0) await new Promise((r) => setTimeout(r, 100));
+      tela = await celulas(p);
+      saida = tela.findIndex((l) => l[0] !== l[1] && palavras(l, 0) !== '' &&
+        tela.some((m) => palavras(m, 'C:\\WINDOWS>ECHO '.length) === palavras(l, 0)));
+    }
     assert.ok(saida >= 0, 'nenhuma linha da tela mostra a frase como o teclado do DOS a escreve');
     // And an accented letter's cell is not its plain letter's: ç of Opção, c of Você.
     assert.notEqual(tela[saida][2], tela[saida][8]);
@@ -1499,8 +1505,11 @@ describe('o teclado, o leitor de tela e o celular', () => {
         for (const r of regioes) if (r && r.textContent.trim()) window.falas.push(r.textContent.trim());
       }).observe(document.body, {subtree: true, childList: true, characterData: true});
     });
-    const falas = async () => {
+    // What was said once the page is done, and in a while after it: the
+    // announcement comes after the linter's pause, and a second must not.
+    const falas = async ({alguma = false} = {}) => {
       await p.waitForFunction(() => document.body.dataset.emdia === 'sim');
+      if (alguma) await p.waitForFunction(() => window.falas.length > 0);
       await new Promise((r) => setTimeout(r, 800));
       return p.evaluate(() => window.falas.splice(0));
     };
@@ -1508,9 +1517,9 @@ describe('o teclado, o leitor de tela e o celular', () => {
     await p.keyboard.type('MOSTRAR Oi\nMOSTRAR tudo bem?', {delay: 40});
     assert.deepEqual(await falas(), []);
     await p.keyboard.type('\nCOPIAR A.TXT', {delay: 40});
-    assert.deepEqual(await falas(), ['Erro na linha 3: List index out of bounds (2)']);
+    assert.deepEqual(await falas({alguma: true}), ['Erro na linha 3: List index out of bounds (2)']);
     await p.keyboard.type(' B.TXT', {delay: 40});
-    const feito = await falas();
+    const feito = await falas({alguma: true});
     assert.equal(feito.length, 1, JSON.stringify(feito));
     assert.match(feito[0], /^O arquivo de lote foi feito de novo: \d+ linhas, \d+ bytes\.$/);
     // The line above the batch view still says it, for whoever reads it.
