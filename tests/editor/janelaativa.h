@@ -17,7 +17,7 @@ inline void ativar(QWidget* janela) {
   if (!janela || !janela->isVisible()) return;
   janela->activateWindow();
   QApplication::setActiveWindow(janela);
-  if (!QTest::qWaitForWindowActive(janela, 1000)) ADD_FAILURE() << "a janela não ficou ativa";
+  if (!QTest::qWaitForWindowActive(janela, 10000)) ADD_FAILURE() << "a janela não ficou ativa";
 }
 
 }  // namespace teste

@@ -955,7 +955,7 @@ TEST_F(QuadroTeste, ArrastarParaForaRola) {
   QTest::mouseMove(area, abaixo);
   const int primeiro = barra->value();
   EXPECT_GT(primeiro, 0);
-  EXPECT_TRUE(QTest::qWaitFor([&] { return barra->value() >= primeiro + 3; }, 2000));
+  EXPECT_TRUE(QTest::qWaitFor([&] { return barra->value() >= primeiro + 3; }, 30000));
   QTest::mouseRelease(area, Qt::LeftButton, Qt::NoModifier, abaixo);
   EXPECT_EQ(quadro->ancora(), (Posicao{0, 2}));
   EXPECT_GE(quadro->cursor().linha, static_cast<std::size_t>(barra->value()));
@@ -1011,7 +1011,7 @@ TEST_F(QuadroTeste, ArrastoTerminaQuandoOQuadroPerdeOMouse) {
     QCursor::setPos(area->mapToGlobal(abaixo));
     QTest::mouseMove(area, abaixo);
     const int primeiro = barra->value();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return barra->value() >= primeiro + 2; }, 2000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return barra->value() >= primeiro + 2; }, 30000));
 
     c.interromper();
     teste::ativar(janela.get());

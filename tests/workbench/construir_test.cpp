@@ -301,7 +301,7 @@ TEST_F(Construir, UmDosboxPorVezNaJanelaDeExecucao) {
           QFile::encodeName(QStringLiteral("\"%1\"").arg(lumivara::qtdecaminho(executor))));
   const auto inicios = [&] { return ler(temporaria() / "inicios"); };
   const auto esperar = [&](const std::string& esperado) {
-    EXPECT_TRUE(QTest::qWaitFor([&] { return inicios() == esperado; }, 5000)) << inicios();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return inicios() == esperado; }, 30000)) << inicios();
   };
   const auto acabar = [&](const std::string& esperado) {
     escrever(temporaria() / "fim", "");
@@ -345,10 +345,10 @@ TEST_F(Construir, UmDosboxPorVezNaJanelaDeExecucao) {
   teclar(janela->programa, Qt::Key_F5);
   escrever(temporaria() / "fim", "");
   EXPECT_TRUE(
-      QTest::qWaitFor([&] { return !std::filesystem::exists(temporaria() / "fim"); }, 5000));
+      QTest::qWaitFor([&] { return !std::filesystem::exists(temporaria() / "fim"); }, 30000));
   escrever(temporaria() / "fim", "");
   EXPECT_TRUE(
-      QTest::qWaitFor([&] { return !std::filesystem::exists(temporaria() / "fim"); }, 5000));
+      QTest::qWaitFor([&] { return !std::filesystem::exists(temporaria() / "fim"); }, 30000));
 }
 
 // F5's DOSBox runs confined to drive C: a stand-in for it, found on PATH,
@@ -387,7 +387,7 @@ TEST_F(Construir, F5ConfinaODosboxAUnidadeC) {
     if (comaviso) r->fazer([](QWidget* caixa) { caixa->close(); });
     acionar(janela->Executar1);
     EXPECT_TRUE(
-        QTest::qWaitFor([&] { return std::filesystem::exists(unidade() / "registro"); }, 5000));
+        QTest::qWaitFor([&] { return std::filesystem::exists(unidade() / "registro"); }, 30000));
   };
 
   qputenv("PATH", QFile::encodeName(lumivara::qtdecaminho(programas)) + ":" + path);

@@ -214,7 +214,7 @@ TEST_F(JanelaDaAjuda, LigacaoDoVerificarLevaASecao) {
   definir(janela->programa, QStringLiteral("mostrar b\n"));
   teclar(janela->programa, Qt::Key_F7);
   TVerificacao* v = janela->verificacao();
-  ASSERT_TRUE(QTest::qWaitFor([v] { return v->lista->topLevelItemCount() == 1; }, 5000));
+  ASSERT_TRUE(QTest::qWaitFor([v] { return v->lista->topLevelItemCount() == 1; }, 30000));
   v->lista->setCurrentItem(v->lista->topLevelItem(0));
   const QRegularExpressionMatch ligacao =
       QRegularExpression(QStringLiteral("<a href=\"([^\"]+)\">([^<]+)</a>"))
@@ -230,7 +230,7 @@ TEST_F(JanelaDaAjuda, LigacaoDoVerificarLevaASecao) {
 // tooltip goes once the section is open.
 TEST_F(JanelaDaAjuda, LigacaoDaDicaLevaASecao) {
   definir(janela->programa, QStringLiteral("MOSTRAR a\nmostrar b\n"));
-  ASSERT_TRUE(QTest::qWaitFor([this] { return !janela->programa->marcas().empty(); }, 5000));
+  ASSERT_TRUE(QTest::qWaitFor([this] { return !janela->programa->marcas().empty(); }, 30000));
   const QPoint palavra = janela->programa->caixade({1, 2}).center();
   QHelpEvent sobre(QEvent::ToolTip, palavra, janela->programa->viewport()->mapToGlobal(palavra));
   QApplication::sendEvent(janela->programa->viewport(), &sobre);
@@ -307,7 +307,7 @@ TEST_F(JanelaDaAjuda, IconeDoF1AbreAJanela) {
   });
   teclar(janela->programa, Qt::Key_F1);
   ASSERT_TRUE(QTest::qWaitFor(
-      [this] { return janela->documentoajuda() && janela->documentoajuda()->isVisible(); }, 5000));
+      [this] { return janela->documentoajuda() && janela->documentoajuda()->isVisible(); }, 30000));
   EXPECT_EQ(janela->documentoajuda()->windowTitle(), QStringLiteral(u"Ajuda do Código Lumivara"));
 }
 

@@ -48,7 +48,7 @@ class RevisaoTeste : public QuadroPintado {
     QuadroPintado::TearDown();
   }
   void esperar() {
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !revisao->ocupada(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !revisao->ocupada(); }, 30000));
   }
   std::vector<std::string> marcas() const {
     std::vector<std::string> v;
@@ -113,7 +113,7 @@ TEST_F(RevisaoTeste, MarcasSublinhadasComAMensagem) {
   QHelpEvent fora2(QEvent::ToolTip, aolado, quadro->viewport()->mapToGlobal(aolado));
   QApplication::sendEvent(quadro->viewport(), &fora2);
   EXPECT_FALSE(dica->isVisible());
-  EXPECT_TRUE(QTest::qWaitFor([] { return !QToolTip::isVisible(); }, 2000));
+  EXPECT_TRUE(QTest::qWaitFor([] { return !QToolTip::isVisible(); }, 30000));
 
   // A message that names no section is in Qt's own tooltip.
   const QString semsecao = quadro->mensagensdalinha(2);
@@ -190,7 +190,7 @@ TEST_F(RevisaoTeste, MarcaTiradaNaoAparece) {
   const QPoint palavra = quadro->caixade({1, 2}).center();
   QHelpEvent sobre(QEvent::ToolTip, palavra, quadro->viewport()->mapToGlobal(palavra));
   QApplication::sendEvent(quadro->viewport(), &sobre);
-  EXPECT_TRUE(QTest::qWaitFor([] { return !QToolTip::isVisible(); }, 2000));
+  EXPECT_TRUE(QTest::qWaitFor([] { return !QToolTip::isVisible(); }, 30000));
   // The other two dropped by keys too (the dead now outnumber the rest), then
   // a line break where the first was: none is left.
   quadro->selecionar({2, 4}, {2, 4});

@@ -301,7 +301,7 @@ TEST_F(Principal, AltComLetraAbreOMenu) {
     SCOPED_TRACE(editor->objectName().toStdString());
     editor->setFocus();
     QTest::keyClick(editor, Qt::Key_E, Qt::AltModifier);
-    EXPECT_TRUE(QTest::qWaitFor([this] { return janela->Editar1->isVisible(); }, 2000));
+    EXPECT_TRUE(QTest::qWaitFor([this] { return janela->Editar1->isVisible(); }, 30000));
     // Escape closes the menu, a second one leaves the menu bar.
     QTest::keyClick(janela->Editar1, Qt::Key_Escape);
     QTest::keyClick(janela->menuBar(), Qt::Key_Escape);

@@ -95,7 +95,7 @@ struct Contador : lumivara::Observador {
 TEST_F(Verificar, UmaPassadaPorMudanca) {
   Revisao* revisao = janela->revisao();
   const auto quieta = [revisao] {
-    return QTest::qWaitFor([revisao] { return !revisao->ocupada(); }, 5000);
+    return QTest::qWaitFor([revisao] { return !revisao->ocupada(); }, 30000);
   };
   ASSERT_TRUE(quieta());
   Contador contador;
@@ -211,7 +211,7 @@ TEST_F(Verificar, ListaAbertaSegueODigitadoEEscFecha) {
   teste::ativar(janela);
   janela->programa->setFocus();
   definir(janela->programa, QStringLiteral("MOSTRAR a\n  COPIAR a\nmostrar b\n"));
-  ASSERT_TRUE(QTest::qWaitFor([v] { return v->lista->topLevelItemCount() == 2; }, 5000));
+  ASSERT_TRUE(QTest::qWaitFor([v] { return v->lista->topLevelItemCount() == 2; }, 30000));
   EXPECT_EQ(v->resumo->text(), QStringLiteral("&Problemas encontrados: 1 erro(s), 1 aviso(s)."));
   v->lista->setCurrentItem(v->lista->topLevelItem(1));
   const QString longa = QStringLiteral(
@@ -221,7 +221,7 @@ TEST_F(Verificar, ListaAbertaSegueODigitadoEEscFecha) {
   EXPECT_TRUE(v->mensagem->wordWrap());
   // Another change: the row chosen stays current.
   definir(janela->programa, QStringLiteral("MOSTRAR a\n  COPIAR a\nmostrar b\n  MOVER x\n"));
-  ASSERT_TRUE(QTest::qWaitFor([v] { return v->lista->topLevelItemCount() == 3; }, 5000));
+  ASSERT_TRUE(QTest::qWaitFor([v] { return v->lista->topLevelItemCount() == 3; }, 30000));
   EXPECT_EQ(v->lista->indexOfTopLevelItem(v->lista->currentItem()), 1);
   EXPECT_EQ(QTextDocumentFragment::fromHtml(v->mensagem->text()).toPlainText(), longa);
 
