@@ -13,6 +13,8 @@ shift
 emulador=("$@")
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
+# CPack's shared-library scan leaves folders in TMPDIR: they go with ours.
+export TMPDIR="$tmp"
 bancada=false
 [ -x "$build/src/workbench/lumivara" ] && bancada=true
 
