@@ -482,27 +482,38 @@ $('disco-acrescentar').addEventListener('click', async () => {
 
 // ---- Running in DOS
 
-async function executar() {
-  if (!tradutor) return;
+// Translates the texts as they are and starts DOS by iniciar(translation),
+// which gives false when a later start took its place (a double click): a
+// failed translation is shown at its line, a DOS that cannot start is said,
+// and a conference under way ends first, as one run goes at a time. True
+// when DOS started.
+async function iniciardos(iniciar) {
+  if (!tradutor) return false;
   const r = tradutor.traduzir(bytesdoprograma(), bytesdaajuda(), agora(), true, trabalho.acentos);
   if (!r.listagem) {
     await mostrarfalha(r);
     iraolinha(r.linha);
-    return;
+    return false;
   }
   conferencia.parar();
   const estado = $('estado-dos');
   estado.textContent = 'Iniciando o DOS...';
   $('parar').disabled = false;
-  passos.parar();
   try {
-    // A later Executar (a double click) takes this one's place.
-    if (!(await dos.iniciar(r.listagem, trabalho.arquivos, {acentos: trabalho.acentos}))) return;
+    return await iniciar(r);
   } catch (e) {
     estado.textContent = `O DOS não pôde começar: ${e.message}`;
-    return;
+    return false;
   }
-  estado.textContent = 'C:\\WINDOWS\\PROJETO.BAT rodando. Clique na tela do DOS para digitar.';
+}
+
+async function executar() {
+  const iniciado = await iniciardos((r) => {
+    passos.parar();
+    return dos.iniciar(r.listagem, trabalho.arquivos, {acentos: trabalho.acentos});
+  });
+  if (!iniciado) return;
+  $('estado-dos').textContent = 'C:\\WINDOWS\\PROJETO.BAT rodando. Clique na tela do DOS para digitar.';
   $('tela').focus();
 }
 
@@ -543,28 +554,14 @@ const passos = new Passos({dos, mostrar: mostrarpasso});
 // Starts a step run of the texts as they are: modo PASSO stops at every
 // line, DEVAGAR goes on after the pause set beside the button.
 async function passoapasso(modo = PASSO) {
-  if (!tradutor) return;
-  const r = tradutor.traduzir(bytesdoprograma(), bytesdaajuda(), agora(), true, trabalho.acentos);
-  if (!r.listagem) {
-    await mostrarfalha(r);
-    iraolinha(r.linha);
-    return;
-  }
-  const passo = tradutor.passoapasso(Passos.forma(tradutor.apagareco));
-  $('estado-dos').textContent = 'Iniciando o DOS...';
-  $('parar').disabled = false;
-  $('estado-do-dos').hidden = false;
-  try {
-    const iniciado = await passos.iniciar({
-      passo, mapa: r.mapa, arquivos: trabalho.arquivos, acentos: trabalho.acentos, modo,
-      espera: Number($('espera').value),
+  const iniciado = await iniciardos((r) => {
+    $('estado-do-dos').hidden = false;
+    return passos.iniciar({
+      passo: tradutor.passoapasso(Passos.forma(tradutor.apagareco)), mapa: r.mapa,
+      arquivos: trabalho.arquivos, acentos: trabalho.acentos, modo, espera: Number($('espera').value),
     });
-    if (!iniciado) return;
-  } catch (e) {
-    $('estado-dos').textContent = `O DOS não pôde começar: ${e.message}`;
-    return;
-  }
-  $('tela').focus();
+  });
+  if (iniciado) $('tela').focus();
 }
 
 // Próximo passo: the next line, or the first, when no step run is under way.
