@@ -8,23 +8,21 @@
 import assert from 'node:assert/strict';
 import {spawnSync} from 'node:child_process';
 import fs from 'node:fs';
-import {createRequire} from 'node:module';
 import os from 'node:os';
 import path from 'node:path';
 import {after, before, describe, test} from 'node:test';
 import {fileURLToPath} from 'node:url';
 
 import {servir} from '../../web/servidor.mjs';
+import {abrirnavegador} from './navegador.mjs';
 
 const raiz = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../..');
-const puppeteer = createRequire(path.join(raiz, 'web/package.json'))('puppeteer-core');
 const [pagina, compilar] = process.argv.slice(2).map((p) => path.resolve(p));
 
 // 05/03/2001 09:15:42, the instant of the help's examples: in UTC for
 // lumivara-compilar, as the page's local time for the page.
 const EPOCA = 983783742;
 const RELOGIO = '2001-03-05T09:15:42';
-const CHROMIUM = process.env.CHROMIUM ?? '/usr/bin/chromium';
 
 // Every scratch folder of the run lies in one, which goes when the run ends,
 // a failed test's too: a second run finds nothing of the first.
@@ -55,29 +53,17 @@ function nativo(programa, ajuda, opcoes = []) {
 // Lines (characters up to U+00FF) as Windows-1252 bytes, each ended by CR LF.
 const comcrlf = (linhas) => Buffer.from(linhas.map((l) => `${l}\r\n`).join(''), 'latin1');
 
-let servidor;
 let endereco;
 let navegador;
-let perfil;
+let fechar;
 
 before(async () => {
   assert.ok(fs.existsSync(path.join(pagina, 'index.html')), `sem página em ${pagina} (make web)`);
-  servidor = await servir(pagina);
-  endereco = `http://127.0.0.1:${servidor.address().port}/`;
-  perfil = fs.mkdtempSync(path.join(RASCUNHO, 'lumivara-chromium-'));
-  navegador = await puppeteer.launch({
-    executablePath: CHROMIUM,
-    headless: true,
-    userDataDir: perfil,
-    args: ['--no-sandbox', '--headless', '--disable-gpu', '--disable-background-networking',
-      '--disable-component-update', '--no-first-run', '--disable-sync'],
-  });
+  ({navegador, endereco, fechar} = await abrirnavegador(pagina, RASCUNHO));
 });
 
 after(async () => {
-  await navegador?.close();
-  servidor?.close();
-  if (perfil) fs.rmSync(perfil, {recursive: true, force: true});
+  await fechar?.();
 });
 
 // A fresh page (its own storage) at 1366×768, ready to type in, with the

@@ -10,41 +10,30 @@
 
 import assert from 'node:assert/strict';
 import fs from 'node:fs';
-import {createRequire} from 'node:module';
 import os from 'node:os';
 import path from 'node:path';
 import {after, before, describe, test} from 'node:test';
 import {fileURLToPath} from 'node:url';
 
-import {servir} from '../../web/servidor.mjs';
+import {abrirnavegador} from './navegador.mjs';
 
 const raiz = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../..');
-const puppeteer = createRequire(path.join(raiz, 'web/package.json'))('puppeteer-core');
 const [pagina] = process.argv.slice(2).map((p) => path.resolve(p));
-const CHROMIUM = process.env.CHROMIUM ?? '/usr/bin/chromium';
 const PARADA = /^PAUSE >NUL PASSO (\d+) /;
 
-let servidor;
 let endereco;
 let navegador;
-let perfil;
+let fechar;
+const rascunho = fs.mkdtempSync(path.join(os.tmpdir(), 'lumivara-passos-teste-'));
 
 before(async () => {
   assert.ok(fs.existsSync(path.join(pagina, 'index.html')), `sem página em ${pagina} (make web)`);
-  servidor = await servir(pagina);
-  endereco = `http://127.0.0.1:${servidor.address().port}/`;
-  perfil = fs.mkdtempSync(path.join(os.tmpdir(), 'lumivara-chromium-'));
-  navegador = await puppeteer.launch({
-    executablePath: CHROMIUM, headless: true, userDataDir: perfil,
-    args: ['--no-sandbox', '--headless', '--disable-gpu', '--disable-background-networking',
-      '--disable-component-update', '--no-first-run', '--disable-sync'],
-  });
+  ({navegador, endereco, fechar} = await abrirnavegador(pagina, rascunho));
 });
 
 after(async () => {
-  await navegador?.close();
-  servidor?.close();
-  if (perfil) fs.rmSync(perfil, {recursive: true, force: true});
+  await fechar?.();
+  fs.rmSync(rascunho, {recursive: true, force: true});
 });
 
 async function abrirpagina() {
