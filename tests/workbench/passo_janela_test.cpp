@@ -188,6 +188,29 @@ TEST_F(PassoNaJanela, PararEndsDosInTheMiddle) {
   EXPECT_TRUE(janela->estadododos()->situacao->text().contains(QStringLiteral("linha 2")));
 }
 
+// DOSBox killed in the middle of a step run (it crashed, or was ended from
+// outside): the run ends as after Parar, with the window and F5's batch file
+// given back, instead of waiting for a step that no DOS will ever take.
+TEST_F(PassoNaJanela, DosKilledInTheMiddleGivesTheWindowBack) {
+  definir(janela->programa, kPrograma);
+  const QString titulo = janela->windowTitle();
+  QTest::keyClick(janela->programa, Qt::Key_F10);
+  ASSERT_TRUE(esperar([&] { return paradoem(1); }));
+  ASSERT_NE(janela->dosdopasso(), nullptr);
+  const qint64 pid = janela->dosdopasso()->processId();
+  ASSERT_EQ(::kill(static_cast<pid_t>(pid), SIGKILL), 0);
+  EXPECT_TRUE(esperar([&] { return !janela->sessaodopasso()->ativa(); }));
+  EXPECT_TRUE(esperar([&] { return janela->dosdopasso() == nullptr; }));
+  EXPECT_FALSE(janela->programa->isReadOnly());
+  EXPECT_EQ(janela->programa->linhasdestacadas(), (std::pair<std::size_t, std::size_t>{0, 0}));
+  EXPECT_EQ(janela->windowTitle(), titulo);
+  EXPECT_EQ(teste::ler(projeto()), std::string(janela->tradutor.compilado().bytes()));
+  // And the next step run starts.
+  QTest::keyClick(janela->programa, Qt::Key_F10);
+  EXPECT_TRUE(esperar([&] { return paradoem(1); }));
+  janela->Parar1->trigger();
+}
+
 // Executar devagar highlights each line in turn without a key, and its
 // slowest and fastest settings differ as the student sees them.
 TEST_F(PassoNaJanela, ExecutarDevagarGoesByItself) {
